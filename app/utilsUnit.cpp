@@ -1,0 +1,20 @@
+#include "app/utilsUnit.h"
+
+#include "BuildSettings.h"
+#include "app/UrlOpener.h"
+
+QString getVersionText()
+{
+    const QString compiledIn = QString::fromUtf8(qv::settings::kVersionText);
+    return compiledIn.isEmpty() ? QStringLiteral("0.0.0.0") : compiledIn;
+}
+
+void openUrl(const QString& address)
+{
+    UrlOpener::open(address);
+}
+
+void openAuthorPage()
+{
+    openUrl(QString::fromUtf8(qv::settings::kAuthorUrl));
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Quorvane developer entry point.
+#   ./dev.sh run    install what is missing, build, start the editor
+#   ./dev.sh test   install what is missing, build, run the whole test suite
+#   ./dev.sh bench  install what is missing, build, run the benchmarks
+#   ./dev.sh deps   only install what is missing
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")"
+BUILD_DIR=${QV_BUILD_DIR:-build}
+
+PACKAGES=(
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+    libzip-dev libsodium-dev
+    fonts-liberation fontconfig
+    xvfb xauth xdotool
+)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+have_display() {
+    [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]
+}
+
+case "${1:-}" in
+    deps)
+        install_missing ;;
+    run)
+        install_missing
+        build
+        if ! have_display; then
+            echo "No display available (DISPLAY is not set): start Quorvane from a graphical session, or run: xvfb-run ./dev.sh run" >&2
+            exit 1
+        fi
+        exec "$BUILD_DIR/app/quorvane" ;;
+    test)
+        install_missing
+        build
+        cd "$BUILD_DIR"
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ;;
+    bench)
+        install_missing
+        build
+        cmake --build "$BUILD_DIR" --target bench ;;
+    *)
+        echo "usage: $0 run|test|bench|deps" >&2
+        exit 2 ;;
+esac
