@@ -15,7 +15,7 @@ set(QV_SETTINGS_ORGANISATION "Velmark" CACHE STRING "Settings store: organisatio
 set(QV_SETTINGS_APPLICATION "Quorvane" CACHE STRING "Settings store: application name")
 set(QV_UPDATE_SERVER "http://updates.velmark.example" CACHE STRING "Update server (scheme and host, no path)")
 set(QV_PROBE_URL "http://www.google.com/robots.txt" CACHE STRING "Connectivity probe page")
-set(QV_UPDATE_PUBLIC_KEY "" CACHE STRING "Base64 Ed25519 public key that signs update archives")
+set(QV_UPDATE_PUBLIC_KEY "2DGJlVzkeag2nWZUAsWAxEH95j2SqSK4wJILVOA+PMg=" CACHE STRING "Base64 Ed25519 public key that signs update archives")
 
 if(PROJECT_VERSION)
     set(QV_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")

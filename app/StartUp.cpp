@@ -1,0 +1,171 @@
+#include "app/StartUp.h"
+
+#include "BuildSettings.h"
+#include "app/AppError.h"
+#include "app/ErrorDisplay.h"
+#include "app/TaboutForm.h"
+#include "app/ThelpQvForm.h"
+#include "app/TsplashForm.h"
+#include "assets/Artwork.h"
+#include "settings/TAppConfig.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QThread>
+#include <QWindow>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// How long the splash may take to reach the screen before the main window
+// is built anyway.
+constexpr int splashExposeTimeoutMs = 500;
+
+void waitUntilExposed(QWidget& window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+           clock.elapsed() < splashExposeTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+QIcon applicationIcon() {
+    QIcon icon;
+    for (const char* path :
+         {qv::art::kAppIcon16, qv::art::kAppIcon32, qv::art::kAppIcon48, qv::art::kAppIcon256})
+        icon.addFile(QString::fromLatin1(path));
+    return icon;
+}
+
+} // namespace
+
+StartUp::StartUp(MainWindowFactory mainWindowFactory, ShutdownHook shutdownHook)
+    : createMainWindow(std::move(mainWindowFactory)),
+      beforeWindowsDestroyed(std::move(shutdownHook)) {}
+
+StartUp::~StartUp() = default;
+
+int StartUp::run() {
+    appConfig = std::make_unique<TAppConfig>();
+    std::optional<QString> failure;
+    try {
+        createWindows();
+    } catch (const AppError& error) {
+        failure = error.text();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    // Also after a failure, as far as the windows exist.
+    presentWindows();
+    if (failure) {
+        ErrorDisplay::show(*failure);
+        shutdown();
+        return EXIT_FAILURE;
+    }
+    const int exitCode = runMessageLoop();
+    shutdown();
+    return exitCode;
+}
+
+void StartUp::initialiseApplication() {
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(qv::settings::kProductTitle));
+    QGuiApplication::setWindowIcon(applicationIcon());
+    // The loop ends when the main window closes, not when the last window does:
+    // closing the start help must never end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void StartUp::createWindows() {
+    initialiseApplication();
+    splash = std::make_unique<TsplashForm>();
+    if (!TAppConfig::readBool(ThelpQvForm::flagName()))
+        help = std::make_unique<ThelpQvForm>();
+    about = std::make_unique<TaboutForm>();
+    showSplash();
+    main = createMainWindow(*about);
+    if (!main)
+        throw AppError(QStringLiteral("Error try create main window :("));
+}
+
+// The splash must be on screen before the main window, which takes longest,
+// is built.
+void StartUp::showSplash() {
+    splash->show();
+    waitUntilExposed(*splash);
+    splash->repaint();
+    current = State::Splash;
+}
+
+void StartUp::presentWindows() {
+    if (main)
+        main->show();
+    if (splash)
+        splash->hide();
+    designateMainWindow();
+    splash.reset();
+    showStartHelp();
+    appConfig.reset();
+}
+
+void StartUp::designateMainWindow() {
+    if (!main)
+        return;
+    main->installEventFilter(this);
+    // A main window that deletes itself on close is no longer ours to delete.
+    connect(main.get(), &QObject::destroyed, this, [this] {
+        (void)main.release();
+        endMessageLoop();
+    });
+}
+
+void StartUp::showStartHelp() {
+    if (!help)
+        return;
+    current = State::StartHelp;
+    if (main) {
+        help->winId();
+        help->windowHandle()->setTransientParent(main->windowHandle());
+    }
+    help->exec();
+}
+
+int StartUp::runMessageLoop() {
+    if (mainWindowClosed)
+        return EXIT_SUCCESS;
+    current = State::Running;
+    return QApplication::exec();
+}
+
+void StartUp::shutdown() {
+    current = State::Ending;
+    if (main) {
+        main->removeEventFilter(this);
+        disconnect(main.get(), &QObject::destroyed, this, nullptr);
+    }
+    if (beforeWindowsDestroyed)
+        beforeWindowsDestroyed();
+    main.reset();
+    about.reset();
+    help.reset();
+}
+
+bool StartUp::eventFilter(QObject* watched, QEvent* event) {
+    // The window may still refuse to close; look once its close has run.
+    if (watched == main.get() && event->type() == QEvent::Close)
+        QMetaObject::invokeMethod(this, &StartUp::checkMainWindowClosed, Qt::QueuedConnection);
+    return false;
+}
+
+void StartUp::checkMainWindowClosed() {
+    if (main && !main->isVisible())
+        endMessageLoop();
+}
+
+void StartUp::endMessageLoop() {
+    mainWindowClosed = true;
+    QCoreApplication::exit(EXIT_SUCCESS);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TAppConfig;
+class TaboutForm;
+class ThelpQvForm;
+class TsplashForm;
+
+// The program's start-up and shutdown: creates the settings store and the
+// windows in their fixed order, keeps the splash up while the main window is
+// built, shows the start help once the main window is visible, runs the
+// message loop until the main window closes, then tears everything down.
+class StartUp : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Starting, Splash, StartHelp, Running, Ending };
+
+    // Builds the main window; it may show the about window from its "?" button.
+    using MainWindowFactory = std::function<std::unique_ptr<QWidget>(TaboutForm& aboutForm)>;
+    // Runs after the message loop, while every window still exists.
+    using ShutdownHook = std::function<void()>;
+
+    StartUp(MainWindowFactory createMainWindow, ShutdownHook beforeWindowsDestroyed);
+    ~StartUp() override;
+
+    // The whole run; the process exit code. A failure while creating the
+    // windows is shown by the error display and the loop is never entered.
+    int run();
+
+    State state() const { return current; }
+    bool settingsStoreAlive() const { return appConfig != nullptr; }
+    TsplashForm* splashForm() const { return splash.get(); }
+    ThelpQvForm* helpQvForm() const { return help.get(); }
+    TaboutForm* aboutForm() const { return about.get(); }
+    QWidget* mainForm() const { return main.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void initialiseApplication();
+    void createWindows();
+    void showSplash();
+    void presentWindows();
+    void designateMainWindow();
+    void showStartHelp();
+    int runMessageLoop();
+    void shutdown();
+    void checkMainWindowClosed();
+    void endMessageLoop();
+
+    MainWindowFactory createMainWindow;
+    ShutdownHook beforeWindowsDestroyed;
+    State current = State::Starting;
+    bool mainWindowClosed = false;
+    std::unique_ptr<TAppConfig> appConfig;
+    std::unique_ptr<TsplashForm> splash;
+    std::unique_ptr<ThelpQvForm> help;
+    std::unique_ptr<TaboutForm> about;
+    std::unique_ptr<QWidget> main;
+};

@@ -1,0 +1,389 @@
+#include "app/mainUnit.h"
+
+#include "app/ErrorDisplay.h"
+#include "app/TClickLabel.h"
+#include "app/TFiguresScroller.h"
+#include "app/TPNGButton.h"
+#include "app/utilsUnit.h"
+#include "editing/MasterPictures.h"
+#include "editing/TToolsPanel.h"
+#include "field/TField.h"
+#include "field/TFieldView.h"
+#include "field/TImageItem.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor kCaptionColour(58, 58, 58);
+constexpr int kCaptionHeight = 61;
+constexpr int kRightBlockWidth = 138;
+constexpr int kVersionHeight = 29;
+constexpr int kToolsRowHeight = 69;
+constexpr int kToolsBlockWidth = 81;
+constexpr int kStatusBarHeight = 20;
+constexpr QSize kToolbarSize{1170, 67};
+constexpr int kToolbarButtonSide = 65;
+constexpr QSize kToolbarIconSize{53, 61};
+constexpr QSize kBannerSize{386, 85};
+
+QFont arial(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void fillBackground(QWidget* widget, const QColor& colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    setTextColour(label, Qt::white);
+    label->adjustSize();
+    return label;
+}
+
+TPNGObject loadArtwork(const QString& name)
+{
+    return TPNGObject::loadFromFile(QStringLiteral(":/art/") + name);
+}
+
+} // namespace
+
+TmainForm::TmainForm(Options options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
+      field(std::make_unique<TField>())
+{
+    setObjectName(QStringLiteral("mainForm"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    QFont defaultFont(QStringLiteral("MS Sans Serif"));
+    defaultFont.setPixelSize(11);
+    setFont(defaultFont);
+    fillBackground(this, Qt::white);
+    setMinimumSize(minimumWindowSize);
+    resize(initialSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+
+    loadHiddenPictures();
+    buildCaptionBar();
+    buildWorkArea();
+    buildBanner();
+    buildToolsPanel();
+    FormCreate();
+}
+
+TmainForm::~TmainForm() = default;
+
+void TmainForm::loadHiddenPictures()
+{
+    masterPictures = std::make_unique<MasterPictures>();
+    FieldMil = loadArtwork(QStringLiteral("FieldMil.png"));
+    FieldMilLegend = loadArtwork(QStringLiteral("FieldMilLegend.png"));
+    FieldMakerMark = loadArtwork(QStringLiteral("FieldMakerMark.png"));
+    exportLogoImage = loadArtwork(QStringLiteral("exportLogoImage.png"));
+    deleteButtonImage = QImage(QStringLiteral(":/art/deleteButton.png"));
+    rotateButtonImage = QImage(QStringLiteral(":/art/rotateButton.png"));
+}
+
+void TmainForm::buildCaptionBar()
+{
+    topPnl = new QWidget(this);
+    topPnl->setObjectName(QStringLiteral("topPnl"));
+    fillBackground(topPnl, kCaptionColour);
+
+    topPnlAppIcon = new QLabel(topPnl);
+    topPnlAppIcon->setObjectName(QStringLiteral("topPnlAppIcon"));
+    topPnlAppIcon->setGeometry(0, 0, kCaptionHeight, kCaptionHeight);
+    topPnlAppIcon->setAlignment(Qt::AlignCenter);
+
+    topPnlAppNameLbl =
+        captionLabel(topPnl, QStringLiteral("topPnlAppNameLbl"), QStringLiteral("%auto%"), arial(13, true));
+    topPnlAppNameLbl->move(60, 14);
+    topPnlAppDescLbl = captionLabel(topPnl, QStringLiteral("topPnlAppDescLbl"),
+                                    QStringLiteral("Простой визуальный конструктор пейнтбольного поля"),
+                                    arial(12));
+    topPnlAppDescLbl->move(60, 31);
+
+    topRightPnl = new QWidget(topPnl);
+    topRightPnl->setObjectName(QStringLiteral("topRightPnl"));
+    fillBackground(topRightPnl, kCaptionColour);
+
+    versionLbl = captionLabel(topRightPnl, QStringLiteral("versionLbl"), QString(), arial(11));
+    versionLbl->setAlignment(Qt::AlignCenter);
+    versionLbl->setGeometry(0, kCaptionHeight - kVersionHeight, kRightBlockWidth, kVersionHeight);
+}
+
+void TmainForm::buildWorkArea()
+{
+    mainPanel = new QWidget(this);
+    mainPanel->setObjectName(QStringLiteral("mainPanel"));
+
+    toolsPnl = new QWidget(mainPanel);
+    toolsPnl->setObjectName(QStringLiteral("toolsPnl"));
+
+    figuresScroller = new TFiguresScroller(toolsPnl);
+    figuresScroller->setObjectName(QStringLiteral("figuresScroller"));
+    buildToolbar();
+
+    ToolsExtPnl = new QWidget(toolsPnl);
+    ToolsExtPnl->setObjectName(QStringLiteral("ToolsExtPnl"));
+    toolsBtn = new TPNGButton(ToolsExtPnl);
+    toolsBtn->setObjectName(QStringLiteral("toolsBtn"));
+    toolsBtn->setGeometry(0, 18, kToolsBlockWidth, 35);
+    toolsBtn->setPictures(QImage(QStringLiteral(":/art/toolsBtn.png")),
+                          QImage(QStringLiteral(":/art/toolsBtnHover.png")));
+    connect(toolsBtn, &QAbstractButton::clicked, this, [this] { guardUiEvent([this] { toolsBtnClick(); }); });
+
+    scrollBox = new TFieldView(mainPanel);
+    scrollBox->setObjectName(QStringLiteral("scrollBox"));
+    scrollBox->setWheelHandler([this](QWheelEvent* event) { handleWheel(event); });
+    fieldImage = new TImageItem(scrollBox);
+    fieldImage->setName(QStringLiteral("fieldImage"));
+
+    bottonPanel = new QWidget(mainPanel);
+    bottonPanel->setObjectName(QStringLiteral("bottonPanel"));
+    statusLabel = new QLabel(bottonPanel);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setGeometry(3, 3, 574, 14);
+    statusLabel->setFont(arial(11, true));
+    setTextColour(statusLabel, kCaptionColour);
+}
+
+void TmainForm::buildToolbar()
+{
+    figuresBar = new QWidget;
+    figuresBar->setObjectName(QStringLiteral("figuresBar"));
+    figuresBar->resize(kToolbarSize);
+    int x = 0;
+    for (const int kindNumber : FigureCatalogue::toolbarOrder()) {
+        const FigureKind& kind = FigureCatalogue::kinds().at(static_cast<std::size_t>(kindNumber - 1));
+        auto* button = new QToolButton(figuresBar);
+        const QString name = QString::fromLatin1(kind.buttonName);
+        button->setObjectName(name);
+        button->setProperty("kindNumber", kindNumber);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIconSize(kToolbarIconSize);
+        button->setIcon(QIcon(QStringLiteral(":/art/icons/") + name + QStringLiteral(".png")));
+        button->setGeometry(x, 2, kToolbarButtonSide, kToolbarButtonSide);
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { guardUiEvent([this, button] { addFieldFigure(button); }); });
+        figureButtons.append(button);
+        x += kToolbarButtonSide;
+    }
+    figuresScroller->setContent(figuresBar);
+}
+
+void TmainForm::buildBanner()
+{
+    adPanel = new QWidget(this);
+    adPanel->setObjectName(QStringLiteral("adPanel"));
+    adPanel->resize(kBannerSize);
+
+    banner2 = new TClickLabel(adPanel);
+    banner2->setObjectName(QStringLiteral("banner2"));
+    banner2->setGeometry(QRect(QPoint(0, 0), kBannerSize));
+    banner2->setPixmap(QPixmap(QStringLiteral(":/art/banner2.jpg")));
+    banner2->setCursor(Qt::PointingHandCursor);
+    connect(banner2, &TClickLabel::clicked, this, [this] { guardUiEvent([this] { banner2Click(); }); });
+
+    closeADlbl = new TClickLabel(QStringLiteral("Close"), adPanel);
+    closeADlbl->setObjectName(QStringLiteral("closeADlbl"));
+    closeADlbl->setGeometry(344, 4, 41, 15);
+    closeADlbl->setAlignment(Qt::AlignCenter);
+    QFont closeFont = arial(12, true);
+    closeFont.setUnderline(true);
+    closeADlbl->setFont(closeFont);
+    fillBackground(closeADlbl, Qt::black);
+    setTextColour(closeADlbl, Qt::white);
+    closeADlbl->setCursor(Qt::PointingHandCursor);
+    connect(closeADlbl, &TClickLabel::clicked, this,
+            [this] { guardUiEvent([this] { closeADlblClick(); }); });
+}
+
+void TmainForm::buildToolsPanel()
+{
+    popupPnlInside = new TToolsPanel(this);
+    popupPnlInside->hide();
+    const auto wire = [this](QAbstractButton* button, void (TmainForm::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { guardUiEvent([this, handler] { (this->*handler)(); }); });
+    };
+    wire(popupPnlInside->mirrorFieldBtn, &TmainForm::mirrorFieldBtnClick);
+    wire(popupPnlInside->exportFieldBtn, &TmainForm::exportFieldBtnClick);
+    wire(popupPnlInside->clearFieldBtn, &TmainForm::deleteAllFiguresClick);
+    wire(popupPnlInside->openExportLogoImageBtn, &TmainForm::openExportLogoImageBtnClick);
+    connect(popupPnlInside->figuresHintTransperent, &QCheckBox::toggled, this,
+            [this] { guardUiEvent([this] { figuresHintTransperentClick(); }); });
+}
+
+void TmainForm::FormCreate()
+{
+    versionLbl->setText(QStringLiteral("Версия: ") + getVersionText());
+    if (topPnlAppNameLbl->text() == QStringLiteral("%auto%")) {
+        topPnlAppNameLbl->setText(QGuiApplication::applicationDisplayName());
+        topPnlAppNameLbl->adjustSize();
+    }
+    const QIcon icon = QApplication::windowIcon().isNull()
+                           ? QIcon(QStringLiteral(":/art/appIcon256.png"))
+                           : QApplication::windowIcon();
+    topPnlAppIcon->setPixmap(icon.pixmap(QSize(kCaptionHeight, kCaptionHeight)));
+    moveEnabled = !isMaximized();
+    resizeEnabled = true;
+    // Qt's pointing-hand cursor already is the system's hand; widgets are
+    // double buffered by the toolkit.
+    arrangeLayout();
+    scrollBox->setFieldSize(fieldSize);
+    field->loadField(FieldMil, static_cast<quint16>(fieldSize.width()),
+                     static_cast<quint16>(fieldSize.height()), *fieldImage);
+    fieldImage->setLeft(0);
+    fieldImage->setTop(0);
+    setStatusLabel(QStringLiteral("Готово"));
+    if (options_.startUpdateCheck) {
+        options_.startUpdateCheck(*this);
+    }
+}
+
+void TmainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+    FormResize();
+}
+
+void TmainForm::FormResize()
+{
+    arrangeLayout();
+}
+
+void TmainForm::arrangeLayout()
+{
+    // The caption bar is docked to the top and its right block to its right.
+    topPnl->setGeometry(0, 0, width(), kCaptionHeight);
+    topRightPnl->setGeometry(width() - kRightBlockWidth, 0, kRightBlockWidth, kCaptionHeight);
+
+    mainPanel->setGeometry(layoutMargin, topPnl->height(), width() - 2 * layoutMargin,
+                           height() - topPnl->height() - layoutMargin);
+    placeWorkAreaChildren();
+
+    adPanel->move(width() / 2 - adPanel->width() / 2, topPnl->height() + toolsPnl->height() + 4);
+    adPanel->raise();
+    placeToolsPanel();
+}
+
+void TmainForm::placeWorkAreaChildren()
+{
+    const int w = mainPanel->width();
+    const int h = mainPanel->height();
+    toolsPnl->setGeometry(0, 0, w, kToolsRowHeight);
+    ToolsExtPnl->setGeometry(w - kToolsBlockWidth, 0, kToolsBlockWidth, kToolsRowHeight);
+    figuresScroller->setGeometry(0, 0, w - kToolsBlockWidth, kToolsRowHeight);
+    bottonPanel->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
+    scrollBox->setGeometry(0, kToolsRowHeight, w, h - kToolsRowHeight - kStatusBarHeight);
+}
+
+void TmainForm::setStatusLabel(const QString& text)
+{
+    statusLabel->setText(text.left(255));
+}
+
+void TmainForm::closeForm()
+{
+    setStatusLabel(QStringLiteral("Закрываем.."));
+    close();
+}
+
+void TmainForm::minimizeForm()
+{
+    showMinimized();
+}
+
+void TmainForm::showHelp()
+{
+    if (aboutForm) {
+        aboutForm->exec();
+    }
+}
+
+bool TmainForm::isCtrlPressed() const
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void TmainForm::scrollByWheel(int delta)
+{
+    if (isCtrlPressed()) {
+        scrollBox->setScrollX(scrollBox->scrollX() + delta);
+    } else {
+        scrollBox->setScrollY(scrollBox->scrollY() + delta);
+    }
+}
+
+void TmainForm::MouseWheelDown()
+{
+    scrollByWheel(wheelScrollStep);
+}
+
+void TmainForm::MouseWheelUp()
+{
+    scrollByWheel(-wheelScrollStep);
+}
+
+void TmainForm::handleWheel(QWheelEvent* event)
+{
+    // Fine-grained wheels report fractions of a notch; only whole notches
+    // scroll, the rest is kept for the next event.
+    wheelRemainder_ += event->angleDelta().y();
+    while (wheelRemainder_ >= wheelNotch) {
+        wheelRemainder_ -= wheelNotch;
+        MouseWheelUp();
+    }
+    while (wheelRemainder_ <= -wheelNotch) {
+        wheelRemainder_ += wheelNotch;
+        MouseWheelDown();
+    }
+    event->accept();
+}
+
+void TmainForm::wheelEvent(QWheelEvent* event)
+{
+    handleWheel(event);
+}
+
+void TmainForm::ChangeUpdateStatus(const QString& message)
+{
+    setStatusLabel(QString(QStringLiteral("Обновление: ") + message).left(255));
+}
+
+void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) const
+{
+    FigureCatalogue::fillKindInfo(code, *masterPictures, info);
+}

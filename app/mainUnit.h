@@ -1,0 +1,157 @@
+#pragma once
+
+#include "editing/FigureCatalogue.h"
+#include "field/TPNGObject.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+class TClickLabel;
+class TField;
+class TFieldFigure;
+class TFieldView;
+class TFiguresScroller;
+class TImageItem;
+class TPNGButton;
+class TToolsPanel;
+class MasterPictures;
+
+// The editor's one working window: a dark caption bar of its own, the tools
+// row with the figure toolbar, the scrolling field area and the status line.
+class TmainForm : public QWidget {
+    Q_OBJECT
+public:
+    // What the window needs from outside; tests replace the dialogs.
+    struct Options {
+        // Asked for the export's file name; an empty result cancels.
+        std::function<QString(QWidget* parent)> chooseExportFile;
+        // Asked for the logo's file name; an empty result cancels.
+        std::function<QString(QWidget* parent)> chooseLogoFile;
+        // Starts the background update check at the end of the creation.
+        std::function<void(TmainForm& window)> startUpdateCheck;
+    };
+
+    static constexpr quint8 layoutMargin = 2;
+    static constexpr quint8 wheelScrollStep = 14;
+    static constexpr quint16 maxFigures = 512;
+    static constexpr QSize initialSize{866, 615};
+    static constexpr QSize minimumWindowSize{590, 520};
+    static constexpr QSize fieldSize{1300, 1051};
+    static constexpr QMargins playingAreaMargins{53, 50, 18, 19};
+    static constexpr int wheelNotch = 120;
+
+    explicit TmainForm(Options options = {}, QWidget* parent = nullptr);
+    ~TmainForm() override;
+
+    // Window operations.
+    void FormCreate();
+    void FormResize();
+    void arrangeLayout();
+    void setStatusLabel(const QString& text);
+    void closeForm();
+    void minimizeForm();
+    void showHelp();
+    void MouseWheelDown();
+    void MouseWheelUp();
+    bool isCtrlPressed() const;
+
+    // The about window the "?" caption button opens (owned by start-up).
+    void setAboutForm(QDialog* about) { aboutForm = about; }
+
+    // Figure catalogue and registry.
+    void getFigureKindInfo(const QString& code, TFigureKindInfo& info) const;
+    TFieldFigure* createFieldFigure();
+    void addFieldFigure(QObject* button);
+    void packFiguresList();
+    void updateFiguresCounter();
+    void onFieldFigureDelete(TFieldFigure* figure);
+    void deleteAllFiguresClick();
+
+    // Field-wide commands.
+    void mirrorFieldBtnClick();
+    void exportFieldBtnClick();
+    void openExportLogoImageBtnClick();
+
+    // Tools panel and banner.
+    void toolsBtnClick();
+    void showToolsPanel(bool visible);
+    void placeToolsPanel();
+    void figuresHintTransperentClick();
+    void closeADlblClick();
+    void banner2Click();
+
+    // Update reports.
+    void ChangeUpdateStatus(const QString& message);
+
+    // The ordered figure list; entries may be empty for a moment.
+    QList<TFieldFigure*> fieldFigures;
+
+    // Elements.
+    QWidget* topPnl;
+    QLabel* topPnlAppIcon;
+    QLabel* topPnlAppNameLbl;
+    QLabel* topPnlAppDescLbl;
+    QWidget* topRightPnl;
+    QLabel* versionLbl;
+    QWidget* mainPanel;
+    QWidget* toolsPnl;
+    TFiguresScroller* figuresScroller;
+    QWidget* figuresBar;
+    QList<QToolButton*> figureButtons; // left to right
+    QWidget* ToolsExtPnl;
+    TPNGButton* toolsBtn;
+    TFieldView* scrollBox;
+    TImageItem* fieldImage;
+    QWidget* adPanel;
+    TClickLabel* banner2;
+    TClickLabel* closeADlbl;
+    TToolsPanel* popupPnlInside;
+    QWidget* bottonPanel;
+    QLabel* statusLabel;
+
+    // Hidden pictures.
+    TPNGObject FieldMil;
+    TPNGObject FieldMilLegend;
+    TPNGObject FieldMakerMark;
+    TPNGObject exportLogoImage;
+    QImage deleteButtonImage;
+    QImage rotateButtonImage;
+
+    // Frame state.
+    qint32 savedTop = 0;
+    qint32 savedLeft = 0;
+    qint32 savedWidth = 0;
+    qint32 savedHeight = 0;
+    bool moveEnabled = true;
+    bool resizeEnabled = true;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void buildCaptionBar();
+    void buildWorkArea();
+    void buildToolbar();
+    void buildBanner();
+    void buildToolsPanel();
+    void loadHiddenPictures();
+    void placeWorkAreaChildren();
+    void scrollByWheel(int delta);
+    void handleWheel(QWheelEvent* event);
+
+    Options options_;
+    std::unique_ptr<MasterPictures> masterPictures;
+    std::unique_ptr<TField> field;
+    QPointer<QDialog> aboutForm;
+    int wheelRemainder_ = 0;
+};

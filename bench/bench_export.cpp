@@ -1,0 +1,191 @@
+// Times the field export (composing the 4100 x 2900 canvas and writing it as
+// a JPEG file) for 0, 40 and 512 figures against the floor measured in the
+// same run: writing the bare canvas with only the field plan through the
+// same encoder. Prints the median of several runs, the ratio to the floor and
+// the memory: the process's peak resident size during the runs and the
+// export's own part of it, the rise above what the process held before (the
+// artwork and every figure's own full-size picture).
+
+#include "editing/ExportComposer.h"
+#include "editing/FigureCatalogue.h"
+#include "editing/JpegFileWriter.h"
+#include "editing/MasterPictures.h"
+#include "field/TPNGObject.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 7;
+
+// Kilobytes from /proc/self/status ("VmRSS", "VmHWM"); 0 where unknown.
+long statusKilobytes(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field + ':'))) {
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+}
+
+// Lets VmHWM start again from the present size, so that each case's peak is
+// its own.
+void resetPeak() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly)) {
+        clearRefs.write("5");
+    }
+}
+
+struct Timing {
+    double medianMs;
+    double fastestMs;
+    long peakKb; // the process's largest resident size during the runs
+    long riseKb; // the largest peak above the size held before a run
+};
+
+Timing timeRuns(const std::function<void()>& job) {
+    std::vector<double> times;
+    long peak = 0;
+    long rise = 0;
+    for (int i = 0; i < runs; ++i) {
+        resetPeak();
+        const long before = statusKilobytes("VmRSS");
+        QElapsedTimer timer;
+        timer.start();
+        job();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const long highWater = statusKilobytes("VmHWM");
+        peak = std::max(peak, highWater);
+        rise = std::max(rise, highWater - before);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[runs / 2], times.front(), peak, rise};
+}
+
+TPNGObject loadArt(const char* name) {
+    return TPNGObject::loadFromFile(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)));
+}
+
+int diagonalOf(int side) {
+    return int(std::nearbyint(std::sqrt(2.0 * side * side)));
+}
+
+// The copy's step when a figure is mirrored onto the right half.
+int mirroredStep(const QString& code, int step) {
+    if (code == QLatin1String("E")) {
+        return 6 - step > 0 ? 6 - step : step;
+    }
+    return (8 - step) % 8;
+}
+
+// A layout as people draw them: figures of every kind placed on the left half,
+// mostly unturned or square to the field, then mirrored onto the right half.
+// Every figure owns its picture, as placed figures do.
+class LayoutMaker {
+public:
+    explicit LayoutMaker(const MasterPictures& masters) : masters(masters) {}
+
+    ExportLayout make(int figureCount, const TPNGObject& logo) {
+        pictures.clear();
+        ExportLayout layout;
+        layout.scrollX = 120;
+        layout.scrollY = 60;
+        layout.eventName = QStringLiteral("Кубок Весны 2024");
+        layout.eventLocation = QStringLiteral("12 мая, 10:00, Казань, парк Победы");
+        layout.logo = &logo;
+        QRandomGenerator random(2024);
+        const auto& kinds = FigureCatalogue::kinds();
+        while (int(layout.figures.size()) + 2 <= figureCount) {
+            const FigureKind& kind = kinds[random.bounded(int(kinds.size()))];
+            const int step = pickStep(random);
+            const int side = step % 2 == 0 ? kind.size : diagonalOf(kind.size);
+            const int x = 53 + random.bounded(std::max(1, 668 - 53 - side));
+            const int y = 50 + random.bounded(std::max(1, 1051 - 19 - 50 - side));
+            const QString code = QString::fromLatin1(kind.code);
+            add(layout, kind, step, x, y, side);
+            add(layout, kind, mirroredStep(code, step), 1335 - x - side, y, side);
+        }
+        return layout;
+    }
+
+private:
+    static int pickStep(QRandomGenerator& random) {
+        static constexpr int weighted[] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2,
+                                           2, 2, 6, 6, 1, 1, 7, 3, 4, 5};
+        return weighted[random.bounded(int(std::size(weighted)))];
+    }
+
+    void add(ExportLayout& layout, const FigureKind& kind, int step, int fieldX, int fieldY,
+             int side) {
+        pictures.push_back(masters.picture(QString::fromLatin1(kind.pictureName)));
+        layout.figures.push_back({&pictures.back(), quint8(step), fieldX - layout.scrollX,
+                                  fieldY - layout.scrollY, side, side,
+                                  QString::fromLatin1(kind.code)});
+    }
+
+    const MasterPictures& masters;
+    std::list<TPNGObject> pictures; // stable addresses for the layout's pointers
+};
+
+void printRow(const char* name, const Timing& timing, double floorMs) {
+    std::printf(
+        "%-34s %8.1f ms (fastest %7.1f) %5.2f x floor  peak %6.1f MB, export's own %6.1f MB\n",
+        name, timing.medianMs, timing.fastestMs, timing.medianMs / floorMs,
+        double(timing.peakKb) / 1024.0, double(timing.riseKb) / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const TPNGObject plan = loadArt("FieldMil");
+    const TPNGObject legend = loadArt("FieldMilLegend");
+    const TPNGObject mark = loadArt("FieldMakerMark");
+    const TPNGObject logo = loadArt("exportLogoImage");
+    const MasterPictures masters;
+    const ExportArtwork artwork{plan, legend, mark};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Field.jpg"));
+
+    std::printf("field export, median of %d runs, %d cores\n", runs, QThread::idealThreadCount());
+
+    const TPNGObject none;
+    const QImage bare = ExportComposer::compose({}, {plan, none, none});
+    const Timing floor = timeRuns([&] { JpegFileWriter::write(bare, path); });
+    printRow("floor: bare canvas with the plan", floor, floor.medianMs);
+
+    const auto timeExport = [&](const ExportLayout& layout) {
+        return timeRuns([&] {
+            const QImage canvas = ExportComposer::compose(layout, artwork);
+            JpegFileWriter::write(canvas, path);
+        });
+    };
+    LayoutMaker maker(masters);
+    for (const int count : {0, 40, 512}) {
+        const QByteArray name = "compose + write, " + QByteArray::number(count) + " figures";
+        printRow(name.constData(), timeExport(maker.make(count, logo)), floor.medianMs);
+    }
+    // The same 40 figures without the pool's threads, to show what the
+    // second core brings.
+    QThreadPool::globalInstance()->setMaxThreadCount(0);
+    printRow("compose + write, 40, one thread", timeExport(maker.make(40, logo)), floor.medianMs);
+    return 0;
+}

@@ -1,0 +1,88 @@
+// Times the picture routines on the calls the program makes most: the field
+// plan shrunk to its screen size at start, a figure turned by 45 degrees, and
+// the export's turn-then-enlarge of one figure. Prints the median of several
+// runs, per call and per destination pixel, with every core and with one.
+
+#include "field/PictureRoutines.h"
+#include "field/TPNGObject.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 15;
+
+TPNGObject makeNoisyPicture(PngColorType type, int width, int height) {
+    TPNGObject picture = TPNGObject::createBlank(type, 8, width, height);
+    QRandomGenerator random(1234);
+    for (int y = 0; y < height; ++y) {
+        quint8* colour = picture.scanline(y);
+        for (int i = 0; i < width * 3; ++i) {
+            colour[i] = quint8(random.bounded(256));
+        }
+        if (quint8* alpha = picture.alphaScanline(y)) {
+            for (int x = 0; x < width; ++x) {
+                alpha[x] = quint8(random.bounded(256));
+            }
+        }
+    }
+    return picture;
+}
+
+// Runs the job on a fresh copy of source each time; only the job is timed.
+// Returns the median time in nanoseconds and the destination's pixel count.
+std::pair<qint64, qint64> medianRun(const TPNGObject& source,
+                                    const std::function<void(TPNGObject&)>& job) {
+    std::vector<qint64> times;
+    qint64 pixels = 0;
+    for (int i = 0; i < runs; ++i) {
+        TPNGObject work = source;
+        QElapsedTimer timer;
+        timer.start();
+        job(work);
+        times.push_back(timer.nsecsElapsed());
+        pixels = qint64(work.width()) * work.height();
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return {times[runs / 2], pixels};
+}
+
+void report(const char* name, const TPNGObject& source,
+            const std::function<void(TPNGObject&, int threads)>& job) {
+    for (const int threads : {0, 1}) {
+        const auto [nanoseconds, pixels] =
+            medianRun(source, [&](TPNGObject& work) { job(work, threads); });
+        std::printf("%-48s %-9s %8.2f ms per call  %6.2f ns per destination pixel\n", name,
+                    threads == 0 ? "all cores" : "1 thread", double(nanoseconds) / 1e6,
+                    double(nanoseconds) / double(std::max<qint64>(pixels, 1)));
+    }
+}
+
+} // namespace
+
+int main() {
+    std::printf("picture routines, median of %d runs, %d cores\n", runs,
+                QThread::idealThreadCount());
+
+    const TPNGObject field = makeNoisyPicture(PngColorType::RGB, 3256, 2632);
+    report("field RGB 3256x2632 -> 1300x1051", field,
+           [](TPNGObject& p, int threads) { ScalePicture(p, 1300, 1051, threads); });
+
+    const TPNGObject figure = makeNoisyPicture(PngColorType::RGBA, 500, 500);
+    report("RGBA 500x500 turned by 45 degrees (708x708)", figure,
+           [](TPNGObject& p, int threads) { RotatePicture(p, 45, threads); });
+
+    const TPNGObject small = makeNoisyPicture(PngColorType::RGBA, 185, 185);
+    report("RGBA 185x185 turned 45, scaled to 240x240", small, [](TPNGObject& p, int threads) {
+        RotatePicture(p, 45, threads);
+        ScalePicture(p, 240, 240, threads);
+    });
+    return 0;
+}

@@ -1,0 +1,484 @@
+#include "editing/ExportComposer.h"
+
+#include "app/AppError.h"
+#include "field/PictureRoutines.h"
+#include "field/RowParallel.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr int sideGap = 10;
+constexpr int bottomGap = 45;
+constexpr int exportTextTop = 30;
+// Bold Arial at 95, 55 and 35 points on a 96 dpi screen. Pixel sizes keep the
+// picture the same whatever screen it is made on.
+constexpr int eventNamePixels = 127;
+constexpr int eventLocationPixels = 73;
+constexpr int captionPixels = 47;
+// Figures have always been drawn two pixels right of and below their place.
+constexpr int figureShift = 2;
+constexpr int figureAngleStep = 45;
+
+QFont exportFont(int pixelSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    // Texts are centred on the plain sum of their advances; kerning pairs
+    // would draw them narrower than they were measured.
+    font.setKerning(false);
+    return font;
+}
+
+// A text rendered once as coverage and stamped in black wherever it goes.
+// The mask reaches margin pixels past the text cell on every side, where
+// glyphs may overhang their advance.
+struct TextMask {
+    QImage coverage; // Format_Alpha8
+    int margin = 0;
+};
+
+TextMask renderText(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int margin = font.pixelSize() / 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        // The position given for a text is the top of its cell, not its baseline.
+        painter.drawText(QPoint(margin, margin + metrics.ascent()), text);
+    }
+    return {image.convertToFormat(QImage::Format_Alpha8), margin};
+}
+
+// The canvas as raw rows, so that threads drawing different rows never touch
+// the QImage object itself.
+struct CanvasRows {
+    uchar* bits;
+    qsizetype stride;
+    int width;
+    int height;
+
+    uchar* row(int y) const { return bits + qsizetype(y) * stride; }
+};
+
+inline quint8 mix(int over, int under, int alpha) {
+    return quint8((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+void blendPictureRow(uchar* out, const quint8* colour, const quint8* alpha, int count) {
+    if (!alpha) {
+        std::memcpy(out, colour, std::size_t(count) * 3);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int a = alpha[i];
+        if (a == 255) {
+            std::memcpy(out + 3 * i, colour + 3 * i, 3);
+        } else if (a != 0) {
+            for (int c = 0; c < 3; ++c) {
+                out[3 * i + c] = mix(colour[3 * i + c], out[3 * i + c], a);
+            }
+        }
+    }
+}
+
+void darkenRow(uchar* out, const uchar* coverage, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (const int a = coverage[i]) {
+            for (int c = 0; c < 3; ++c) {
+                out[3 * i + c] = mix(0, out[3 * i + c], a);
+            }
+        }
+    }
+}
+
+// One thing to put on the canvas, in drawing order: a picture blended by its
+// alpha, or a text mask drawn in black. (x, y) is the top-left of the
+// picture or of the mask.
+struct Stamp {
+    const TPNGObject* picture = nullptr;
+    const TextMask* text = nullptr;
+    int x = 0;
+    int y = 0;
+
+    int width() const { return picture ? picture->width() : text->coverage.width(); }
+    int height() const { return picture ? picture->height() : text->coverage.height(); }
+    bool covers(int row) const { return row >= y && row < y + height(); }
+
+    void drawRow(const CanvasRows& canvas, int row) const {
+        const int first = std::max(x, 0);
+        const int end = std::min(x + width(), canvas.width);
+        if (first >= end) {
+            return;
+        }
+        uchar* out = canvas.row(row) + 3 * first;
+        const int from = first - x;
+        if (picture) {
+            const quint8* alpha = picture->alphaScanline(row - y);
+            blendPictureRow(out, picture->scanline(row - y) + 3 * from,
+                            alpha ? alpha + from : nullptr, end - first);
+        } else {
+            darkenRow(out, text->coverage.constScanLine(row - y) + from, end - first);
+        }
+    }
+};
+
+// Each row is whitened and finished while it is still in the cache, instead
+// of passing over the whole 36 MB once per layer.
+void drawBand(const CanvasRows& canvas, const std::vector<Stamp>& stamps, int firstRow,
+              int endRow) {
+    std::vector<const Stamp*> inBand;
+    for (const Stamp& stamp : stamps) {
+        if (stamp.y < endRow && stamp.y + stamp.height() > firstRow) {
+            inBand.push_back(&stamp);
+        }
+    }
+    for (int row = firstRow; row < endRow; ++row) {
+        std::memset(canvas.row(row), 0xFF, std::size_t(canvas.width) * 3);
+        for (const Stamp* stamp : inBand) {
+            if (stamp->covers(row)) {
+                stamp->drawRow(canvas, row);
+            }
+        }
+    }
+}
+
+bool isTruecolour(const TPNGObject& picture) {
+    return picture.bitDepth() == 8 &&
+           (picture.colorType() == PngColorType::RGB || picture.colorType() == PngColorType::RGBA);
+}
+
+// A picture made before drawing: a figure turned and scaled, or the logo
+// (no step) only scaled.
+struct Render {
+    const TPNGObject* source = nullptr;
+    std::optional<int> step;
+    QString caption;
+    int width = 0;
+    int height = 0;
+    TPNGObject result;
+
+    qint64 cost() const {
+        const qint64 turned = step && *step % 2 != 0 ? 2 : (step && *step != 0 ? 1 : 0);
+        return turned * source->width() * source->height() + qint64(width) * height;
+    }
+};
+
+void makeRender(Render& render, int threadCount) {
+    TPNGObject work = *render.source;
+    // Turning by 0 degrees gives back every pixel unchanged; all that is left
+    // of it is the refusal of picture kinds the routines cannot turn.
+    if (render.step && (*render.step != 0 || !isTruecolour(work))) {
+        RotatePicture(work, (long double)(*render.step) * figureAngleStep, threadCount);
+    }
+    ScalePicture(work, render.width, render.height, threadCount);
+    render.result = std::move(work);
+}
+
+// Figures of one kind, step and box give the same picture: each such set is
+// rendered once. The caption only narrows the search; the pictures themselves
+// decide.
+class RenderList {
+public:
+    // Returns the index of the render that draws the figure.
+    std::size_t add(const TPNGObject& source, int step, const QString& caption, int width,
+                    int height) {
+        const Key key{source.width(),
+                      source.height(),
+                      int(source.colorType()),
+                      source.bitDepth(),
+                      step,
+                      width,
+                      height,
+                      caption};
+        std::vector<std::size_t>& candidates = byKey[key];
+        for (const std::size_t index : candidates) {
+            const TPNGObject& known = *renders[index].source;
+            if (&known == &source || known == source) {
+                return index;
+            }
+        }
+        candidates.push_back(renders.size());
+        renders.push_back({&source, step, caption, width, height, {}});
+        return renders.size() - 1;
+    }
+
+    std::size_t addLogo(const TPNGObject& logo, int size) {
+        renders.push_back({&logo, std::nullopt, {}, size, size, {}});
+        return renders.size() - 1;
+    }
+
+    std::vector<Render> renders;
+
+private:
+    using Key = std::tuple<int, int, int, int, int, int, int, QString>;
+    std::map<Key, std::vector<std::size_t>> byKey;
+};
+
+// Runs job(0 .. count - 1), each once, on the calling thread and on as many
+// idle pool threads as there are spare cores. afterEach runs on the calling
+// thread only. The first failure stops further jobs and is rethrown here once
+// every helper has stopped.
+void runSpread(int count, const std::function<void(int)>& job,
+               const std::function<void(int done)>& afterEach) {
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&](bool onCaller) {
+        for (int index = next++; index < count; index = next++) {
+            try {
+                job(index);
+                const int finished = ++done;
+                if (onCaller && afterEach) {
+                    afterEach(finished);
+                }
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+                next = count;
+            }
+        }
+    };
+    QSemaphore helpersDone;
+    int helpers = 0;
+    const int wanted = std::min(QThread::idealThreadCount(), count) - 1;
+    // tryStart only takes a thread that is free now, so waiting below can
+    // never hang on a helper stuck in the pool's queue.
+    while (helpers < wanted && QThreadPool::globalInstance()->tryStart([&] {
+        work(false);
+        helpersDone.release();
+    })) {
+        ++helpers;
+    }
+    work(true);
+    helpersDone.acquire(helpers);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void makeRenders(std::vector<Render>& renders, const std::function<void(int done)>& afterEach) {
+    // The dearest first, so that the last job to finish is a cheap one.
+    std::vector<Render*> order;
+    for (Render& render : renders) {
+        order.push_back(&render);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Render* a, const Render* b) { return a->cost() > b->cost(); });
+    // With several jobs each keeps to its own thread; a lone one uses them all.
+    const int threadsEach = order.size() > 1 ? 1 : 0;
+    runSpread(
+        int(order.size()), [&](int index) { makeRender(*order[std::size_t(index)], threadsEach); },
+        afterEach);
+}
+
+// Everything the canvas shows, gathered before drawing.
+class CompositionPlan {
+public:
+    CompositionPlan(const ExportLayout& layout, const ExportArtwork& artwork)
+        : layout(layout), artwork(artwork),
+          fieldX(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
+          fieldY(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
+        if (layout.logo) {
+            logoRender = renderList.addLogo(*layout.logo, ExportComposer::logoSize);
+        }
+        for (const ExportFigure& figure : layout.figures) {
+            figureRenders.push_back(figure.picture
+                                        ? std::optional(renderList.add(
+                                              *figure.picture, figure.rotationStep, figure.caption,
+                                              ExportComposer::scaleToPlan(figure.width),
+                                              ExportComposer::scaleToPlan(figure.height)))
+                                        : std::nullopt);
+        }
+    }
+
+    std::vector<Render>& renders() { return renderList.renders; }
+
+    // Valid once every render is made.
+    std::vector<Stamp> stamps() {
+        std::vector<Stamp> out;
+        addArtwork(out);
+        addTitles(out);
+        for (std::size_t i = 0; i < layout.figures.size(); ++i) {
+            if (figureRenders[i]) {
+                addFigure(out, layout.figures[i], renderList.renders[*figureRenders[i]].result);
+            }
+        }
+        return out;
+    }
+
+private:
+    void addArtwork(std::vector<Stamp>& out) const {
+        const int canvasWidth = ExportComposer::canvasSize.width();
+        const int canvasHeight = ExportComposer::canvasSize.height();
+        const TPNGObject& plan = artwork.fieldPlan;
+        out.push_back({&plan, nullptr, fieldX, fieldY});
+        out.push_back({&artwork.legend, nullptr, fieldX + plan.width(),
+                       canvasHeight - artwork.legend.height() - bottomGap});
+        out.push_back({&artwork.makerMark, nullptr, sideGap,
+                       canvasHeight - artwork.makerMark.height() - bottomGap});
+        if (logoRender) {
+            const TPNGObject* logo = &renderList.renders[*logoRender].result;
+            out.push_back({logo, nullptr, sideGap, sideGap});
+            out.push_back(
+                {logo, nullptr, canvasWidth - ExportComposer::logoSize - sideGap, sideGap});
+        }
+    }
+
+    void addTitles(std::vector<Stamp>& out) {
+        const int middle = ExportComposer::canvasSize.width() / 2;
+        const QFont nameFont = exportFont(eventNamePixels);
+        const QFont locationFont = exportFont(eventLocationPixels);
+        if (!layout.eventName.isEmpty()) {
+            const int width = QFontMetrics(nameFont).horizontalAdvance(layout.eventName);
+            out.push_back(textStamp(layout.eventName, nameFont, middle - width / 2, exportTextTop));
+        }
+        if (!layout.eventLocation.isEmpty()) {
+            const QFontMetrics metrics(locationFont);
+            // The name's height, measured in the smaller font: that is where
+            // the date line has always been placed.
+            const int nameHeight = metrics.height();
+            out.push_back(textStamp(layout.eventLocation, locationFont,
+                                    middle - metrics.horizontalAdvance(layout.eventLocation) / 2,
+                                    nameHeight + 2 * exportTextTop));
+        }
+    }
+
+    void addFigure(std::vector<Stamp>& out, const ExportFigure& figure, const TPNGObject& picture) {
+        const int x =
+            fieldX + ExportComposer::scaleToPlan(figure.left + layout.scrollX) + figureShift;
+        const int y =
+            fieldY + ExportComposer::scaleToPlan(figure.top + layout.scrollY) + figureShift;
+        out.push_back({&picture, nullptr, x, y});
+        if (figure.caption.isEmpty()) {
+            return;
+        }
+        const QFont font = exportFont(captionPixels);
+        const int textWidth = QFontMetrics(font).horizontalAdvance(figure.caption);
+        out.push_back(textStamp(figure.caption, font, x + picture.width() / 2 - textWidth / 2,
+                                y + picture.height()));
+    }
+
+    // A text whose cell's top-left is at (cellX, cellY).
+    Stamp textStamp(const QString& text, const QFont& font, int cellX, int cellY) {
+        const TextMask& mask = keepText(text, font);
+        return {nullptr, &mask, cellX - mask.margin, cellY - mask.margin};
+    }
+
+    // Each distinct text is rendered once; std::map keeps the masks in place.
+    const TextMask& keepText(const QString& text, const QFont& font) {
+        const auto key = std::make_pair(font.pixelSize(), text);
+        auto found = texts.find(key);
+        if (found == texts.end()) {
+            found = texts.emplace(key, renderText(text, font)).first;
+        }
+        return found->second;
+    }
+
+    const ExportLayout& layout;
+    const ExportArtwork& artwork;
+    const int fieldX;
+    const int fieldY;
+    RenderList renderList;
+    std::optional<std::size_t> logoRender;
+    std::vector<std::optional<std::size_t>> figureRenders;
+    std::map<std::pair<int, QString>, TextMask> texts;
+};
+
+#ifdef Q_OS_LINUX
+// A fresh canvas is faulted in page by page on its first touch, and 9000
+// faults of 4 KB cost more than drawing the whole picture. In huge pages it
+// takes a few dozen.
+std::optional<QImage> allocateInHugePages(QSize size) {
+    constexpr std::size_t hugePage = std::size_t(2) << 20;
+    const qsizetype stride = (qsizetype(size.width()) * 3 + 3) & ~qsizetype(3);
+    const std::size_t bytes =
+        (std::size_t(stride) * std::size_t(size.height()) + hugePage - 1) / hugePage * hugePage;
+    void* buffer = std::aligned_alloc(hugePage, bytes);
+    if (!buffer) {
+        return std::nullopt;
+    }
+    madvise(buffer, bytes, MADV_HUGEPAGE);
+    // The image frees the buffer when its last copy goes.
+    QImage image(
+        static_cast<uchar*>(buffer), size.width(), size.height(), stride, QImage::Format_RGB888,
+        [](void* data) { std::free(data); }, buffer);
+    if (image.isNull()) {
+        std::free(buffer);
+        return std::nullopt;
+    }
+    return image;
+}
+#endif
+
+QImage allocateCanvas(QSize size) {
+#ifdef Q_OS_LINUX
+    if (std::optional<QImage> image = allocateInHugePages(size)) {
+        return *std::move(image);
+    }
+#endif
+    QImage image(size, QImage::Format_RGB888);
+    if (image.isNull()) {
+        throw AppError(QStringLiteral("Not enough memory for the picture"));
+    }
+    return image;
+}
+
+} // namespace
+
+int ExportComposer::scaleToPlan(int fieldValue) {
+    // Every int times 2.5 is exact in a double; only the halves need the
+    // even-neighbour rule of nearbyint under the default rounding mode.
+    return int(std::nearbyint(double(fieldValue) * double(exportScale)));
+}
+
+QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& artwork,
+                               const Progress& progress) {
+    CompositionPlan plan(layout, artwork);
+    std::vector<Render>& renders = plan.renders();
+    const int total = int(renders.size()) + 1;
+    makeRenders(renders, [&](int done) {
+        if (progress) {
+            progress(done, total);
+        }
+    });
+
+    QImage canvas = allocateCanvas(canvasSize);
+    const std::vector<Stamp> stamps = plan.stamps();
+    const CanvasRows rows{canvas.bits(), canvas.bytesPerLine(), canvas.width(), canvas.height()};
+    // Every band draws everything clipped to its own rows, so the bands may
+    // run at once and still give the pixels of a single pass.
+    runRowsInParallel(rows.height, rows.width, 0,
+                      [&](int firstRow, int endRow) { drawBand(rows, stamps, firstRow, endRow); });
+    if (progress) {
+        progress(total, total);
+    }
+    return canvas;
+}

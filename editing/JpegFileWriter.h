@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Saves a picture as a JPEG file: quality 100, baseline, three colour
+// components. The file is written beside its final place and renamed onto
+// path (exactly that path; no extension is added) only once it is complete,
+// so a failed save leaves neither a half-written file nor a damaged older one.
+class JpegFileWriter {
+public:
+    static constexpr int quality = 100;
+
+    // Throws AppError with a short Russian reason when the file cannot be
+    // written; nothing at path is changed then.
+    static void write(const QImage& canvas, const QString& path);
+};

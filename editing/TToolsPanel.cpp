@@ -1,0 +1,125 @@
+#include "editing/TToolsPanel.h"
+
+#include "app/TPNGButton.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QColor kDarkGrey(0x3A, 0x3A, 0x3A);
+const QColor kCounterGrey(0xCF, 0xCF, 0xCF);
+
+QFont arial(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+TPNGButton* commandButton(QWidget* parent, const QString& name, const QString& text,
+                          const QRect& geometry, const QString& picture)
+{
+    auto* button = new TPNGButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setGeometry(geometry);
+    button->setPictures(QImage(QStringLiteral(":/art/") + picture + QStringLiteral(".png")),
+                        QImage(QStringLiteral(":/art/") + picture + QStringLiteral("Hover.png")));
+    return button;
+}
+
+QLineEdit* editBox(QWidget* parent, const QString& name, const QString& text, int maxLength,
+                   const QRect& geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setText(text);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+} // namespace
+
+TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("popupPnlInside"));
+    resize(panelSize);
+    setFont(arial(11));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 6, panelSize.height());
+    Panel1->setAutoFillBackground(true);
+    QPalette strip = Panel1->palette();
+    strip.setColor(QPalette::Window, kDarkGrey);
+    Panel1->setPalette(strip);
+
+    mirrorFieldBtn = commandButton(this, QStringLiteral("mirrorFieldBtn"),
+                                   QStringLiteral("Отзеркалить поле (слева - направо)"),
+                                   QRect(10, 8, 225, 65), QStringLiteral("mirrorFieldBtn"));
+    exportFieldBtn = commandButton(this, QStringLiteral("exportFieldBtn"),
+                                   QStringLiteral("Сохранить как изображение"),
+                                   QRect(10, 80, 225, 65), QStringLiteral("exportFieldBtn"));
+    clearFieldBtn =
+        commandButton(this, QStringLiteral("clearFieldBtn"), QStringLiteral("Удалить все фигуры"),
+                      QRect(10, 152, 225, 57), QStringLiteral("clearFieldBtn"));
+
+    Label1 = new QLabel(QStringLiteral("Настройки:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(18, 223, 57, 14);
+
+    Bevel3 = new QFrame(this);
+    Bevel3->setObjectName(QStringLiteral("Bevel3"));
+    Bevel3->setGeometry(78, 230, 149, 5);
+    Bevel3->setFrameShape(QFrame::NoFrame);
+    Bevel3->setStyleSheet(QStringLiteral("QFrame { border-top: 1px solid #a0a0a0; }"));
+
+    exportEventName = editBox(this, QStringLiteral("exportEventName"),
+                              QStringLiteral("Название события"), eventNameMaxLength,
+                              QRect(18, 242, 209, 22));
+    exportEventLocation = editBox(this, QStringLiteral("exportEventLocation"),
+                                  QStringLiteral("Дата (время) и место проведения"),
+                                  eventLocationMaxLength, QRect(18, 267, 209, 22));
+
+    openExportLogoImageBtn = new TPNGButton(this);
+    openExportLogoImageBtn->setObjectName(QStringLiteral("openExportLogoImageBtn"));
+    openExportLogoImageBtn->setText(QStringLiteral("Загрузить свой логотип (png)"));
+    openExportLogoImageBtn->setToolTip(QStringLiteral("Размер логотипа должен быть 435х435 точек"));
+    openExportLogoImageBtn->setGeometry(18, 292, 209, 19);
+    openExportLogoImageBtn->setFont(arial(11, true));
+    setTextColour(openExportLogoImageBtn, kDarkGrey);
+
+    figuresHintTransperent = new QCheckBox(QStringLiteral("Прозрачный фон для имен фигур"), this);
+    figuresHintTransperent->setObjectName(QStringLiteral("figuresHintTransperent"));
+    figuresHintTransperent->setGeometry(18, 317, 209, 17);
+    figuresHintTransperent->setChecked(true);
+
+    FiguresCounterLbl = new QLabel(QStringLiteral(" 0"), this);
+    FiguresCounterLbl->setObjectName(QStringLiteral("FiguresCounterLbl"));
+    FiguresCounterLbl->setGeometry(7, 334, 23, 19);
+    FiguresCounterLbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    FiguresCounterLbl->setFont(arial(13, true));
+    setTextColour(FiguresCounterLbl, kCounterGrey);
+
+    FiguresCounterTextLbl = new QLabel(QStringLiteral("Количество фигур на поле"), this);
+    FiguresCounterTextLbl->setObjectName(QStringLiteral("FiguresCounterTextLbl"));
+    FiguresCounterTextLbl->setGeometry(37, 336, 137, 14);
+    setTextColour(FiguresCounterTextLbl, kCounterGrey);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class TPNGButton;
+
+// The drop-down panel of field-wide commands: mirroring, export, clearing,
+// the export's texts and logo, the name-label switch and the figure counter.
+class TToolsPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QSize panelSize{240, 361};
+    static constexpr int eventNameMaxLength = 42;
+    static constexpr int eventLocationMaxLength = 64;
+
+    explicit TToolsPanel(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    TPNGButton* mirrorFieldBtn;
+    TPNGButton* exportFieldBtn;
+    TPNGButton* clearFieldBtn;
+    QLabel* Label1;
+    QFrame* Bevel3;
+    QLineEdit* exportEventName;
+    QLineEdit* exportEventLocation;
+    TPNGButton* openExportLogoImageBtn;
+    QCheckBox* figuresHintTransperent;
+    QLabel* FiguresCounterLbl;
+    QLabel* FiguresCounterTextLbl;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "field/TPNGObject.h"
+
+#include <QSize>
+
+// Bilinear resize in place. Throws AppError("Invalid Image Format :(") for
+// anything but 8-bit RGB or RGBA, leaving the picture unchanged.
+void ScalePicture(TPNGObject& picture, int newWidth, int newHeight);
+
+// Turns the picture clockwise on the screen by angle degrees about its
+// centre, onto a canvas of RotatedSize(picture, angle). Throws
+// AppError("Only COLOR_RGBALPHA and COLOR_RGB formats are supported") for
+// anything but 8-bit RGB or RGBA, leaving the picture unchanged.
+void RotatePicture(TPNGObject& picture, long double angle);
+
+QSize RotatedSize(const TPNGObject& picture, long double angle);
+// The same for a picture of the given size.
+QSize RotatedSize(QSize pictureSize, long double angle);
+
+// The same routines with a chosen number of threads: 0 uses every core, 1
+// keeps the work on the calling thread. The result does not depend on it.
+void ScalePicture(TPNGObject& picture, int newWidth, int newHeight, int threadCount);
+void RotatePicture(TPNGObject& picture, long double angle, int threadCount);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QString>
+
+class TFieldView;
+
+// A control lying on the field area: it joins the area's scene above every
+// control placed before it, has a component name unique in the area, and
+// reports its position in viewport coordinates (field coordinates minus the
+// area's scroll positions) and its size in whole pixels.
+class TFieldControl : public QGraphicsObject {
+    Q_OBJECT
+public:
+    explicit TFieldControl(TFieldView* area);
+    ~TFieldControl() override;
+
+    TFieldView* area() const { return area_; }
+
+    QString name() const { return objectName(); }
+    void setName(const QString& name);
+
+    int left() const;
+    int top() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void setLeft(int value);
+    void setTop(int value);
+    void setWidth(int value);
+    void setHeight(int value);
+
+    // Puts the control above everything placed so far.
+    void raiseToTop();
+
+    // Where the pointer was at the last enter or leave of this control.
+    QPointF lastPointerScenePos() const { return lastPointerScenePos_; }
+
+    QRectF boundingRect() const override;
+
+protected:
+    void notePointer(QPointF scenePos) { lastPointerScenePos_ = scenePos; }
+
+private:
+    TFieldView* area_;
+    QPointF lastPointerScenePos_;
+    int width_ = 0;
+    int height_ = 0;
+};

@@ -1,0 +1,406 @@
+#include "field/TFieldFigure.h"
+
+#include "app/AppError.h"
+#include "field/PictureRoutines.h"
+#include "field/TFieldImage.h"
+#include "field/TFieldView.h"
+#include "field/TFigureButton.h"
+#include "field/TFigureLabel.h"
+#include "field/TFreeManager.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kNamePrefix = QStringLiteral("FieldFigure");
+const QString kLabelSuffix = QStringLiteral("Lbl");
+
+// The controls belong to the field area's scene; a figure destroys its own
+// ones early, and the scene may have destroyed them already at shutdown.
+template <typename Control> void destroyControl(QPointer<Control>& control)
+{
+    const std::unique_ptr<Control> doomed(control.data());
+    control.clear();
+}
+
+} // namespace
+
+TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidget* mainWindow)
+    : parentArea(parentArea), fieldImage(fieldImage), mainWindow(mainWindow)
+{
+    const QString suffix = makeNameSuffix();
+
+    figureImage = new TFieldImage(parentArea);
+    figureImage->figure = this;
+    figureImage->setName(kNamePrefix + suffix);
+    figureImage->onMouseDown = [this](Qt::MouseButton button, QPointF local, QPointF) {
+        imageMouseDown(button, static_cast<int>(std::floor(local.x())),
+                       static_cast<int>(std::floor(local.y())));
+    };
+    figureImage->onMouseUp = [this](Qt::MouseButton button, QPointF, QPointF) { imageMouseUp(button); };
+    figureImage->onMouseMove = [this](Qt::MouseButton, QPointF, QPointF screen) {
+        imageMouseMove(QPoint(static_cast<int>(std::floor(screen.x())),
+                              static_cast<int>(std::floor(screen.y()))));
+    };
+    figureImage->onMouseEnter = [this](TFieldImage*) { pointerEntered(); };
+    figureImage->onMouseLeave = [this](TFieldImage* sender) { pointerLeft(sender); };
+
+    nameLbl = new TFigureLabel(parentArea);
+    nameLbl->setName(kNamePrefix + suffix + kLabelSuffix);
+    nameLbl->setTransparent(true);
+    placeNameLabel();
+
+    rotation = 0;
+    buttonSize = 20;
+
+    const auto makeButton = [this, parentArea](const std::function<void()>& click) {
+        auto* button = new TFigureButton(parentArea);
+        button->setWidth(buttonSize);
+        button->setHeight(buttonSize);
+        button->onPointerEnter = [this] { pointerEntered(); };
+        button->onPointerExit = [this, button] { pointerLeft(button); };
+        button->onClick = click;
+        return button;
+    };
+    rotateBtn = makeButton([this] { rotateBtnClick(); });
+    deleteBtn = makeButton([this] { deleteBtnClick(); });
+    showButtons(false);
+    placeButtons();
+
+    // The label joins last so that it lies above the figure's own buttons.
+    nameLbl->raiseToTop();
+    loaded = false;
+}
+
+TFieldFigure::~TFieldFigure()
+{
+    destroyControl(figureImage);
+    destroyControl(nameLbl);
+    destroyControl(rotateBtn);
+    destroyControl(deleteBtn);
+}
+
+QString TFieldFigure::makeNameSuffix()
+{
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString suffix;
+    suffix.reserve(8);
+    for (int i = 0; i < 8; ++i) {
+        suffix += alphabet.at(QRandomGenerator::global()->bounded(alphabet.size()));
+    }
+    return suffix;
+}
+
+void TFieldFigure::raise(const Notification& notification)
+{
+    if (notification) {
+        notification(this);
+    }
+}
+
+bool TFieldFigure::loadFromPicture(const TPNGObject& picture)
+{
+    if (loaded) {
+        return false;
+    }
+    try {
+        figureImage->setPicture(picture);
+        sourcePicture = figureImage->picture();
+        figureWidth(picture.width());
+        figureHeight(picture.height());
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try loading Picture"));
+    }
+    loaded = true;
+    return true;
+}
+
+bool TFieldFigure::loadFromFile(const QString& fileName)
+{
+    if (loaded) {
+        return false;
+    }
+    try {
+        if (QFileInfo(fileName).suffix().compare(QStringLiteral("PNG"), Qt::CaseInsensitive) != 0) {
+            throw AppError(QStringLiteral("Use only PNG type files"));
+        }
+        const TPNGObject picture = TPNGObject::loadFromFile(fileName);
+        figureImage->setPicture(picture);
+        sourcePicture = figureImage->picture();
+        figureWidth(picture.width());
+        figureHeight(picture.height());
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try loading Image (") + fileName + QStringLiteral(")"));
+    }
+    loaded = true;
+    return true;
+}
+
+int TFieldFigure::figureWidth(int value)
+{
+    if (value != keepValue) {
+        figureImage->setWidth(value);
+        placeNameLabel();
+        placeButtons();
+    }
+    return figureImage->width();
+}
+
+int TFieldFigure::figureHeight(int value)
+{
+    if (value != keepValue) {
+        figureImage->setHeight(value);
+        placeNameLabel();
+        placeButtons();
+    }
+    return figureImage->height();
+}
+
+int TFieldFigure::figureLeft(int value)
+{
+    if (value != keepValue) {
+        figureImage->setLeft(value);
+        placeNameLabel();
+        placeButtons();
+    }
+    return figureImage->left();
+}
+
+int TFieldFigure::figureTop(int value)
+{
+    if (value != keepValue) {
+        figureImage->setTop(value);
+        placeNameLabel();
+        placeButtons();
+    }
+    return figureImage->top();
+}
+
+QString TFieldFigure::figureName(const QString& value)
+{
+    if (!value.isEmpty()) {
+        figureImage->setName(value);
+        nameLbl->setName(value + kLabelSuffix);
+    }
+    return figureImage->name().left(255);
+}
+
+QString TFieldFigure::figureCaption(const QString& value)
+{
+    if (!value.isEmpty()) {
+        nameLbl->setText(value);
+    }
+    return nameLbl->text().left(255);
+}
+
+quint8 TFieldFigure::rotationStep(quint8 value)
+{
+    if (value == keepStep) {
+        return rotation;
+    }
+    rotateBy(value);
+    return value;
+}
+
+void TFieldFigure::setSize(quint16 width, quint16 height, bool remember)
+{
+    if (!loaded) {
+        throw AppError(QStringLiteral("Image not loaded"));
+    }
+    if (remember) {
+        nominalWidth = width;
+        nominalHeight = height;
+    }
+    const TPNGObject& shown = figureImage->picture();
+    if (shown.width() > width && shown.height() > height) {
+        TPNGObject scaled = shown;
+        ScalePicture(scaled, width, height);
+        figureImage->setPicture(scaled);
+        figureWidth(width);
+        figureHeight(height);
+    }
+}
+
+void TFieldFigure::setNameTransparent(bool value)
+{
+    nameLbl->setTransparent(value);
+}
+
+void TFieldFigure::showButtons(bool value)
+{
+    rotateBtn->setVisible(value);
+    deleteBtn->setVisible(value);
+}
+
+void TFieldFigure::loadButtonImage(quint8 which, const QImage& picture)
+{
+    try {
+        const TPNGObject png = TPNGObject::fromQImage(picture);
+        setButtonImage(which, png);
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try loading Delete Button image"));
+    }
+}
+
+void TFieldFigure::setButtonImage(quint8 which, const TPNGObject& png)
+{
+    TFigureButton* button = which == 1 ? deleteBtn.data() : which == 0 ? rotateBtn.data() : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    try {
+        button->setPicture(png);
+        button->setWidth(png.width() + 2);
+        button->setHeight(png.height() + 2);
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try loading Delete Button image"));
+    }
+}
+
+void TFieldFigure::placeNameLabel()
+{
+    nameLbl->setTop(figureImage->top() + figureImage->height());
+    nameLbl->setLeft(figureImage->left() + figureImage->width() / 2 - nameLbl->width() / 2);
+}
+
+void TFieldFigure::placeButtons()
+{
+    const int left = figureImage->left() + figureImage->width();
+    const int middle = figureImage->top() + figureImage->height() / 2;
+    rotateBtn->setLeft(left);
+    deleteBtn->setLeft(left);
+    rotateBtn->setTop(middle - rotateBtn->height() / 2);
+    deleteBtn->setTop(middle + deleteBtn->height() / 2);
+}
+
+void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        dragging = true;
+        downX = x;
+        downY = y;
+        break;
+    case Qt::RightButton:
+        rotateBtnClick();
+        break;
+    case Qt::MiddleButton:
+        deleteBtnClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFieldFigure::imageMouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) {
+        dragging = false;
+    }
+}
+
+void TFieldFigure::imageMouseMove(QPoint screenPos)
+{
+    if (!dragging) {
+        return;
+    }
+    raise(onMove);
+    const QPoint windowOrigin = mainWindow->mapToGlobal(QPoint(0, 0));
+    // The left and top that keep the grabbed point under the pointer.
+    const int newX = screenPos.x() - windowOrigin.x() - downX - originX;
+    const int newY = screenPos.y() - windowOrigin.y() - downY - originY;
+
+    const int minX = fieldImage->left() + fieldMargins.left();
+    figureLeft(minX < newX ? newX : minX);
+    const int minY = fieldImage->top() + fieldMargins.top();
+    figureTop(newY > minY ? newY : minY);
+
+    // Compared with the unclamped position: a figure wider than the free
+    // width sits at the left limit until it passes the right one.
+    const int maxX = fieldImage->width() - figureWidth() - parentArea->scrollX() - fieldMargins.right();
+    if (maxX < newX) {
+        figureLeft(maxX);
+    }
+    const int maxY =
+        fieldImage->height() - figureHeight() - parentArea->scrollY() - fieldMargins.bottom();
+    if (newY > maxY) {
+        figureTop(maxY);
+    }
+    placeNameLabel();
+}
+
+void TFieldFigure::pointerEntered()
+{
+    showButtons(true);
+}
+
+void TFieldFigure::pointerLeft(const TFieldControl* from)
+{
+    // The field area hands the pointer from one control to the next as a
+    // leave followed by an enter, and a hidden control swallows its enter.
+    // So a pointer passing straight from the picture onto a button (or back,
+    // or between the buttons) keeps the buttons shown instead of hiding them
+    // and waiting for an enter that would never come.
+    const QPointF pointer = from->lastPointerScenePos();
+    for (const TFieldControl* control :
+         {static_cast<const TFieldControl*>(figureImage.data()),
+          static_cast<const TFieldControl*>(rotateBtn.data()),
+          static_cast<const TFieldControl*>(deleteBtn.data())}) {
+        if (control != from && control->isVisible() && control->sceneBoundingRect().contains(pointer)) {
+            return;
+        }
+    }
+    showButtons(false);
+}
+
+void TFieldFigure::rotateBtnClick()
+{
+    raise(onRotate);
+    rotateBy(1);
+}
+
+void TFieldFigure::deleteBtnClick()
+{
+    raise(onDelete);
+    reservedEvent = nullptr;
+    FreeLater(this);
+}
+
+void TFieldFigure::deleteFigure()
+{
+    raise(onDelete);
+    FreeLater(this);
+}
+
+void TFieldFigure::rotateBy(quint8 steps)
+{
+    TPNGObject turned = sourcePicture;
+    rotation = static_cast<quint8>(rotation + steps);
+    if (rotation >= 8) {
+        rotation = 0;
+    }
+    if (rotation > 0) {
+        RotatePicture(turned, static_cast<long double>(rotation) * figureAngleStep);
+    }
+    const int w = figureWidth();
+    const int h = figureHeight();
+    const int diag = static_cast<int>(std::nearbyint(std::sqrt(2.0L * w * w)));
+    if (rotation % 2 == 0) {
+        figureLeft(figureLeft() + (w - nominalWidth) / 2);
+        figureTop(figureTop() + (h - nominalHeight) / 2);
+        figureWidth(nominalWidth);
+        figureHeight(nominalHeight);
+    } else {
+        figureLeft(figureLeft() - (diag - w) / 2);
+        figureTop(figureTop() - (diag - h) / 2);
+        figureWidth(diag);
+        figureHeight(diag);
+    }
+    figureImage->clearPicture();
+    figureImage->setPicture(turned);
+    setSize(static_cast<quint16>(figureWidth()), static_cast<quint16>(figureHeight()), false);
+}

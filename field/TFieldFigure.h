@@ -1,0 +1,117 @@
+#pragma once
+
+#include "field/TFieldImage.h"
+#include "field/TFigureButton.h"
+#include "field/TFigureLabel.h"
+#include "field/TPNGObject.h"
+
+#include <QImage>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class TFieldView;
+class TImageItem;
+
+// One obstacle placed on the field: its picture, its kind code shown under
+// it and two buttons at its right side, one that turns it and one that
+// deletes it. The figure owns these four controls on the field area and keeps
+// them arranged; it keeps the full-size picture so that every turn renders
+// afresh without loss.
+class TFieldFigure : public QObject {
+    Q_OBJECT
+public:
+    using Notification = std::function<void(TFieldFigure* sender)>;
+
+    // Degrees per rotation step.
+    static constexpr quint16 figureAngleStep = 45;
+    static constexpr int keepValue = -1;
+    static constexpr quint8 keepStep = 255;
+
+    TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidget* mainWindow);
+    ~TFieldFigure() override;
+
+    TFieldFigure(const TFieldFigure&) = delete;
+    TFieldFigure& operator=(const TFieldFigure&) = delete;
+
+    // Loading happens once; a second load returns false and changes nothing.
+    virtual bool loadFromPicture(const TPNGObject& picture);
+    virtual bool loadFromFile(const QString& fileName);
+    virtual void rotateBy(quint8 steps);
+    virtual void deleteFigure();
+
+    // Each accessor writes unless given its keep value and returns the value
+    // in force afterwards. Positions are viewport coordinates of the area.
+    int figureWidth(int value = keepValue);
+    int figureHeight(int value = keepValue);
+    int figureLeft(int value = keepValue);
+    int figureTop(int value = keepValue);
+    QString figureName(const QString& value = QString());
+    QString figureCaption(const QString& value = QString());
+    quint8 rotationStep(quint8 value = keepStep);
+
+    void setSize(quint16 width, quint16 height, bool remember);
+    void setNameTransparent(bool value);
+    void showButtons(bool value);
+    // which: 0 the rotate button, 1 the delete button, anything else neither.
+    void loadButtonImage(quint8 which, const QImage& picture);
+    void setButtonImage(quint8 which, const TPNGObject& png);
+    void placeNameLabel();
+    void placeButtons();
+
+    // Set by the main window right after construction.
+    quint16 originX = 0;
+    quint16 originY = 0;
+    QMargins fieldMargins;
+
+    Notification reservedEvent;
+    Notification onRotate;
+    Notification onCreate;
+    Notification onDelete;
+    Notification onMove;
+
+    TPNGObject sourcePicture;
+
+    // The four controls, for the main window and tests.
+    TFieldImage* imageControl() const { return figureImage; }
+    TFigureLabel* labelControl() const { return nameLbl; }
+    TFigureButton* rotateButton() const { return rotateBtn; }
+    TFigureButton* deleteButton() const { return deleteBtn; }
+
+    bool isLoaded() const { return loaded; }
+    bool isDragging() const { return dragging; }
+    quint16 nominalSize() const { return nominalWidth; }
+
+    // Event handlers of the controls.
+    void imageMouseDown(Qt::MouseButton button, int x, int y);
+    void imageMouseUp(Qt::MouseButton button);
+    void imageMouseMove(QPoint screenPos);
+    void rotateBtnClick();
+    void deleteBtnClick();
+    void pointerEntered();
+    void pointerLeft(const TFieldControl* from);
+
+private:
+    static QString makeNameSuffix();
+    void raise(const Notification& notification);
+    void applySize(int width, int height);
+
+    QPointer<TFigureLabel> nameLbl;
+    QPointer<TFigureButton> rotateBtn;
+    QPointer<TFigureButton> deleteBtn;
+    bool loaded = false;
+    bool dragging = false;
+    quint16 buttonSize = 20;
+    qint32 downX = 0;
+    qint32 downY = 0;
+    TFieldView* parentArea;
+    TImageItem* fieldImage;
+    QWidget* mainWindow;
+    quint8 rotation = 0;
+    quint16 nominalWidth = 0;
+    quint16 nominalHeight = 0;
+    QPointer<TFieldImage> figureImage;
+};

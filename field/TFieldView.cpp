@@ -1,0 +1,124 @@
+#include "field/TFieldView.h"
+
+#include "app/AppError.h"
+
+#include <QGraphicsScene>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+bool isValidIdentifier(const QString& name)
+{
+    if (name.isEmpty()) {
+        return false;
+    }
+    const auto isLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    if (!isLetter(name.front())) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(this))
+{
+    setScene(scene_);
+    setFrameShape(QFrame::NoFrame);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setBackgroundBrush(Qt::white);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    setMouseTracking(true);
+    horizontalScrollBar()->setSingleStep(scrollArrowStep);
+    verticalScrollBar()->setSingleStep(scrollArrowStep);
+    setFieldSize(QSize(0, 0));
+}
+
+TFieldView::~TFieldView()
+{
+    // The controls release their names as they go, so they must go while
+    // the name table still exists.
+    scene_->clear();
+}
+
+void TFieldView::setFieldSize(QSize size)
+{
+    scene_->setSceneRect(0, 0, size.width(), size.height());
+    setSceneRect(0, 0, size.width(), size.height());
+}
+
+int TFieldView::scrollX() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int TFieldView::scrollY() const
+{
+    return verticalScrollBar()->value();
+}
+
+void TFieldView::setScrollX(int value)
+{
+    horizontalScrollBar()->setValue(value);
+}
+
+void TFieldView::setScrollY(int value)
+{
+    verticalScrollBar()->setValue(value);
+}
+
+int TFieldView::maxScrollX() const
+{
+    return horizontalScrollBar()->maximum();
+}
+
+int TFieldView::maxScrollY() const
+{
+    return verticalScrollBar()->maximum();
+}
+
+void TFieldView::renameComponent(const QObject* owner, const QString& oldName,
+                                 const QString& newName)
+{
+    if (newName == oldName) {
+        return;
+    }
+    if (!isValidIdentifier(newName)) {
+        throw AppError(QStringLiteral("'") + newName +
+                       QStringLiteral("' is not a valid component name"));
+    }
+    if (names_.contains(newName)) {
+        throw AppError(QStringLiteral("A component named ") + newName +
+                       QStringLiteral(" already exists"));
+    }
+    if (!oldName.isEmpty()) {
+        names_.remove(oldName);
+    }
+    names_.insert(newName, owner);
+}
+
+void TFieldView::releaseComponentName(const QString& name)
+{
+    names_.remove(name);
+}
+
+void TFieldView::wheelEvent(QWheelEvent* event)
+{
+    if (wheelHandler_) {
+        wheelHandler_(event);
+        event->accept();
+        return;
+    }
+    event->ignore();
+}

@@ -1,0 +1,61 @@
+#include "field/TFigureButton.h"
+
+#include "app/ErrorDisplay.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+TFigureButton::TFigureButton(TFieldView* area) : TFieldControl(area)
+{
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+void TFigureButton::setPicture(const TPNGObject& picture)
+{
+    picture_ = picture;
+    image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    update();
+}
+
+void TFigureButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (image_.isNull()) {
+        return;
+    }
+    const QPoint centred((width() - image_.width()) / 2, (height() - image_.height()) / 2);
+    painter->drawImage(centred, image_);
+}
+
+void TFigureButton::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    notePointer(event->scenePos());
+    if (onPointerEnter) {
+        guardUiEvent(onPointerEnter);
+    }
+}
+
+void TFigureButton::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    notePointer(event->scenePos());
+    if (onPointerExit) {
+        guardUiEvent(onPointerExit);
+    }
+}
+
+void TFigureButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->setAccepted(pressed_);
+}
+
+void TFigureButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && boundingRect().contains(event->pos());
+    pressed_ = false;
+    if (click && onClick) {
+        guardUiEvent(onClick);
+    }
+}

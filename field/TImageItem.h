@@ -1,0 +1,26 @@
+#pragma once
+
+#include "field/TFieldControl.h"
+#include "field/TPNGObject.h"
+
+#include <QImage>
+
+// A picture control on the field area: shows a picture at its top-left
+// corner inside its own bounds (never stretched; a larger picture is
+// clipped), blending the picture's alpha over what lies below.
+class TImageItem : public TFieldControl {
+    Q_OBJECT
+public:
+    explicit TImageItem(TFieldView* area);
+
+    const TPNGObject& picture() const { return picture_; }
+    void setPicture(const TPNGObject& picture);
+    void clearPicture();
+    const QImage& shownImage() const { return image_; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    TPNGObject picture_;
+    QImage image_; // the picture ready for drawing
+};

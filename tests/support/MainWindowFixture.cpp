@@ -1,0 +1,72 @@
+#include "support/MainWindowFixture.h"
+
+#include "app/ErrorDisplay.h"
+#include "field/TFieldFigure.h"
+#include "field/TFieldView.h"
+#include "field/TFreeManager.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QToolButton>
+
+MainWindowFixture::MainWindowFixture()
+{
+    if (FreeManager == nullptr) {
+        ownManager_ = std::make_unique<TFreeManager>();
+        FreeManager = ownManager_.get();
+    }
+    ErrorDisplay::setSink([this](const QString& message) { errors.append(message); });
+    TmainForm::Options options;
+    options.chooseExportFile = [this](QWidget*) {
+        ++exportDialogCalls;
+        return exportPath;
+    };
+    options.chooseLogoFile = [this](QWidget*) { return logoPath; };
+    window_ = std::make_unique<TmainForm>(std::move(options));
+    // Shown, as in the program: a hidden widget learns of its new size only
+    // when it is shown.
+    window_->show();
+    if (!QTest::qWaitForWindowExposed(window_.get())) {
+        qWarning("main window not exposed");
+    }
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    if (ownManager_) {
+        ownManager_->freeAll();
+    }
+    window_.reset();
+    if (ownManager_) {
+        FreeManager = nullptr;
+        ownManager_.reset();
+    }
+    ErrorDisplay::setSink({});
+}
+
+void MainWindowFixture::setFieldAreaSize(QSize size)
+{
+    const QSize chrome = window_->size() - window_->scrollBox->size();
+    window_->resize(size + chrome);
+}
+
+TFieldFigure* MainWindowFixture::clickKind(int kindNumber)
+{
+    for (QToolButton* button : window_->figureButtons) {
+        if (button->property("kindNumber").toInt() == kindNumber) {
+            const int before = static_cast<int>(window_->fieldFigures.size());
+            button->click();
+            if (window_->fieldFigures.size() > before) {
+                return window_->fieldFigures.last();
+            }
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/mainUnit.h"
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class TFieldFigure;
+class TFreeManager;
+
+// A main window as the program builds it, without update checks or dialogs:
+// the deferred-release manager exists, failures shown by the default error
+// display are collected in `errors`, and the file choosers answer with
+// `exportPath` / `logoPath`.
+class MainWindowFixture {
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    MainWindowFixture(const MainWindowFixture&) = delete;
+    MainWindowFixture& operator=(const MainWindowFixture&) = delete;
+
+    TmainForm& window() { return *window_; }
+
+    // Resizes the window so that the field area has exactly this size.
+    void setFieldAreaSize(QSize size);
+
+    // Clicks the toolbar button of the kind and returns the new figure.
+    TFieldFigure* clickKind(int kindNumber);
+
+    QStringList errors;
+    QString exportPath;
+    QString logoPath;
+    int exportDialogCalls = 0;
+
+private:
+    std::unique_ptr<TFreeManager> ownManager_;
+    std::unique_ptr<TmainForm> window_;
+};
+
+// Runs the event loop until posted events (deferred releases) are delivered.
+void deliverPostedEvents();

@@ -1,0 +1,612 @@
+#include "app/AppError.h"
+#include "editing/ExportComposer.h"
+#include "editing/JpegFileWriter.h"
+#include "field/PictureRoutines.h"
+#include "field/TPNGObject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+    bool operator==(const Rgb&) const = default;
+};
+
+const Rgb white{255, 255, 255};
+const Rgb red{230, 20, 20};
+const Rgb blue{20, 20, 230};
+
+Rgb canvasPixel(const QImage& canvas, int x, int y) {
+    const uchar* p = canvas.constScanLine(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+bool isDark(Rgb c) {
+    return c.r < 128 && c.g < 128 && c.b < 128;
+}
+
+// The smallest rectangle holding every pixel of area that passes test.
+QRect boundsWhere(const QImage& canvas, const QRect& area, const std::function<bool(Rgb)>& test) {
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(canvasPixel(canvas, x, y))) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+QRect boundsOf(const QImage& canvas, Rgb colour, const QRect& area = QRect(0, 0, 4100, 2900)) {
+    return boundsWhere(canvas, area, [colour](Rgb c) { return c == colour; });
+}
+
+TPNGObject solidPicture(int width, int height, Rgb colour, PngColorType type = PngColorType::RGBA) {
+    TPNGObject picture = TPNGObject::createBlank(type, 8, width, height);
+    for (int y = 0; y < height; ++y) {
+        quint8* rgb = picture.scanline(y);
+        for (int x = 0; x < width; ++x) {
+            rgb[3 * x] = quint8(colour.r);
+            rgb[3 * x + 1] = quint8(colour.g);
+            rgb[3 * x + 2] = quint8(colour.b);
+        }
+        if (quint8* alpha = picture.alphaScanline(y)) {
+            std::fill(alpha, alpha + width, quint8(255));
+        }
+    }
+    return picture;
+}
+
+TPNGObject noisyPicture(PngColorType type, int width, int height, quint32 seed) {
+    TPNGObject picture = TPNGObject::createBlank(type, 8, width, height);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        quint8* rgb = picture.scanline(y);
+        for (int i = 0; i < 3 * width; ++i) {
+            rgb[i] = quint8(random.bounded(256));
+        }
+        if (quint8* alpha = picture.alphaScanline(y)) {
+            // Mostly fully opaque or fully clear, as figure pictures are.
+            for (int x = 0; x < width; ++x) {
+                const int pick = random.bounded(4);
+                alpha[x] = quint8(pick == 0 ? 0 : pick == 1 ? random.bounded(256) : 255);
+            }
+        }
+    }
+    return picture;
+}
+
+// Artwork of the real sizes that draws nothing, so only what a test adds shows.
+struct ClearArtwork {
+    TPNGObject plan = TPNGObject::createBlank(PngColorType::RGBA, 8, 3256, 2632);
+    TPNGObject legend = TPNGObject::createBlank(PngColorType::RGBA, 8, 284, 2061);
+    TPNGObject mark = TPNGObject::createBlank(PngColorType::RGBA, 8, 418, 496);
+
+    ExportArtwork refs() const { return {plan, legend, mark}; }
+};
+
+ExportFigure figureAt(const TPNGObject& picture, int left, int top, int width, int height,
+                      quint8 step = 0, const QString& caption = {}) {
+    return {&picture, step, left, top, width, height, caption};
+}
+
+int planValue(int fieldValue) {
+    return int(std::nearbyint(fieldValue * 2.5));
+}
+
+// The picture as the export must draw it: turned, then scaled to 2.5 times
+// the figure's box.
+TPNGObject expectedFigure(const TPNGObject& source, int step, int width, int height) {
+    TPNGObject picture = source;
+    RotatePicture(picture, step * 45.0L);
+    ScalePicture(picture, planValue(width), planValue(height));
+    return picture;
+}
+
+// Checks that picture, drawn with its alpha over a white background, is on
+// the canvas at (x, y): opaque pixels exactly, clear ones leave white, the
+// rest lie between the picture's colour and white.
+void verifyPictureAt(const QImage& canvas, const TPNGObject& picture, int x, int y) {
+    for (int row = 0; row < picture.height(); ++row) {
+        const quint8* rgb = picture.scanline(row);
+        const quint8* alpha = picture.alphaScanline(row);
+        for (int column = 0; column < picture.width(); ++column) {
+            const Rgb want{rgb[3 * column], rgb[3 * column + 1], rgb[3 * column + 2]};
+            const int a = alpha ? alpha[column] : 255;
+            const Rgb got = canvasPixel(canvas, x + column, y + row);
+            const QByteArray where = QByteArray::number(column) + "," + QByteArray::number(row);
+            if (a == 255) {
+                QVERIFY2(got == want, where.constData());
+            } else if (a == 0) {
+                QVERIFY2(got == white, where.constData());
+            } else {
+                QVERIFY2(got.r >= want.r && got.g >= want.g && got.b >= want.b, where.constData());
+            }
+        }
+    }
+}
+
+QFont exportFont(int pixelSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setKerning(false);
+    return font;
+}
+
+// Where the dark pixels of a text lie when its cell's top-left is at the origin.
+QRect inkOf(const QString& text, int pixelSize) {
+    const QFont font = exportFont(pixelSize);
+    const QFontMetrics metrics(font);
+    const int margin = pixelSize;
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(margin, margin + metrics.ascent()), text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) >= 128) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink.translated(-margin, -margin);
+}
+
+int advanceOf(const QString& text, int pixelSize) {
+    return QFontMetrics(exportFont(pixelSize)).horizontalAdvance(text);
+}
+
+// Reads a JPEG file's markers up to the first scan.
+struct JpegMarkers {
+    bool startsWithSoi = false;
+    QList<int> frameTypes; // the n of every SOFn
+    int precision = 0;
+    int height = 0;
+    int width = 0;
+    int components = 0;
+    QList<QByteArray> quantisationTables;
+};
+
+int bigEndian16(const QByteArray& bytes, qsizetype at) {
+    return (quint8(bytes[at]) << 8) | quint8(bytes[at + 1]);
+}
+
+void readFrame(JpegMarkers& out, int marker, const QByteArray& segment) {
+    out.frameTypes.append(marker - 0xC0);
+    out.precision = quint8(segment[0]);
+    out.height = bigEndian16(segment, 1);
+    out.width = bigEndian16(segment, 3);
+    out.components = quint8(segment[5]);
+}
+
+void readQuantisation(JpegMarkers& out, const QByteArray& segment) {
+    for (qsizetype at = 0; at < segment.size();) {
+        const int entrySize = (quint8(segment[at]) >> 4) == 0 ? 1 : 2;
+        out.quantisationTables.append(segment.mid(at + 1, 64 * entrySize));
+        at += 1 + 64 * entrySize;
+    }
+}
+
+JpegMarkers readMarkers(const QByteArray& bytes) {
+    JpegMarkers out;
+    out.startsWithSoi = bytes.startsWith("\xFF\xD8");
+    for (qsizetype at = 2; at + 4 <= bytes.size() && quint8(bytes[at]) == 0xFF;) {
+        const int marker = quint8(bytes[at + 1]);
+        const int length = bigEndian16(bytes, at + 2);
+        const QByteArray segment = bytes.mid(at + 4, length - 2);
+        const bool isFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (isFrame) {
+            readFrame(out, marker, segment);
+        } else if (marker == 0xDB) {
+            readQuantisation(out, segment);
+        } else if (marker == 0xDA) {
+            break;
+        }
+        at += 2 + length;
+    }
+    return out;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+private:
+    const ClearArtwork clear;
+
+private Q_SLOTS:
+    void artworkSitsAroundTheField() {
+        const TPNGObject plan = solidPicture(3256, 2632, {10, 200, 10});
+        const TPNGObject legend = solidPicture(284, 2061, {200, 10, 200});
+        const TPNGObject mark = solidPicture(418, 496, {10, 200, 200});
+        const QImage canvas = ExportComposer::compose({}, {plan, legend, mark});
+
+        QCOMPARE(canvas.size(), QSize(4100, 2900));
+        QCOMPARE(canvas.format(), QImage::Format_RGB888);
+        QCOMPARE(boundsOf(canvas, {10, 200, 10}), QRect(422, 268, 3256, 2632));
+        QCOMPARE(boundsOf(canvas, {200, 10, 200}), QRect(3678, 794, 284, 2061));
+        QCOMPARE(boundsOf(canvas, {10, 200, 200}), QRect(10, 2359, 418, 496));
+        QCOMPARE(canvasPixel(canvas, 0, 0), white);
+        QCOMPARE(canvasPixel(canvas, 4099, 793), white);
+    }
+
+    void figureBoxOnThePlan_data() {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("scrollX");
+        QTest::addColumn<int>("scrollY");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("drawn");
+
+        QTest::newRow("C at field (606, 314)")
+            << 606 << 314 << 0 << 0 << 36 << 36 << QRect(1939, 1055, 90, 90);
+        QTest::newRow("field x 3: 7.5 rounds up")
+            << 3 << 100 << 0 << 0 << 36 << 36 << QRect(432, 520, 90, 90);
+        QTest::newRow("field x 5: 12.5 rounds down")
+            << 5 << 100 << 0 << 0 << 36 << 36 << QRect(436, 520, 90, 90);
+        QTest::newRow("scrolled out of view")
+            << -200 << -50 << 806 << 364 << 36 << 36 << QRect(1939, 1055, 90, 90);
+        QTest::newRow("scroll adds to a tie")
+            << 1 << 2 << 2 << 1 << 36 << 36 << QRect(432, 278, 90, 90);
+        QTest::newRow("box halves go to even")
+            << 100 << 100 << 0 << 0 << 37 << 39 << QRect(674, 520, 92, 98);
+        QTest::newRow("far corner of the field")
+            << 1250 << 1000 << 0 << 0 << 50 << 51 << QRect(3549, 2770, 125, 128);
+    }
+
+    void figureBoxOnThePlan() {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, scrollX);
+        QFETCH(int, scrollY);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QRect, drawn);
+
+        const TPNGObject picture = solidPicture(40, 40, red);
+        ExportLayout layout;
+        layout.figures.push_back(figureAt(picture, left, top, width, height));
+        layout.scrollX = scrollX;
+        layout.scrollY = scrollY;
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+        QCOMPARE(boundsOf(canvas, red), drawn);
+    }
+
+    void codeIsCentredUnderTheBox_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("C") << QStringLiteral("C");
+        QTest::newRow("GMn") << QStringLiteral("GMn");
+    }
+
+    void codeIsCentredUnderTheBox() {
+        QFETCH(QString, code);
+        const TPNGObject picture = solidPicture(40, 40, red);
+        ExportLayout layout;
+        layout.figures.push_back(figureAt(picture, 606, 314, 36, 36, 0, code));
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+
+        // The cell's top touches the bottom of the 90 x 90 box at y = 1145.
+        const QPoint cell(1939 + 45 - advanceOf(code, 47) / 2, 1145);
+        const QRect ink = boundsWhere(canvas, QRect(1800, 1000, 400, 300), isDark);
+        QCOMPARE(ink, inkOf(code, 47).translated(cell));
+        QCOMPARE(boundsOf(canvas, red), QRect(1939, 1055, 90, 90));
+    }
+
+    void turnedFiguresMatchTheirReference() {
+        // Steps 0 to 7 of one picture, a copy of it and a second picture with
+        // the same size, step and box: none may borrow another's render.
+        const TPNGObject first = noisyPicture(PngColorType::RGB, 36, 36, 1);
+        const TPNGObject copyOfFirst = first;
+        const TPNGObject second = noisyPicture(PngColorType::RGB, 36, 36, 2);
+        const TPNGObject clearEdged = noisyPicture(PngColorType::RGBA, 36, 36, 3);
+        struct Placed {
+            const TPNGObject* source;
+            int step;
+            int left;
+        };
+        std::vector<Placed> placed;
+        for (int step = 0; step < 8; ++step) {
+            placed.push_back({&first, step, 100 + 60 * step});
+        }
+        placed.push_back({&copyOfFirst, 3, 700});
+        placed.push_back({&second, 3, 760});
+        placed.push_back({&clearEdged, 1, 820});
+        placed.push_back({&clearEdged, 2, 880});
+
+        ExportLayout layout;
+        for (const Placed& p : placed) {
+            const int side = p.step % 2 == 0 ? 36 : 51; // an odd step enlarges the box
+            layout.figures.push_back(figureAt(*p.source, p.left, 200, side, side, quint8(p.step)));
+        }
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+
+        for (const Placed& p : placed) {
+            const int side = p.step % 2 == 0 ? 36 : 51;
+            verifyPictureAt(canvas, expectedFigure(*p.source, p.step, side, side),
+                            422 + planValue(p.left) + 2, 268 + planValue(200) + 2);
+        }
+    }
+
+    void laterFiguresCoverEarlierOnesAndTheirCodes() {
+        const TPNGObject small = solidPicture(40, 40, red);
+        const TPNGObject large = solidPicture(40, 40, blue);
+        ExportLayout layout;
+        layout.figures.push_back(figureAt(small, 600, 300, 36, 36, 0, QStringLiteral("C")));
+        layout.figures.push_back(figureAt(large, 590, 290, 80, 80, 0, QStringLiteral("X")));
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+
+        const QRect largeBox(422 + 1475 + 2, 268 + 725 + 2, 200, 200);
+        QCOMPARE(boundsOf(canvas, blue), largeBox);
+        QVERIFY(boundsOf(canvas, red).isNull());
+        QVERIFY(boundsWhere(canvas, largeBox, [](Rgb c) { return c != blue; }).isNull());
+    }
+
+    void titlesAreCentredAtTheTop_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("both") << QStringLiteral("Кубок Весны") << QStringLiteral("12 мая, Казань");
+        QTest::newRow("name only") << QStringLiteral("Open 2024") << QString();
+        QTest::newRow("date line only") << QString() << QStringLiteral("1 июня");
+        QTest::newRow("neither") << QString() << QString();
+    }
+
+    void titlesAreCentredAtTheTop() {
+        QFETCH(QString, name);
+        QFETCH(QString, location);
+        const TPNGObject picture = solidPicture(40, 40, red);
+        ExportLayout layout;
+        layout.eventName = name;
+        layout.eventLocation = location;
+        layout.figures.push_back(figureAt(picture, 606, 314, 36, 36));
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+
+        // The date line's top lies below the name's height measured in its
+        // own, smaller font.
+        const int locationTop = QFontMetrics(exportFont(73)).height() + 60;
+        QRect expected;
+        if (!name.isEmpty()) {
+            expected |= inkOf(name, 127).translated(2050 - advanceOf(name, 127) / 2, 30);
+        }
+        if (!location.isEmpty()) {
+            expected |=
+                inkOf(location, 73).translated(2050 - advanceOf(location, 73) / 2, locationTop);
+        }
+        QCOMPARE(boundsWhere(canvas, QRect(0, 0, 4100, 1000), isDark), expected);
+        QCOMPARE(boundsOf(canvas, red), QRect(1939, 1055, 90, 90));
+    }
+
+    void logoIsStretchedIntoBothCorners() {
+        // Left half opaque green, right half clear, one soft column between.
+        TPNGObject logo = solidPicture(100, 50, {40, 160, 60});
+        for (int y = 0; y < 50; ++y) {
+            quint8* alpha = logo.alphaScanline(y);
+            for (int x = 49; x < 100; ++x) {
+                alpha[x] = x == 49 ? 128 : 0;
+            }
+        }
+        ExportLayout layout;
+        layout.logo = &logo;
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+
+        TPNGObject expected = logo;
+        ScalePicture(expected, 435, 435);
+        verifyPictureAt(canvas, expected, 10, 10);
+        verifyPictureAt(canvas, expected, 3655, 10);
+        const QRect between(10 + 435, 0, 3655 - 10 - 435, 600);
+        QVERIFY(boundsWhere(canvas, between, [](Rgb c) { return c != white; }).isNull());
+    }
+
+    void refusedPicturesFailWithTheRoutinesReason_data() {
+        QTest::addColumn<bool>("asLogo");
+        QTest::addColumn<int>("colorType");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("reason");
+
+        const QString turnReason =
+            QStringLiteral("Only COLOR_RGBALPHA and COLOR_RGB formats are supported");
+        QTest::newRow("palette figure, unturned")
+            << false << int(PngColorType::Palette) << 0 << turnReason;
+        QTest::newRow("grey figure, turned") << false << int(PngColorType::Grey) << 3 << turnReason;
+        QTest::newRow("grey logo")
+            << true << int(PngColorType::Grey) << 0 << QStringLiteral("Invalid Image Format :(");
+        QTest::newRow("palette logo")
+            << true << int(PngColorType::Palette) << 0 << QStringLiteral("Invalid Image Format :(");
+    }
+
+    void refusedPicturesFailWithTheRoutinesReason() {
+        QFETCH(bool, asLogo);
+        QFETCH(int, colorType);
+        QFETCH(int, step);
+        QFETCH(QString, reason);
+
+        const TPNGObject refused = TPNGObject::createBlank(PngColorType(colorType), 8, 20, 20);
+        const TPNGObject fine = solidPicture(20, 20, red);
+        ExportLayout layout;
+        layout.logo = asLogo ? &refused : &fine;
+        layout.figures.push_back(figureAt(fine, 100, 100, 36, 36));
+        layout.figures.push_back(figureAt(asLogo ? fine : refused, 200, 100, 36, 36, quint8(step)));
+        try {
+            ExportComposer::compose(layout, clear.refs());
+            QFAIL("a refused picture was composed");
+        } catch (const AppError& error) {
+            QCOMPARE(error.text(), reason);
+        }
+    }
+
+    void progressIsReportedOnTheCallingThread() {
+        const TPNGObject picture = noisyPicture(PngColorType::RGBA, 60, 60, 4);
+        ExportLayout layout;
+        layout.logo = &picture;
+        for (int i = 0; i < 12; ++i) {
+            layout.figures.push_back(figureAt(picture, 100 + 40 * i, 100, 36, 36, quint8(i % 4)));
+        }
+        QList<QPair<int, int>> reports;
+        bool sameThread = true;
+        QThread* const caller = QThread::currentThread();
+        ExportComposer::compose(layout, clear.refs(), [&](int done, int total) {
+            sameThread = sameThread && QThread::currentThread() == caller;
+            reports.append({done, total});
+        });
+
+        QVERIFY(sameThread);
+        QVERIFY(!reports.isEmpty());
+        // Four distinct figure renders, the logo and the drawing itself.
+        QCOMPARE(reports.constLast(), qMakePair(6, 6));
+        for (qsizetype i = 1; i < reports.size(); ++i) {
+            QVERIFY(reports[i].first >= reports[i - 1].first);
+        }
+    }
+
+    void writesBaselineColourJpegAtFullQuality_data() {
+        QTest::addColumn<QImage>("canvas");
+
+        const TPNGObject picture = noisyPicture(PngColorType::RGBA, 185, 185, 5);
+        ExportLayout layout;
+        layout.figures.push_back(figureAt(picture, 606, 314, 51, 51, 1, QStringLiteral("C")));
+        layout.eventName = QStringLiteral("Название события");
+        QTest::newRow("export canvas") << ExportComposer::compose(layout, clear.refs());
+        QImage grey(4100, 2900, QImage::Format_Grayscale8);
+        grey.fill(128);
+        QTest::newRow("grey canvas") << grey;
+        QImage argb(4100, 2900, QImage::Format_ARGB32);
+        argb.fill(QColor(10, 20, 30, 100));
+        QTest::newRow("canvas with alpha") << argb;
+    }
+
+    void writesBaselineColourJpegAtFullQuality() {
+        QFETCH(QImage, canvas);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Field.jpg"));
+        JpegFileWriter::write(canvas, path);
+
+        const JpegMarkers markers = readMarkers(readAll(path));
+        QVERIFY(markers.startsWithSoi);
+        QCOMPARE(markers.frameTypes, QList<int>{0}); // SOF0 only: baseline
+        QCOMPARE(markers.precision, 8);
+        QCOMPARE(markers.width, 4100);
+        QCOMPARE(markers.height, 2900);
+        QCOMPARE(markers.components, 3);
+        QVERIFY(!markers.quantisationTables.isEmpty());
+        for (const QByteArray& table : markers.quantisationTables) {
+            QCOMPARE(table, QByteArray(64, '\1')); // what quality 100 gives
+        }
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(4100, 2900));
+    }
+
+    void writesExactlyTheChosenPath_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no extension") << QStringLiteral("plan");
+        QTest::newRow("jpg") << QStringLiteral("Field.jpg");
+        QTest::newRow("another extension") << QStringLiteral("plan.png");
+        QTest::newRow("Cyrillic and spaces") << QStringLiteral("схема поля.jpeg");
+    }
+
+    void writesExactlyTheChosenPath() {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        QImage canvas(64, 48, QImage::Format_RGB888);
+        canvas.fill(Qt::darkCyan);
+        JpegFileWriter::write(canvas, folder.filePath(name));
+
+        QCOMPARE(entriesOf(folder.path()), QStringList{name});
+        QImageReader reader(folder.filePath(name));
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(64, 48));
+    }
+
+    void replacesAnExistingFile() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Field.jpg"));
+        writeBytes(path, QByteArrayLiteral("an older file"));
+        QImage canvas(64, 48, QImage::Format_RGB888);
+        canvas.fill(Qt::darkCyan);
+        JpegFileWriter::write(canvas, path);
+
+        QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("Field.jpg")});
+        QVERIFY(readMarkers(readAll(path)).startsWithSoi);
+    }
+
+    void failedWriteLeavesEverythingAsItWas_data() {
+        QTest::addColumn<QString>("target"); // relative to the test folder
+        QTest::addColumn<bool>("validCanvas");
+        QTest::newRow("folder missing") << QStringLiteral("missing/Field.jpg") << true;
+        QTest::newRow("path is a folder") << QStringLiteral("sub") << true;
+        QTest::newRow("encoder fails over an older file") << QStringLiteral("Field.jpg") << false;
+    }
+
+    void failedWriteLeavesEverythingAsItWas() {
+        QFETCH(QString, target);
+        QFETCH(bool, validCanvas);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        const QByteArray older = QByteArrayLiteral("\xFF\xD8 an older picture");
+        writeBytes(folder.filePath(QStringLiteral("Field.jpg")), older);
+        const QStringList before = entriesOf(folder.path());
+
+        QImage canvas;
+        if (validCanvas) {
+            canvas = QImage(64, 48, QImage::Format_RGB888);
+            canvas.fill(Qt::darkCyan);
+        }
+        try {
+            JpegFileWriter::write(canvas, folder.filePath(target));
+            QFAIL("the write did not fail");
+        } catch (const AppError& error) {
+            QVERIFY(!error.text().isEmpty());
+        }
+        QCOMPARE(entriesOf(folder.path()), before);
+        QCOMPARE(readAll(folder.filePath(QStringLiteral("Field.jpg"))), older);
+        QVERIFY(entriesOf(folder.filePath(QStringLiteral("sub"))).isEmpty());
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("sub"))).isDir());
+    }
+};
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"

@@ -1,0 +1,501 @@
+#include "app/AppError.h"
+#include "app/ErrorDisplay.h"
+#include "app/TPNGButton.h"
+#include "app/mainUnit.h"
+#include "editing/TToolsPanel.h"
+#include "field/PictureRoutines.h"
+#include "field/TFieldFigure.h"
+#include "field/TFieldView.h"
+#include "field/TImageItem.h"
+#include "support/MainWindowFixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The viewport point at (dx, dy) inside the figure's picture.
+QPoint pointOn(TFieldFigure* figure, int dx, int dy)
+{
+    return QPoint(figure->figureLeft() + dx, figure->figureTop() + dy);
+}
+
+QPoint centreOf(const TFieldControl* control)
+{
+    return QPoint(control->left() + control->width() / 2, control->top() + control->height() / 2);
+}
+
+void hoverTo(QWidget* viewport, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+TPNGObject solidPicture(int width, int height)
+{
+    TPNGObject picture = TPNGObject::createBlank(PngColorType::RGBA, 8, width, height);
+    for (int y = 0; y < height; ++y) {
+        quint8* rgb = picture.scanline(y);
+        quint8* alpha = picture.alphaScanline(y);
+        for (int x = 0; x < width; ++x) {
+            rgb[3 * x] = static_cast<quint8>(x * 7);
+            rgb[3 * x + 1] = static_cast<quint8>(y * 5);
+            rgb[3 * x + 2] = static_cast<quint8>((x + y) * 3);
+            alpha[x] = 255;
+        }
+    }
+    return picture;
+}
+
+// The picture a figure shows after `turns` single steps from its source.
+TPNGObject expectedShown(const TPNGObject& source, int step, int side)
+{
+    TPNGObject picture = source;
+    if (step > 0) {
+        RotatePicture(picture, step * 45.0L);
+    }
+    ScalePicture(picture, side, side);
+    return picture;
+}
+
+} // namespace
+
+class FieldFiguresTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newFigureIsCentredInTheVisibleField_data();
+    void newFigureIsCentredInTheVisibleField();
+    void fieldHoldsAtMost512Figures();
+    void deletingOneKeepsTheOthersInOrder();
+    void deleteAllClearsTheField();
+    void dragStaysInsideThePlayingArea_data();
+    void dragStaysInsideThePlayingArea();
+    void turningKeepsTheBoxCentred();
+    void turnStepsWrapAroundAtEight();
+    void rightPressTurnsAndMiddlePressDeletes();
+    void buttonsShowWhilePointerIsOverTheFigure();
+    void pointerFromPictureOntoDeleteButtonDeletes();
+    void setSizeNeverEnlarges_data();
+    void setSizeNeverEnlarges();
+    void namesAreUniqueIdentifiers();
+    void accessorsKeepTheirSentinels();
+    void failuresCarryTheirTexts();
+    void controlsStackInCreationOrder();
+    void newFiguresTakeTheLabelSwitch();
+};
+
+void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QPoint>("viewportPos");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("C scrolled") << QPoint(200, 100) << 4 << QPoint(406, 214) << QSize(36, 36);
+    QTest::newRow("C unscrolled") << QPoint(0, 0) << 4 << QPoint(406, 214) << QSize(36, 36);
+    QTest::newRow("GM scrolled") << QPoint(200, 100) << 12 << QPoint(340, 148) << QSize(168, 168);
+    QTest::newRow("Tr odd size") << QPoint(13, 7) << 5 << QPoint(410, 218) << QSize(29, 29);
+}
+
+void FieldFiguresTest::newFigureIsCentredInTheVisibleField()
+{
+    QFETCH(QPoint, scroll);
+    QFETCH(int, kind);
+    QFETCH(QPoint, viewportPos);
+    QFETCH(QSize, size);
+    MainWindowFixture fixture;
+    fixture.setFieldAreaSize(QSize(849, 465));
+    TmainForm& window = fixture.window();
+    QCOMPARE(window.scrollBox->size(), QSize(849, 465));
+    window.scrollBox->setScrollX(scroll.x());
+    window.scrollBox->setScrollY(scroll.y());
+    QCOMPARE(QPoint(window.scrollBox->scrollX(), window.scrollBox->scrollY()), scroll);
+
+    TFieldFigure* figure = fixture.clickKind(kind);
+    QVERIFY(figure);
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), viewportPos);
+    QCOMPARE(QSize(figure->figureWidth(), figure->figureHeight()), size);
+    QCOMPARE(figure->rotationStep(), quint8(0));
+    // Field position = viewport position + scroll: the picture item sits there in the scene.
+    QCOMPARE(figure->imageControl()->pos(), QPointF(viewportPos + scroll));
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
+    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 1"));
+}
+
+void FieldFiguresTest::fieldHoldsAtMost512Figures()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    for (int i = 0; i < TmainForm::maxFigures; ++i) {
+        QVERIFY(fixture.clickKind(5 + i % 2));
+    }
+    QCOMPARE(window.fieldFigures.size(), 512);
+    QVERIFY(!fixture.clickKind(4));
+    QCOMPARE(window.fieldFigures.size(), 512);
+    QVERIFY(window.createFieldFigure() == nullptr);
+    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 512"));
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 512"));
+    QVERIFY(fixture.errors.isEmpty());
+}
+
+void FieldFiguresTest::deletingOneKeepsTheOthersInOrder()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    QList<TFieldFigure*> placed;
+    for (int kind : {1, 4, 9, 12, 17}) {
+        placed.append(fixture.clickKind(kind));
+    }
+    QPointer<TFieldFigure> third = placed.at(2);
+    QPointer<TFieldImage> thirdPicture = third->imageControl();
+    third->deleteButton()->onClick();
+
+    const QList<TFieldFigure*> expected{placed[0], placed[1], placed[3], placed[4]};
+    QCOMPARE(window.fieldFigures, expected);
+    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 4"));
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 4"));
+    // Still alive until the click has been handled.
+    QVERIFY(third);
+    QVERIFY(thirdPicture);
+    deliverPostedEvents();
+    QVERIFY(!third);
+    QVERIFY(!thirdPicture);
+}
+
+void FieldFiguresTest::deleteAllClearsTheField()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.showToolsPanel(true);
+    window.deleteAllFiguresClick();
+    QVERIFY(window.popupPnlInside->isVisible());
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Готово"));
+
+    QPointer<TFieldFigure> first = fixture.clickKind(2);
+    QPointer<TFieldFigure> second = fixture.clickKind(3);
+    window.popupPnlInside->clearFieldBtn->click();
+    QVERIFY(!first);
+    QVERIFY(!second);
+    QVERIFY(window.fieldFigures.isEmpty());
+    QVERIFY(!window.popupPnlInside->isVisible());
+    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 0"));
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 0"));
+}
+
+void FieldFiguresTest::dragStaysInsideThePlayingArea_data()
+{
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<int>("width"); // 0: the kind's own 68
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("inside") << QPoint(0, 0) << 0 << QPoint(300, 200) << QPoint(300, 200);
+    QTest::newRow("left edge") << QPoint(0, 0) << 0 << QPoint(10, 200) << QPoint(53, 200);
+    QTest::newRow("exactly at left limit") << QPoint(0, 0) << 0 << QPoint(53, 50) << QPoint(53, 50);
+    QTest::newRow("top edge") << QPoint(0, 0) << 0 << QPoint(300, -40) << QPoint(300, 50);
+    QTest::newRow("right edge") << QPoint(0, 0) << 0 << QPoint(1500, 200) << QPoint(1214, 200);
+    QTest::newRow("bottom edge") << QPoint(0, 0) << 0 << QPoint(300, 1200) << QPoint(300, 964);
+    QTest::newRow("corner") << QPoint(0, 0) << 0 << QPoint(-500, 2000) << QPoint(53, 964);
+    QTest::newRow("scrolled right edge") << QPoint(200, 100) << 0 << QPoint(1500, 300)
+                                         << QPoint(1014, 300);
+    QTest::newRow("scrolled left edge") << QPoint(200, 100) << 0 << QPoint(-300, -300)
+                                        << QPoint(-147, -50);
+    QTest::newRow("scrolled bottom edge") << QPoint(200, 100) << 0 << QPoint(100, 1000)
+                                          << QPoint(100, 864);
+    QTest::newRow("too wide, before the right limit") << QPoint(0, 0) << 1250 << QPoint(20, 200)
+                                                       << QPoint(53, 200);
+    QTest::newRow("too wide, past the right limit") << QPoint(0, 0) << 1250 << QPoint(40, 200)
+                                                     << QPoint(32, 200);
+}
+
+void FieldFiguresTest::dragStaysInsideThePlayingArea()
+{
+    QFETCH(QPoint, scroll);
+    QFETCH(int, width);
+    QFETCH(QPoint, wanted);
+    QFETCH(QPoint, expected);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* figure = fixture.clickKind(1);
+    window.scrollBox->setScrollX(scroll.x());
+    window.scrollBox->setScrollY(scroll.y());
+    if (width > 0) {
+        figure->figureWidth(width);
+    }
+    QWidget* viewport = window.scrollBox->viewport();
+    const QPoint grab(10, 12);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, pointOn(figure, grab.x(), grab.y()));
+    QVERIFY(figure->isDragging());
+    QTest::mouseMove(viewport, wanted + grab);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, wanted + grab);
+    QVERIFY(!figure->isDragging());
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), expected);
+    // The label and the buttons follow the picture.
+    QCOMPARE(figure->labelControl()->top(), expected.y() + figure->figureHeight());
+    QCOMPARE(figure->rotateButton()->left(), expected.x() + figure->figureWidth());
+}
+
+void FieldFiguresTest::turningKeepsTheBoxCentred()
+{
+    MainWindowFixture fixture;
+    TFieldFigure* figure = fixture.clickKind(1); // "Br": 68 x 68 from a 185 x 185 picture
+    const QPoint start(figure->figureLeft(), figure->figureTop());
+    const TPNGObject source = figure->sourcePicture;
+    QCOMPARE(source.width(), 185);
+
+    figure->rotateButton()->onClick();
+    QCOMPARE(figure->rotationStep(), quint8(1));
+    QCOMPARE(QSize(figure->figureWidth(), figure->figureHeight()), QSize(96, 96));
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start - QPoint(14, 14));
+    QVERIFY(figure->imageControl()->picture() == expectedShown(source, 1, 96));
+
+    figure->rotateButton()->onClick();
+    QCOMPARE(figure->rotationStep(), quint8(2));
+    QCOMPARE(QSize(figure->figureWidth(), figure->figureHeight()), QSize(68, 68));
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start);
+    QVERIFY(figure->imageControl()->picture() == expectedShown(source, 2, 68));
+
+    for (int step = 3; step <= 8; ++step) {
+        figure->rotateButton()->onClick();
+        QCOMPARE(int(figure->rotationStep()), step % 8);
+    }
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start);
+    QCOMPARE(QSize(figure->figureWidth(), figure->figureHeight()), QSize(68, 68));
+    QVERIFY(figure->imageControl()->picture() == expectedShown(source, 0, 68));
+}
+
+void FieldFiguresTest::turnStepsWrapAroundAtEight()
+{
+    MainWindowFixture fixture;
+    TFieldFigure* figure = fixture.clickKind(9);
+    const QPoint start(figure->figureLeft(), figure->figureTop());
+    QCOMPARE(figure->rotationStep(8), quint8(8));
+    QCOMPARE(figure->rotationStep(), quint8(0));
+    QCOMPARE(figure->figureWidth(), 72);
+    figure->rotateBy(6);
+    QCOMPARE(figure->rotationStep(), quint8(6));
+    figure->rotateBy(3); // 9 wraps to 0, not to 1
+    QCOMPARE(figure->rotationStep(), quint8(0));
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start);
+    QVERIFY(figure->imageControl()->picture() == expectedShown(figure->sourcePicture, 0, 72));
+}
+
+void FieldFiguresTest::rightPressTurnsAndMiddlePressDeletes()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* turned = fixture.clickKind(12);
+    QPointer<TFieldFigure> doomed = fixture.clickKind(4);
+    doomed->figureLeft(100);
+    QWidget* viewport = window.scrollBox->viewport();
+
+    QTest::mousePress(viewport, Qt::RightButton, {}, pointOn(turned, 30, 30));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, pointOn(turned, 30, 30));
+    QCOMPARE(turned->rotationStep(), quint8(1));
+    QVERIFY(!turned->isDragging());
+
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, pointOn(doomed, 5, 5));
+    QCOMPARE(window.fieldFigures, QList<TFieldFigure*>{turned});
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, pointOn(doomed, 5, 5));
+    deliverPostedEvents();
+    QVERIFY(!doomed);
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
+}
+
+void FieldFiguresTest::buttonsShowWhilePointerIsOverTheFigure()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* figure = fixture.clickKind(9);
+    QWidget* viewport = window.scrollBox->viewport();
+    QVERIFY(!figure->rotateButton()->isVisible());
+    QVERIFY(!figure->deleteButton()->isVisible());
+
+    hoverTo(viewport, pointOn(figure, 20, 20));
+    QVERIFY(figure->rotateButton()->isVisible());
+    QVERIFY(figure->deleteButton()->isVisible());
+
+    hoverTo(viewport, centreOf(figure->rotateButton()));
+    QVERIFY(figure->rotateButton()->isVisible());
+
+    hoverTo(viewport, pointOn(figure, -30, -30));
+    QVERIFY(!figure->rotateButton()->isVisible());
+    QVERIFY(!figure->deleteButton()->isVisible());
+}
+
+void FieldFiguresTest::pointerFromPictureOntoDeleteButtonDeletes()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    QPointer<TFieldFigure> figure = fixture.clickKind(10);
+    QWidget* viewport = window.scrollBox->viewport();
+    hoverTo(viewport, pointOn(figure, figure->figureWidth() - 2, figure->figureHeight() / 2 + 4));
+    const QPoint onDelete = centreOf(figure->deleteButton());
+    hoverTo(viewport, onDelete);
+    QVERIFY(figure->deleteButton()->isVisible());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onDelete);
+    QVERIFY(window.fieldFigures.isEmpty());
+    deliverPostedEvents();
+    QVERIFY(!figure);
+}
+
+void FieldFiguresTest::setSizeNeverEnlarges_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("smaller both ways") << QSize(200, 200) << QSize(68, 68) << QSize(68, 68);
+    QTest::newRow("narrow picture") << QSize(60, 200) << QSize(68, 68) << QSize(60, 200);
+    QTest::newRow("same size") << QSize(68, 68) << QSize(68, 68) << QSize(68, 68);
+    QTest::newRow("larger") << QSize(50, 40) << QSize(300, 300) << QSize(50, 40);
+    QTest::newRow("wider only") << QSize(200, 50) << QSize(100, 100) << QSize(200, 50);
+}
+
+void FieldFiguresTest::setSizeNeverEnlarges()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(QSize, requested);
+    QFETCH(QSize, expected);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure figure(window.scrollBox, window.fieldImage, &window);
+    const TPNGObject picture = solidPicture(pictureSize.width(), pictureSize.height());
+    QVERIFY(figure.loadFromPicture(picture));
+    figure.setSize(static_cast<quint16>(requested.width()), static_cast<quint16>(requested.height()), true);
+    QCOMPARE(figure.nominalSize(), quint16(requested.width()));
+    QCOMPARE(QSize(figure.figureWidth(), figure.figureHeight()), expected);
+    TPNGObject shown = picture;
+    if (expected != pictureSize) {
+        ScalePicture(shown, expected.width(), expected.height());
+    }
+    QVERIFY(figure.imageControl()->picture() == shown);
+    // The full-size picture is kept whatever is shown.
+    QVERIFY(figure.sourcePicture == picture);
+}
+
+void FieldFiguresTest::namesAreUniqueIdentifiers()
+{
+    MainWindowFixture fixture;
+    TFieldFigure* first = fixture.clickKind(1);
+    TFieldFigure* second = fixture.clickKind(1);
+    const QRegularExpression pattern(QStringLiteral("^FieldFigure[a-z0-9]{8}$"));
+    QVERIFY(pattern.match(first->figureName()).hasMatch());
+    QVERIFY(pattern.match(second->figureName()).hasMatch());
+    QVERIFY(first->figureName() != second->figureName());
+    QCOMPARE(first->labelControl()->name(), first->figureName() + QStringLiteral("Lbl"));
+
+    QCOMPARE(first->figureName(QString()), first->figureName());
+    first->figureName(QStringLiteral("Bunker_1"));
+    QCOMPARE(first->figureName(), QStringLiteral("Bunker_1"));
+    QCOMPARE(first->labelControl()->name(), QStringLiteral("Bunker_1Lbl"));
+
+    const QString before = second->figureName();
+    for (const QString& bad : {QStringLiteral("1abc"), QStringLiteral("with space"),
+                               QStringLiteral("Bunker_1")}) {
+        bool refused = false;
+        try {
+            second->figureName(bad);
+        } catch (const AppError&) {
+            refused = true;
+        }
+        QVERIFY2(refused, qPrintable(bad));
+        QCOMPARE(second->figureName(), before);
+    }
+}
+
+void FieldFiguresTest::accessorsKeepTheirSentinels()
+{
+    MainWindowFixture fixture;
+    TFieldFigure* figure = fixture.clickKind(4);
+    const int left = figure->figureLeft();
+    QCOMPARE(figure->figureLeft(-1), left);
+    QCOMPARE(figure->figureTop(-1), figure->figureTop());
+    QCOMPARE(figure->figureCaption(QString()), QStringLiteral("C"));
+
+    const int labelLeft = figure->labelControl()->left();
+    const int labelWidth = figure->labelControl()->width();
+    QCOMPARE(figure->figureCaption(QStringLiteral("GMZ")), QStringLiteral("GMZ"));
+    QVERIFY(figure->labelControl()->width() > labelWidth);
+    QCOMPARE(figure->labelControl()->left(), labelLeft); // re-centred only at the next move
+    figure->figureLeft(left);
+    QCOMPARE(figure->labelControl()->left(),
+             left + figure->figureWidth() / 2 - figure->labelControl()->width() / 2);
+    QCOMPARE(figure->labelControl()->top(), figure->figureTop() + figure->figureHeight());
+    QCOMPARE(figure->rotateButton()->top(),
+             figure->figureTop() + figure->figureHeight() / 2 - figure->rotateButton()->height() / 2);
+    QCOMPARE(figure->deleteButton()->top(),
+             figure->figureTop() + figure->figureHeight() / 2 + figure->deleteButton()->height() / 2);
+    QCOMPARE(figure->rotateButton()->width(), 20); // the 18 x 18 picture plus 2
+
+    const TPNGObject rotatePicture = figure->rotateButton()->picture();
+    const TPNGObject deletePicture = figure->deleteButton()->picture();
+    figure->setButtonImage(2, solidPicture(5, 5));
+    QVERIFY(figure->rotateButton()->picture() == rotatePicture);
+    QVERIFY(figure->deleteButton()->picture() == deletePicture);
+}
+
+void FieldFiguresTest::failuresCarryTheirTexts()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    const auto messageOf = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const AppError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    TFieldFigure unloaded(window.scrollBox, window.fieldImage, &window);
+    QCOMPARE(messageOf([&] { unloaded.setSize(10, 10, true); }), QStringLiteral("Image not loaded"));
+    QCOMPARE(messageOf([&] { unloaded.loadFromFile(QStringLiteral("/tmp/picture.jpg")); }),
+             QStringLiteral("Error try loading Image (/tmp/picture.jpg)"));
+    QCOMPARE(messageOf([&] { unloaded.loadFromFile(QStringLiteral("/nowhere/missing.PNG")); }),
+             QStringLiteral("Error try loading Image (/nowhere/missing.PNG)"));
+    QVERIFY(!unloaded.isLoaded());
+
+    TFieldFigure loaded(window.scrollBox, window.fieldImage, &window);
+    QVERIFY(loaded.loadFromPicture(solidPicture(30, 30)));
+    QVERIFY(!loaded.loadFromPicture(solidPicture(50, 50)));
+    QCOMPARE(loaded.figureWidth(), 30);
+}
+
+void FieldFiguresTest::controlsStackInCreationOrder()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* first = fixture.clickKind(1);
+    TFieldFigure* second = fixture.clickKind(1);
+    QVERIFY(window.fieldImage->zValue() < first->imageControl()->zValue());
+    QVERIFY(first->imageControl()->zValue() < first->rotateButton()->zValue());
+    QVERIFY(first->rotateButton()->zValue() < first->deleteButton()->zValue());
+    QVERIFY(first->deleteButton()->zValue() < first->labelControl()->zValue());
+    QVERIFY(first->labelControl()->zValue() < second->imageControl()->zValue());
+    // Dragging does not change the stacking.
+    const qreal before = first->imageControl()->zValue();
+    QWidget* viewport = window.scrollBox->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, pointOn(first, 3, 3));
+    QTest::mouseMove(viewport, pointOn(first, 3, 3) + QPoint(40, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointOn(first, 3, 3));
+    QCOMPARE(first->imageControl()->zValue(), before);
+}
+
+void FieldFiguresTest::newFiguresTakeTheLabelSwitch()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* early = fixture.clickKind(3);
+    QVERIFY(early->labelControl()->transparent());
+    window.popupPnlInside->figuresHintTransperent->click(); // cleared
+    QVERIFY(!early->labelControl()->transparent());
+    TFieldFigure* late = fixture.clickKind(3);
+    QVERIFY(!late->labelControl()->transparent());
+    window.popupPnlInside->figuresHintTransperent->click(); // ticked again
+    QVERIFY(early->labelControl()->transparent());
+    QVERIFY(late->labelControl()->transparent());
+}
+
+QTEST_MAIN(FieldFiguresTest)
+#include "tst_fieldfigures.moc"

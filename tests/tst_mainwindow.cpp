@@ -1,0 +1,260 @@
+#include "app/TFiguresScroller.h"
+#include "app/mainUnit.h"
+#include "app/utilsUnit.h"
+#include "editing/FigureCatalogue.h"
+#include "field/TFieldView.h"
+#include "field/TImageItem.h"
+#include "support/MainWindowFixture.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace {
+
+void sendWheelNotches(QWidget* target, int notches)
+{
+    // One event per notch, as a mouse wheel reports them.
+    const int step = notches > 0 ? TmainForm::wheelNotch : -TmainForm::wheelNotch;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, step), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+    }
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layoutFollowsWindowSize_data();
+    void layoutFollowsWindowSize();
+    void creationLeavesReadyStateBehind();
+    void statusLineKeepsAtMost255Characters();
+    void closeFormSaysGoodbyeFirst();
+    void wheelScrollsFieldArea_data();
+    void wheelScrollsFieldArea();
+    void wheelWithFractionalNotchesWaitsForWholeOnes();
+    void toolbarHoldsKindsInOrder();
+    void toolbarScrollsWhenNarrow();
+};
+
+void MainWindowTest::layoutFollowsWindowSize_data()
+{
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QPoint>("banner");
+    QTest::addColumn<QSize>("fieldArea");
+    QTest::newRow("initial") << QSize(866, 615) << QRect(2, 61, 862, 552) << QPoint(240, 134)
+                             << QSize(862, 463);
+    QTest::newRow("minimum") << QSize(590, 520) << QRect(2, 61, 586, 457) << QPoint(102, 134)
+                             << QSize(586, 368);
+    QTest::newRow("odd width") << QSize(1001, 700) << QRect(2, 61, 997, 637) << QPoint(307, 134)
+                               << QSize(997, 548);
+}
+
+void MainWindowTest::layoutFollowsWindowSize()
+{
+    QFETCH(QSize, windowSize);
+    QFETCH(QRect, workArea);
+    QFETCH(QPoint, banner);
+    QFETCH(QSize, fieldArea);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.resize(windowSize);
+    QCOMPARE(window.size(), windowSize);
+    QCOMPARE(window.mainPanel->geometry(), workArea);
+    QCOMPARE(window.adPanel->pos(), banner);
+    QCOMPARE(window.adPanel->size(), QSize(386, 85));
+    QCOMPARE(window.scrollBox->size(), fieldArea);
+    QCOMPARE(window.topPnl->geometry(), QRect(0, 0, windowSize.width(), 61));
+    QCOMPARE(window.topRightPnl->geometry(), QRect(windowSize.width() - 138, 0, 138, 61));
+    QCOMPARE(window.versionLbl->geometry(), QRect(0, 32, 138, 29));
+    QCOMPARE(window.toolsPnl->geometry(), QRect(0, 0, workArea.width(), 69));
+    QCOMPARE(window.ToolsExtPnl->geometry(), QRect(workArea.width() - 81, 0, 81, 69));
+    QCOMPARE(window.bottonPanel->geometry(), QRect(0, workArea.height() - 20, workArea.width(), 20));
+    QCOMPARE(window.statusLabel->geometry(), QRect(3, 3, 574, 14));
+}
+
+void MainWindowTest::creationLeavesReadyStateBehind()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    QCOMPARE(window.size(), QSize(866, 615));
+    QCOMPARE(window.minimumSize(), QSize(590, 520));
+    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Готово"));
+    QCOMPARE(window.versionLbl->text(), QStringLiteral("Версия: ") + getVersionText());
+    QCOMPARE(window.topPnlAppNameLbl->text(), QGuiApplication::applicationDisplayName());
+    QCOMPARE(window.topPnlAppDescLbl->text(),
+             QStringLiteral("Простой визуальный конструктор пейнтбольного поля"));
+    QVERIFY(window.fieldFigures.isEmpty());
+    // The field plan lies at the area's origin at its display size, below everything.
+    QCOMPARE(window.fieldImage->width(), 1300);
+    QCOMPARE(window.fieldImage->height(), 1051);
+    QCOMPARE(window.fieldImage->pos(), QPointF(0, 0));
+    QCOMPARE(window.fieldImage->shownImage().size(), QSize(1300, 1051));
+    QCOMPARE(window.scrollBox->maxScrollX(), 1300 - window.scrollBox->viewport()->width());
+    QCOMPARE(window.scrollBox->maxScrollY(), 1051 - window.scrollBox->viewport()->height());
+}
+
+void MainWindowTest::statusLineKeepsAtMost255Characters()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.setStatusLabel(QString(300, QLatin1Char('x')));
+    QCOMPARE(window.statusLabel->text(), QString(255, QLatin1Char('x')));
+
+    window.ChangeUpdateStatus(QStringLiteral("Проверяется наличие обновления.."));
+    QCOMPARE(window.statusLabel->text(),
+             QStringLiteral("Обновление: Проверяется наличие обновления.."));
+
+    const QString longVersion = QStringLiteral("Версия в интернете: ") + QString(255, QLatin1Char('9'));
+    window.ChangeUpdateStatus(longVersion);
+    const QString expected = QString(QStringLiteral("Обновление: ") + longVersion).left(255);
+    QCOMPARE(window.statusLabel->text(), expected);
+    QCOMPARE(window.statusLabel->text().size(), 255);
+}
+
+void MainWindowTest::closeFormSaysGoodbyeFirst()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    QString statusWhenClosing;
+    class CloseWatcher : public QObject {
+    public:
+        CloseWatcher(QLabel* status, QString& seen) : status_(status), seen_(seen) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Close) {
+                seen_ = status_->text();
+            }
+            return false;
+        }
+
+    private:
+        QLabel* status_;
+        QString& seen_;
+    } watcher(window.statusLabel, statusWhenClosing);
+    window.installEventFilter(&watcher);
+    window.closeForm();
+    QCOMPARE(statusWhenClosing, QStringLiteral("Закрываем.."));
+    QVERIFY(!window.isVisible());
+    window.removeEventFilter(&watcher);
+}
+
+void MainWindowTest::wheelScrollsFieldArea_data()
+{
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("notches"); // positive: away from the user
+    QTest::addColumn<int>("expected");
+    QTest::newRow("down three") << false << 0 << -3 << 42;
+    QTest::newRow("up two") << false << 100 << 2 << 72;
+    QTest::newRow("up past the top") << false << 20 << 5 << 0;
+    QTest::newRow("down past the end") << false << 590 << -10 << -1; // -1: the largest position
+    QTest::newRow("ctrl down three") << true << 0 << -3 << 42;
+    QTest::newRow("ctrl up past the left") << true << 10 << 1 << 0;
+    QTest::newRow("ctrl down past the end") << true << 430 << -3 << -1;
+}
+
+void MainWindowTest::wheelScrollsFieldArea()
+{
+    QFETCH(bool, ctrl);
+    QFETCH(int, start);
+    QFETCH(int, notches);
+    QFETCH(int, expected);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldView* area = window.scrollBox;
+    area->setScrollX(ctrl ? start : 0);
+    area->setScrollY(ctrl ? 0 : start);
+    if (ctrl) {
+        QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
+    }
+    // Over the field area and over the window itself alike.
+    sendWheelNotches(area->viewport(), notches / 2);
+    sendWheelNotches(&window, notches - notches / 2);
+    if (ctrl) {
+        QTest::keyRelease(&window, Qt::Key_Control);
+    }
+    const int moved = ctrl ? area->scrollX() : area->scrollY();
+    const int still = ctrl ? area->scrollY() : area->scrollX();
+    const int end = ctrl ? area->maxScrollX() : area->maxScrollY();
+    QCOMPARE(moved, expected < 0 ? end : expected);
+    QCOMPARE(still, 0);
+}
+
+void MainWindowTest::wheelWithFractionalNotchesWaitsForWholeOnes()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldView* area = window.scrollBox;
+    const auto send = [&](int delta) {
+        QWheelEvent event(QPointF(5, 5), area->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &event);
+    };
+    send(-60);
+    QCOMPARE(area->scrollY(), 0);
+    send(-60);
+    QCOMPARE(area->scrollY(), 14);
+    send(-250);
+    QCOMPARE(area->scrollY(), 42);
+}
+
+void MainWindowTest::toolbarHoldsKindsInOrder()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    const QStringList expectedNames{
+        "addBrick",    "addMayaTemple",   "addTemple",      "addCylinder", "addMZ",
+        "addGMZ",      "addTree",         "addCake",        "addTallCake", "addMediumDorito",
+        "addSmallDorito", "addMiniM",     "addSmallBeam",   "addElbow",    "addGainM",
+        "addGainMnew", "addXhalf",        "addXfull"};
+    const QList<int> expectedKinds{1, 2, 3, 4, 15, 14, 5, 6, 16, 7, 8, 10, 9, 11, 12, 13, 18, 17};
+    QCOMPARE(window.figuresBar->size(), QSize(1170, 67));
+    QCOMPARE(window.figureButtons.size(), 18);
+    for (int i = 0; i < 18; ++i) {
+        QToolButton* button = window.figureButtons.at(i);
+        QCOMPARE(button->objectName(), expectedNames.at(i));
+        QCOMPARE(button->property("kindNumber").toInt(), expectedKinds.at(i));
+        QCOMPARE(button->geometry(), QRect(65 * i, 2, 65, 65));
+        QCOMPARE(button->iconSize(), QSize(53, 61));
+        QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+        QCOMPARE(button->parentWidget(), window.figuresBar);
+    }
+}
+
+void MainWindowTest::toolbarScrollsWhenNarrow()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFiguresScroller* strip = window.figuresScroller;
+    // At the initial size the strip is 862 - 81 = 781 wide, narrower than the bar.
+    QCOMPARE(strip->width(), 781);
+    QVERIFY(strip->leftArrow()->isHidden());
+    QVERIFY(!strip->rightArrow()->isHidden());
+    QCOMPARE(strip->rightArrow()->width(), TFiguresScroller::arrowWidth);
+    strip->rightArrow()->click();
+    QVERIFY(strip->offset() > 0);
+    QVERIFY(!strip->leftArrow()->isHidden());
+    QCOMPARE(window.figuresBar->x(), -strip->offset());
+    for (int i = 0; i < 20; ++i) {
+        strip->rightArrow()->click();
+    }
+    QCOMPARE(strip->offset(), 1170 - 781);
+    QVERIFY(strip->rightArrow()->isHidden());
+
+    // Wide enough for the whole bar: no arrows at all.
+    window.resize(1170 + 81 + 4, 615);
+    QCOMPARE(strip->offset(), 0);
+    QVERIFY(strip->leftArrow()->isHidden());
+    QVERIFY(strip->rightArrow()->isHidden());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

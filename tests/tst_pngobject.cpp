@@ -1,0 +1,313 @@
+#include "app/AppError.h"
+#include "field/TPNGObject.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void appendBigEndian32(QByteArray& bytes, quint32 value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.append(char((value >> shift) & 0xFF));
+    }
+}
+
+QByteArray chunk(const char* type, const QByteArray& data) {
+    QByteArray out;
+    appendBigEndian32(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    out += typed;
+    appendBigEndian32(out, crc32(typed));
+    return out;
+}
+
+// A PNG file written by hand, so that the header says exactly what a test
+// wants (the kinds Qt's writer cannot produce included). rows holds the raw
+// samples of each row, without filter bytes.
+QByteArray handMadePng(int width, int height, int bitDepth, int colorType,
+                       const std::vector<QByteArray>& rows, const QByteArray& palette = {},
+                       const QByteArray& transparency = {}) {
+    QByteArray header;
+    appendBigEndian32(header, quint32(width));
+    appendBigEndian32(header, quint32(height));
+    header.append(char(bitDepth)).append(char(colorType)).append(3, '\0');
+    QByteArray raw;
+    for (const QByteArray& row : rows) {
+        raw.append('\0').append(row);
+    }
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    png += chunk("IHDR", header);
+    if (!palette.isEmpty()) {
+        png += chunk("PLTE", palette);
+    }
+    if (!transparency.isEmpty()) {
+        png += chunk("tRNS", transparency);
+    }
+    png += chunk("IDAT", qCompress(raw).mid(4)); // drop Qt's length prefix: a zlib stream
+    png += chunk("IEND", {});
+    return png;
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (const int v : values) {
+        out.append(char(v));
+    }
+    return out;
+}
+
+struct Rgba {
+    int r;
+    int g;
+    int b;
+    int a;
+};
+
+// A 2 x 1 truecolour picture with the given two pixels.
+TPNGObject twoPixels(bool alpha, Rgba left, Rgba right) {
+    TPNGObject picture =
+        TPNGObject::createBlank(alpha ? PngColorType::RGBA : PngColorType::RGB, 8, 2, 1);
+    quint8* colour = picture.scanline(0);
+    const quint8 values[6] = {quint8(left.r),  quint8(left.g),  quint8(left.b),
+                              quint8(right.r), quint8(right.g), quint8(right.b)};
+    std::copy(values, values + 6, colour);
+    if (alpha) {
+        picture.alphaScanline(0)[0] = quint8(left.a);
+        picture.alphaScanline(0)[1] = quint8(right.a);
+    }
+    return picture;
+}
+
+QImage noisyImage(QImage::Format format, int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(99);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, random.generate());
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+} // namespace
+
+class PngObjectTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void defaultIsEmptyRgb();
+    void blankPicturesAreAllZero_data();
+    void blankPicturesAreAllZero();
+    void negativeSizeIsRefused();
+    void copiesAreIndependent();
+
+    void loadKeepsTheHeaderKind_data();
+    void loadKeepsTheHeaderKind();
+    void loadFromFileReadsTheFile();
+    void undecodableDataIsRefused_data();
+    void undecodableDataIsRefused();
+
+    void qimageRoundTrip_data();
+    void qimageRoundTrip();
+};
+
+void PngObjectTest::defaultIsEmptyRgb() {
+    const TPNGObject picture;
+    QCOMPARE(picture.width(), 0);
+    QCOMPARE(picture.height(), 0);
+    QVERIFY(picture.isEmpty());
+    QCOMPARE(picture.colorType(), PngColorType::RGB);
+    QCOMPARE(picture.bitDepth(), 8);
+    QVERIFY(picture.toQImage().isNull());
+}
+
+void PngObjectTest::blankPicturesAreAllZero_data() {
+    QTest::addColumn<int>("colorType");
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("RGB 5x3") << 2 << 8 << 5 << 3;
+    QTest::newRow("RGBA 4x2") << 6 << 8 << 4 << 2;
+    QTest::newRow("RGBA 16-bit 2x2") << 6 << 16 << 2 << 2;
+    QTest::newRow("palette 3x3") << 3 << 8 << 3 << 3;
+    QTest::newRow("RGB no columns") << 2 << 8 << 0 << 7;
+}
+
+void PngObjectTest::blankPicturesAreAllZero() {
+    QFETCH(int, colorType);
+    QFETCH(int, bitDepth);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const TPNGObject picture =
+        TPNGObject::createBlank(PngColorType(colorType), bitDepth, width, height);
+    QCOMPARE(picture.width(), width);
+    QCOMPARE(picture.height(), height);
+    QCOMPARE(int(picture.colorType()), colorType);
+    QCOMPARE(picture.bitDepth(), bitDepth);
+    QCOMPARE(picture.isEmpty(), width == 0 || height == 0);
+    QCOMPARE(picture.hasAlpha(), colorType == 6);
+    for (int y = 0; y < height; ++y) {
+        const quint8* colour = picture.scanline(y);
+        QVERIFY(std::all_of(colour, colour + 3 * width, [](quint8 v) { return v == 0; }));
+        const quint8* alpha = picture.alphaScanline(y);
+        QCOMPARE(alpha != nullptr, colorType == 6);
+        if (alpha) {
+            QVERIFY(std::all_of(alpha, alpha + width, [](quint8 v) { return v == 0; }));
+        }
+    }
+}
+
+void PngObjectTest::negativeSizeIsRefused() {
+    QVERIFY_THROWS_EXCEPTION(AppError, TPNGObject::createBlank(PngColorType::RGB, 8, -1, 4));
+    QVERIFY_THROWS_EXCEPTION(AppError, TPNGObject::createBlank(PngColorType::RGBA, 8, 4, -3));
+}
+
+void PngObjectTest::copiesAreIndependent() {
+    const TPNGObject original = twoPixels(true, {1, 2, 3, 4}, {5, 6, 7, 8});
+    TPNGObject copy = original;
+    QVERIFY(copy == original);
+
+    copy.scanline(0)[4] = 99;
+    QVERIFY(!(copy == original));
+    QCOMPARE(original.scanline(0)[4], quint8(6));
+
+    copy = original;
+    copy.alphaScanline(0)[1] = 0;
+    QVERIFY(!(copy == original));
+    QCOMPARE(original.alphaScanline(0)[1], quint8(8));
+
+    // Same bytes but a different kind is a different picture.
+    TPNGObject opaque = TPNGObject::createBlank(PngColorType::RGB, 8, 2, 1);
+    QVERIFY(!(opaque == TPNGObject::createBlank(PngColorType::RGB, 16, 2, 1)));
+}
+
+void PngObjectTest::loadKeepsTheHeaderKind_data() {
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<int>("colorType");
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<TPNGObject>("truecolour");
+
+    const TPNGObject greyPair = twoPixels(false, {16, 16, 16, 255}, {240, 240, 240, 255});
+    QTest::newRow("grey 8") << handMadePng(2, 1, 8, 0, {bytes({16, 240})}) << 0 << 8 << greyPair;
+    QTest::newRow("grey 16") << handMadePng(2, 1, 16, 0, {bytes({0x10, 0x10, 0xF0, 0xF0})}) << 0
+                             << 16 << greyPair;
+    QTest::newRow("grey with alpha")
+        << handMadePng(2, 1, 8, 4, {bytes({64, 128, 192, 255})}) << 4 << 8
+        << twoPixels(true, {64, 64, 64, 128}, {192, 192, 192, 255});
+    QTest::newRow("palette") << handMadePng(2, 1, 8, 3, {bytes({1, 0})},
+                                            bytes({255, 0, 0, 0, 0, 255}))
+                             << 3 << 8 << twoPixels(false, {0, 0, 255, 255}, {255, 0, 0, 255});
+    QTest::newRow("palette with transparency")
+        << handMadePng(2, 1, 8, 3, {bytes({1, 0})}, bytes({255, 0, 0, 0, 0, 255}), bytes({128}))
+        << 3 << 8 << twoPixels(true, {0, 0, 255, 255}, {255, 0, 0, 128});
+    QTest::newRow("RGB 8") << handMadePng(2, 1, 8, 2, {bytes({1, 2, 3, 250, 251, 252})}) << 2 << 8
+                           << twoPixels(false, {1, 2, 3, 255}, {250, 251, 252, 255});
+    // Colour under zero alpha must survive: no premultiplying on the way in.
+    QTest::newRow("RGBA 8") << handMadePng(2, 1, 8, 6, {bytes({1, 2, 3, 0, 250, 251, 252, 77})})
+                            << 6 << 8 << twoPixels(true, {1, 2, 3, 0}, {250, 251, 252, 77});
+    QTest::newRow("RGB 16") << handMadePng(
+                                   2, 1, 16, 2,
+                                   {bytes({1, 1, 2, 2, 3, 3, 250, 250, 251, 251, 252, 252})})
+                            << 2 << 16 << twoPixels(false, {1, 2, 3, 255}, {250, 251, 252, 255});
+    QTest::newRow("RGBA 16") << handMadePng(2, 1, 16, 6,
+                                            {bytes({1, 1, 2, 2, 3, 3, 255, 255, 250, 250, 251, 251,
+                                                    252, 252, 77, 77})})
+                             << 6 << 16 << twoPixels(true, {1, 2, 3, 255}, {250, 251, 252, 77});
+}
+
+void PngObjectTest::loadKeepsTheHeaderKind() {
+    QFETCH(QByteArray, png);
+    QFETCH(int, colorType);
+    QFETCH(int, bitDepth);
+    QFETCH(TPNGObject, truecolour);
+    const TPNGObject picture = TPNGObject::loadFromData(png);
+    QCOMPARE(int(picture.colorType()), colorType);
+    QCOMPARE(picture.bitDepth(), bitDepth);
+    QCOMPARE(picture.width(), 2);
+    QCOMPARE(picture.height(), 1);
+    QCOMPARE(picture.hasAlpha(), colorType == 6);
+    QVERIFY(picture.toTruecolour() == truecolour);
+    QCOMPARE(picture.toQImage(), truecolour.toQImage());
+}
+
+void PngObjectTest::loadFromFileReadsTheFile() {
+    const QByteArray png = handMadePng(2, 1, 8, 6, {bytes({1, 2, 3, 4, 5, 6, 7, 8})});
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    QVERIFY(TPNGObject::loadFromFile(path) == TPNGObject::loadFromData(png));
+    QVERIFY_THROWS_EXCEPTION(AppError,
+                             TPNGObject::loadFromFile(dir.filePath(QStringLiteral("none.png"))));
+}
+
+void PngObjectTest::undecodableDataIsRefused_data() {
+    QTest::addColumn<QByteArray>("data");
+    const QByteArray valid = handMadePng(2, 1, 8, 2, {bytes({1, 2, 3, 4, 5, 6})});
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("this is not a picture at all, honestly");
+    QTest::newRow("signature only") << valid.left(8);
+    QTest::newRow("cut in the pixels") << valid.left(valid.indexOf("IDAT") + 8);
+    QTest::newRow("unknown colour type") << handMadePng(2, 1, 8, 5, {bytes({1, 2, 3, 4, 5, 6})});
+    QByteArray jpegLike = valid;
+    jpegLike[1] = 'J';
+    QTest::newRow("wrong signature") << jpegLike;
+}
+
+void PngObjectTest::undecodableDataIsRefused() {
+    QFETCH(QByteArray, data);
+    try {
+        TPNGObject::loadFromData(data);
+        QFAIL("undecodable data was accepted");
+    } catch (const AppError& error) {
+        QCOMPARE(error.text(), QStringLiteral("Invalid PNG picture"));
+    }
+}
+
+void PngObjectTest::qimageRoundTrip_data() {
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("colorType");
+
+    QTest::newRow("ARGB32") << noisyImage(QImage::Format_ARGB32, 13, 7) << 6;
+    QTest::newRow("RGBA8888") << noisyImage(QImage::Format_RGBA8888, 5, 9) << 6;
+    QTest::newRow("RGB32") << noisyImage(QImage::Format_RGB32, 13, 7) << 2;
+    QTest::newRow("RGB888") << noisyImage(QImage::Format_RGB888, 6, 3) << 2;
+}
+
+void PngObjectTest::qimageRoundTrip() {
+    QFETCH(QImage, image);
+    QFETCH(int, colorType);
+    const TPNGObject picture = TPNGObject::fromQImage(image);
+    QCOMPARE(int(picture.colorType()), colorType);
+    QCOMPARE(picture.bitDepth(), 8);
+    const QImage back = picture.toQImage();
+    const QImage::Format drawingFormat =
+        colorType == 6 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QCOMPARE(back.format(), drawingFormat);
+    QCOMPARE(back, image.convertToFormat(drawingFormat));
+    // The planes hold R, G, B in that order.
+    const QRgb first = back.pixel(0, 0);
+    QCOMPARE(picture.scanline(0)[0], quint8(qRed(first)));
+    QCOMPARE(picture.scanline(0)[2], quint8(qBlue(first)));
+}
+
+QTEST_GUILESS_MAIN(PngObjectTest)
+#include "tst_pngobject.moc"

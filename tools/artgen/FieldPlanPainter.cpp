@@ -1,0 +1,181 @@
+#include "tools/artgen/FieldPlanPainter.h"
+
+#include "tools/artgen/ArtStyle.h"
+#include "tools/artgen/FieldPlanGeometry.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using namespace artgen::style;
+using Geometry = FieldPlanGeometry;
+
+namespace {
+
+constexpr qreal kGridLineWidth = 4.0;
+constexpr qreal kMiddleLineWidth = 6.0;
+constexpr qreal kCentreLineWidth = 14.0;
+constexpr qreal kBoundaryWidth = 8.0;
+constexpr qreal kMajorTick = 30.0;
+constexpr qreal kMinorTick = 14.0;
+constexpr int kScaleFontPixels = 44;
+constexpr int kCaptionFontPixels = 30;
+
+const QColor kGridLine{255, 255, 255, 165};
+const QColor kLine{255, 255, 255};
+
+// Distances in whole metres from `origin` to each edge of [low, high],
+// measured outwards in steps of `step`; e.g. 0, 3, 6 ... on either side.
+QList<int> metresOutwards(double low, double high, double origin, double pixelsPerMetre, int step) {
+    QList<int> marks;
+    const int reach =
+        static_cast<int>(std::floor(std::max(origin - low, high - origin) / pixelsPerMetre));
+    for (int metres = 0; metres <= reach; metres += step)
+        marks.append(metres);
+    return marks;
+}
+
+} // namespace
+
+QImage FieldPlanPainter::paint() {
+    QImage image(Geometry::kPictureWidth, Geometry::kPictureHeight,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(kFieldMargin);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintGrass(p);
+    paintGrid(p);
+    paintCentreLine(p);
+    paintBoundary(p);
+    paintTopScale(p);
+    paintLeftScale(p);
+    paintCaptions(p);
+    return image;
+}
+
+void FieldPlanPainter::paintGrass(QPainter& p) {
+    // Mowing stripes one grid column wide, mirrored about the centre line so
+    // both halves of a layout sit on the same pattern.
+    const QRectF area = Geometry::playingArea();
+    const double column = Geometry::kGridMetres * Geometry::pixelsPerMetreX();
+    p.fillRect(area, kGrass);
+    p.save();
+    p.setClipRect(area);
+    const double centre = Geometry::centreLineX();
+    for (int k = 1; centre + (k - 1) * column < area.right(); k += 2) {
+        const double inner = k * column;
+        p.fillRect(QRectF(centre + inner, area.top(), column, area.height()), kGrassAlt);
+        p.fillRect(QRectF(centre - inner - column, area.top(), column, area.height()), kGrassAlt);
+    }
+    p.restore();
+}
+
+void FieldPlanPainter::paintGrid(QPainter& p) {
+    // Vertical lines count from the centre line outwards, horizontal lines
+    // from the middle line outwards: the grid is symmetric both ways, so a
+    // mirrored layout lands on the same grid positions as its original.
+    const QRectF area = Geometry::playingArea();
+    p.save();
+    p.setClipRect(area);
+    p.setPen(QPen(kGridLine, kGridLineWidth, Qt::SolidLine, Qt::FlatCap));
+    const double cx = Geometry::centreLineX();
+    const double sx = Geometry::pixelsPerMetreX();
+    for (const int metres : metresOutwards(area.left(), area.right(), cx, sx, 3)) {
+        if (metres == 0)
+            continue;
+        for (const double x : {cx - metres * sx, cx + metres * sx})
+            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+    const double my = Geometry::middleLineY();
+    const double sy = Geometry::pixelsPerMetreY();
+    for (const int metres : metresOutwards(area.top(), area.bottom(), my, sy, 3)) {
+        if (metres == 0)
+            continue;
+        for (const double y : {my - metres * sy, my + metres * sy})
+            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    }
+    p.setPen(QPen(kLine, kMiddleLineWidth, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(area.left(), my), QPointF(area.right(), my));
+    p.restore();
+}
+
+void FieldPlanPainter::paintCentreLine(QPainter& p) {
+    const QRectF area = Geometry::playingArea();
+    const double cx = Geometry::centreLineX();
+    p.setPen(QPen(kLine, kCentreLineWidth, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(cx, area.top()), QPointF(cx, area.bottom()));
+    // The centre spot, where the middle line crosses it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(kLine);
+    p.drawEllipse(QPointF(cx, Geometry::middleLineY()), 22.0, 22.0);
+}
+
+void FieldPlanPainter::paintBoundary(QPainter& p) {
+    const QRectF area = Geometry::playingArea();
+    const qreal inset = kBoundaryWidth / 2;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kLine, kBoundaryWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(area.adjusted(inset, inset, -inset, -inset));
+    p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(area.adjusted(-1.5, -1.5, 1.5, 1.5));
+}
+
+void FieldPlanPainter::paintTopScale(QPainter& p) {
+    const QRectF area = Geometry::playingArea();
+    const double cx = Geometry::centreLineX();
+    const double sx = Geometry::pixelsPerMetreX();
+    p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::FlatCap));
+    for (const int metres : metresOutwards(area.left(), area.right(), cx, sx, 1)) {
+        const qreal tick = metres % 3 == 0 ? kMajorTick : kMinorTick;
+        for (const double x : {cx - metres * sx, cx + metres * sx}) {
+            if (x > area.left() && x < area.right())
+                p.drawLine(QPointF(x, area.top() - 2), QPointF(x, area.top() - 2 - tick));
+        }
+    }
+    p.setFont(arial(kScaleFontPixels, true));
+    const qreal labelBottom = area.top() - kMajorTick - 8;
+    for (const int metres : metresOutwards(area.left(), area.right(), cx, sx, 3)) {
+        for (const double x : {cx - metres * sx, cx + metres * sx}) {
+            const QRectF box(x - 60, labelBottom - kScaleFontPixels - 10, 120,
+                             kScaleFontPixels + 10);
+            p.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, QString::number(metres));
+        }
+    }
+}
+
+void FieldPlanPainter::paintLeftScale(QPainter& p) {
+    const QRectF area = Geometry::playingArea();
+    const double my = Geometry::middleLineY();
+    const double sy = Geometry::pixelsPerMetreY();
+    p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::FlatCap));
+    for (const int metres : metresOutwards(area.top(), area.bottom(), my, sy, 1)) {
+        const qreal tick = metres % 3 == 0 ? kMajorTick : kMinorTick;
+        for (const double y : {my - metres * sy, my + metres * sy}) {
+            if (y > area.top() && y < area.bottom())
+                p.drawLine(QPointF(area.left() - 2, y), QPointF(area.left() - 2 - tick, y));
+        }
+    }
+    p.setFont(arial(kScaleFontPixels, true));
+    const qreal labelRight = area.left() - kMajorTick - 10;
+    for (const int metres : metresOutwards(area.top(), area.bottom(), my, sy, 3)) {
+        for (const double y : {my - metres * sy, my + metres * sy}) {
+            const QRectF box(0, y - kScaleFontPixels, labelRight, 2 * kScaleFontPixels);
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(metres));
+        }
+    }
+}
+
+void FieldPlanPainter::paintCaptions(QPainter& p) {
+    const QRectF area = Geometry::playingArea();
+    p.setPen(kFieldInk);
+    p.setFont(arial(kScaleFontPixels, true));
+    // The unit of both scales, in the corner where they meet.
+    p.drawText(QRectF(0, 0, area.left() - 10, area.top() - 10), Qt::AlignCenter,
+               QStringLiteral("m"));
+    p.setFont(arial(kCaptionFontPixels));
+    const QRectF bottomStrip(area.left(), area.bottom() + 4, area.width(),
+                             Geometry::kPictureHeight - area.bottom() - 4);
+    p.drawText(bottomStrip, Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("45.72 × 36.58 m (150 × 120 ft)   ·   grid 3 m"));
+}

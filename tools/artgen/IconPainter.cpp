@@ -1,0 +1,103 @@
+#include "tools/artgen/IconPainter.h"
+
+#include "tools/artgen/ArtStyle.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace artgen::style;
+
+namespace {
+
+constexpr int kSmallIconSide = 16;
+
+QImage blankSquare(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace
+
+QImage IconPainter::paintAppIcon(int side) {
+    QImage image = blankSquare(side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = side;
+    const bool tiny = side <= kSmallIconSide;
+
+    // The field: a rounded green tile with its boundary and centre line.
+    const QRectF tile = QRectF(0, 0, s, s).adjusted(s * 0.03, s * 0.03, -s * 0.03, -s * 0.03);
+    QLinearGradient grass(tile.topLeft(), tile.bottomLeft());
+    grass.setColorAt(0, kGrassAlt.lighter(112));
+    grass.setColorAt(1, kGrass.darker(108));
+    p.setPen(tiny ? Qt::NoPen : QPen(kGrass.darker(160), std::max(1.0, s / 48)));
+    p.setBrush(grass);
+    p.drawRoundedRect(tile, s * 0.18, s * 0.18);
+
+    const qreal line = std::max(1.0, s / 40);
+    p.setPen(QPen(QColor(255, 255, 255, 230), line));
+    p.setBrush(Qt::NoBrush);
+    if (!tiny)
+        p.drawRect(tile.adjusted(s * 0.12, s * 0.12, -s * 0.12, -s * 0.12));
+    p.setPen(QPen(Qt::white, std::max(1.0, s / 22), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(s / 2, tile.top() + s * (tiny ? 0.06 : 0.12)),
+               QPointF(s / 2, tile.bottom() - s * (tiny ? 0.06 : 0.12)));
+
+    // The bunker: a red dorito with its blue heart, standing on the centre line.
+    const qreal edge = s * (tiny ? 0.70 : 0.58);
+    const qreal height = edge * std::sqrt(3.0) / 2;
+    const qreal top = (s - height) / 2;
+    const QPolygonF outer{{QPointF(s / 2 - edge / 2, top), QPointF(s / 2 + edge / 2, top),
+                           QPointF(s / 2, top + height)}};
+    p.setPen(QPen(kOutline, std::max(1.0, s / 40), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.setBrush(kRed);
+    p.drawPolygon(outer);
+    if (!tiny) {
+        const qreal inner = edge * 0.42;
+        const qreal centroidY = top + height / 3;
+        const qreal innerHeight = inner * std::sqrt(3.0) / 2;
+        const qreal innerTop = centroidY - innerHeight / 3;
+        p.setBrush(kBlue);
+        p.drawPolygon(
+            QPolygonF{{QPointF(s / 2 - inner / 2, innerTop), QPointF(s / 2 + inner / 2, innerTop),
+                       QPointF(s / 2, innerTop + innerHeight)}});
+    }
+    return image;
+}
+
+QImage IconPainter::paintAboutIcon() {
+    // The same question mark as the caption button that opens the window.
+    QImage image = blankSquare(kSmallIconSide);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kChrome);
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(Qt::white);
+    p.setFont(arial(13, true));
+    p.drawText(QRect(0, 0, kSmallIconSide, kSmallIconSide), Qt::AlignCenter, QStringLiteral("?"));
+    return image;
+}
+
+QImage IconPainter::paintLinkIcon() {
+    // A globe: the web page the link opens.
+    QImage image = blankSquare(kSmallIconSide);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF globe(1.5, 1.5, 13, 13);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(214, 230, 250));
+    p.drawEllipse(globe);
+    p.setPen(QPen(kBlue, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(4.5, 1.5, 7, 13));
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    p.setPen(QPen(kBlueDark, 1.4));
+    p.drawEllipse(globe);
+    return image;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+
+// Small pictures of the program itself: the application icon (a field with
+// a bunker on it), the about window's icon and the web-link icon.
+class IconPainter {
+public:
+    // Drawn for each size rather than scaled, so small sizes stay crisp.
+    static QImage paintAppIcon(int side);
+    static QImage paintAboutIcon();
+    static QImage paintLinkIcon();
+};
