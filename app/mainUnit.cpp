@@ -1,15 +1,20 @@
 #include "app/mainUnit.h"
 
+#include "app/BorderlessFrame.h"
 #include "app/ErrorDisplay.h"
 #include "app/TClickLabel.h"
 #include "app/TFiguresScroller.h"
 #include "app/TPNGButton.h"
+#include "app/TSysCtrls.h"
 #include "app/utilsUnit.h"
 #include "editing/MasterPictures.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
+#include "update/TAppAutoUpdate.h"
+#include "update/UpdateConfig.h"
+#include "update/UpdateStatusLine.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +82,7 @@ TPNGObject loadArtwork(const QString& name)
 
 TmainForm::TmainForm(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
-      field(std::make_unique<TField>())
+      frame_(new BorderlessFrame(this)), field(std::make_unique<TField>())
 {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -96,7 +101,50 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildWorkArea();
     buildBanner();
     buildToolsPanel();
-    FormCreate();
+    registerFrameWidgets();
+    // A failure while the window sets itself up is shown, and the window
+    // opens all the same.
+    guardUiEvent([this] { FormCreate(); });
+}
+
+void TmainForm::registerFrameWidgets()
+{
+    for (QWidget* widget : {topPnl, static_cast<QWidget*>(topPnlAppNameLbl),
+                            static_cast<QWidget*>(topPnlAppDescLbl), topRightPnl}) {
+        frame_->addMoveWidget(widget);
+        frame_->addDoubleClickWidget(widget);
+    }
+    frame_->addMoveWidget(versionLbl);
+}
+
+qint32 TmainForm::savedTop() const
+{
+    return frame_->savedTop();
+}
+
+qint32 TmainForm::savedLeft() const
+{
+    return frame_->savedLeft();
+}
+
+qint32 TmainForm::savedWidth() const
+{
+    return frame_->savedWidth();
+}
+
+qint32 TmainForm::savedHeight() const
+{
+    return frame_->savedHeight();
+}
+
+bool TmainForm::moveEnabled() const
+{
+    return frame_->moveEnabled();
+}
+
+bool TmainForm::resizeEnabled() const
+{
+    return frame_->resizeEnabled();
 }
 
 TmainForm::~TmainForm() = default;
@@ -256,20 +304,35 @@ void TmainForm::FormCreate()
                            ? QIcon(QStringLiteral(":/art/appIcon256.png"))
                            : QApplication::windowIcon();
     topPnlAppIcon->setPixmap(icon.pixmap(QSize(kCaptionHeight, kCaptionHeight)));
-    moveEnabled = !isMaximized();
-    resizeEnabled = true;
-    // Qt's pointing-hand cursor already is the system's hand; widgets are
-    // double buffered by the toolkit.
+    frame_->setMoveEnabled(!isMaximized());
+    frame_->setResizeEnabled(allowResize);
+    // Qt's pointing-hand cursor already is the system's hand.
+    const SysCaptionButtons buttons = createSysCaptionButtons(
+        topRightPnl, [this] { closeForm(); }, [this] { minimizeForm(); }, [this] { showHelp(); });
+    sysCloseBtn = buttons.sysCloseBtn;
+    sysMinBtn = buttons.sysMinBtn;
+    sysHelpBtn = buttons.sysHelpBtn;
     arrangeLayout();
+    // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
     field->loadField(FieldMil, static_cast<quint16>(fieldSize.width()),
                      static_cast<quint16>(fieldSize.height()), *fieldImage);
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));
-    if (options_.startUpdateCheck) {
-        options_.startUpdateCheck(*this);
+    if (options_.checkForUpdates) {
+        startUpdateThread();
     }
+}
+
+void TmainForm::startUpdateThread()
+{
+    UpdateThread = new TAppAutoUpdate(UpdateConfig::load().manifestUrl(), this);
+    UpdateThread->setOnStatus(this, [this](const QString& message) { ChangeUpdateStatus(message); });
+    // Closing the program ends a check still running instead of leaving a
+    // thread behind.
+    connect(qApp, &QCoreApplication::aboutToQuit, UpdateThread.data(), &TAppAutoUpdate::shutdown);
+    UpdateThread->Resume();
 }
 
 void TmainForm::resizeEvent(QResizeEvent* event)
@@ -380,7 +443,7 @@ void TmainForm::wheelEvent(QWheelEvent* event)
 
 void TmainForm::ChangeUpdateStatus(const QString& message)
 {
-    setStatusLabel(QString(QStringLiteral("Обновление: ") + message).left(255));
+    setStatusLabel(updateStatusLineText(message));
 }
 
 void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) const

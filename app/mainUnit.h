@@ -2,6 +2,7 @@
 
 #include "editing/FigureCatalogue.h"
 #include "field/TPNGObject.h"
+#include "update/TAppAutoUpdate.h"
 
 #include <QDialog>
 #include <QImage>
@@ -15,7 +16,9 @@
 
 class QLabel;
 class QToolButton;
+class BorderlessFrame;
 class TClickLabel;
+class TSysCtrls;
 class TField;
 class TFieldFigure;
 class TFieldView;
@@ -25,20 +28,22 @@ class TPNGButton;
 class TToolsPanel;
 class MasterPictures;
 
+// What the main window needs from outside; tests replace the dialogs.
+struct TmainFormOptions {
+    // Asked for the export's file name; an empty result cancels.
+    std::function<QString(QWidget* parent)> chooseExportFile;
+    // Asked for the logo's file name; an empty result cancels.
+    std::function<QString(QWidget* parent)> chooseLogoFile;
+    // Whether the creation ends by starting the background update check.
+    bool checkForUpdates = true;
+};
+
 // The editor's one working window: a dark caption bar of its own, the tools
 // row with the figure toolbar, the scrolling field area and the status line.
 class TmainForm : public QWidget {
     Q_OBJECT
 public:
-    // What the window needs from outside; tests replace the dialogs.
-    struct Options {
-        // Asked for the export's file name; an empty result cancels.
-        std::function<QString(QWidget* parent)> chooseExportFile;
-        // Asked for the logo's file name; an empty result cancels.
-        std::function<QString(QWidget* parent)> chooseLogoFile;
-        // Starts the background update check at the end of the creation.
-        std::function<void(TmainForm& window)> startUpdateCheck;
-    };
+    using Options = TmainFormOptions;
 
     static constexpr quint8 layoutMargin = 2;
     static constexpr quint8 wheelScrollStep = 14;
@@ -48,6 +53,7 @@ public:
     static constexpr QSize fieldSize{1300, 1051};
     static constexpr QMargins playingAreaMargins{53, 50, 18, 19};
     static constexpr int wheelNotch = 120;
+    static constexpr bool allowResize = true;
 
     explicit TmainForm(Options options = {}, QWidget* parent = nullptr);
     ~TmainForm() override;
@@ -90,7 +96,9 @@ public:
     void banner2Click();
 
     // Update reports.
+    void startUpdateThread();
     void ChangeUpdateStatus(const QString& message);
+    TAppAutoUpdate* updateThread() const { return UpdateThread; }
 
     // The ordered figure list; entries may be empty for a moment.
     QList<TFieldFigure*> fieldFigures;
@@ -102,6 +110,9 @@ public:
     QLabel* topPnlAppDescLbl;
     QWidget* topRightPnl;
     QLabel* versionLbl;
+    TSysCtrls* sysCloseBtn = nullptr;
+    TSysCtrls* sysMinBtn = nullptr;
+    TSysCtrls* sysHelpBtn = nullptr;
     QWidget* mainPanel;
     QWidget* toolsPnl;
     TFiguresScroller* figuresScroller;
@@ -126,13 +137,14 @@ public:
     QImage deleteButtonImage;
     QImage rotateButtonImage;
 
-    // Frame state.
-    qint32 savedTop = 0;
-    qint32 savedLeft = 0;
-    qint32 savedWidth = 0;
-    qint32 savedHeight = 0;
-    bool moveEnabled = true;
-    bool resizeEnabled = true;
+    // The borderless frame: outline, resizing, moving, filling the work area.
+    BorderlessFrame* frame() const { return frame_; }
+    qint32 savedTop() const;
+    qint32 savedLeft() const;
+    qint32 savedWidth() const;
+    qint32 savedHeight() const;
+    bool moveEnabled() const;
+    bool resizeEnabled() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -145,11 +157,14 @@ private:
     void buildBanner();
     void buildToolsPanel();
     void loadHiddenPictures();
+    void registerFrameWidgets();
     void placeWorkAreaChildren();
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);
 
     Options options_;
+    BorderlessFrame* frame_;
+    QPointer<TAppAutoUpdate> UpdateThread;
     std::unique_ptr<MasterPictures> masterPictures;
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;

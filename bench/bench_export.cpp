@@ -18,11 +18,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <list>
 #include <vector>
@@ -54,30 +54,41 @@ void resetPeak() {
     }
 }
 
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Timing {
     double medianMs;
     double fastestMs;
-    long peakKb; // the process's largest resident size during the runs
-    long riseKb; // the largest peak above the size held before a run
+    double medianCpuMs; // all threads together: what the work costs whatever else runs
+    long peakKb;        // the process's largest resident size during the runs
+    long riseKb;        // the largest peak above the size held before a run
 };
 
 Timing timeRuns(const std::function<void()>& job) {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     long peak = 0;
     long rise = 0;
     for (int i = 0; i < runs; ++i) {
         resetPeak();
         const long before = statusKilobytes("VmRSS");
+        const double cpuBefore = processCpuMs();
         QElapsedTimer timer;
         timer.start();
         job();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuTimes.push_back(processCpuMs() - cpuBefore);
         const long highWater = statusKilobytes("VmHWM");
         peak = std::max(peak, highWater);
         rise = std::max(rise, highWater - before);
     }
     std::sort(times.begin(), times.end());
-    return {times[runs / 2], times.front(), peak, rise};
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    return {times[runs / 2], times.front(), cpuTimes[runs / 2], peak, rise};
 }
 
 TPNGObject loadArt(const char* name) {
@@ -146,10 +157,11 @@ private:
 };
 
 void printRow(const char* name, const Timing& timing, double floorMs) {
-    std::printf(
-        "%-34s %8.1f ms (fastest %7.1f) %5.2f x floor  peak %6.1f MB, export's own %6.1f MB\n",
-        name, timing.medianMs, timing.fastestMs, timing.medianMs / floorMs,
-        double(timing.peakKb) / 1024.0, double(timing.riseKb) / 1024.0);
+    std::printf("%-32s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor   peak %5.1f MB, "
+                "export's own %5.1f MB\n",
+                name, timing.medianMs, timing.fastestMs, timing.medianCpuMs,
+                timing.medianMs / floorMs, double(timing.peakKb) / 1024.0,
+                double(timing.riseKb) / 1024.0);
 }
 
 } // namespace
@@ -183,9 +195,5 @@ int main(int argc, char* argv[]) {
         const QByteArray name = "compose + write, " + QByteArray::number(count) + " figures";
         printRow(name.constData(), timeExport(maker.make(count, logo)), floor.medianMs);
     }
-    // The same 40 figures without the pool's threads, to show what the
-    // second core brings.
-    QThreadPool::globalInstance()->setMaxThreadCount(0);
-    printRow("compose + write, 40, one thread", timeExport(maker.make(40, logo)), floor.medianMs);
     return 0;
 }

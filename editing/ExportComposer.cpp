@@ -89,20 +89,28 @@ inline quint8 mix(int over, int under, int alpha) {
     return quint8((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
+// Opaque stretches, the whole field plan among them, are copied in one go.
 void blendPictureRow(uchar* out, const quint8* colour, const quint8* alpha, int count) {
     if (!alpha) {
         std::memcpy(out, colour, std::size_t(count) * 3);
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const int a = alpha[i];
-        if (a == 255) {
-            std::memcpy(out + 3 * i, colour + 3 * i, 3);
-        } else if (a != 0) {
+    for (int i = 0; i < count;) {
+        int opaqueEnd = i;
+        while (opaqueEnd < count && alpha[opaqueEnd] == 255) {
+            ++opaqueEnd;
+        }
+        if (opaqueEnd > i) {
+            std::memcpy(out + 3 * i, colour + 3 * i, std::size_t(opaqueEnd - i) * 3);
+            i = opaqueEnd;
+            continue;
+        }
+        if (const int a = alpha[i]) {
             for (int c = 0; c < 3; ++c) {
                 out[3 * i + c] = mix(colour[3 * i + c], out[3 * i + c], a);
             }
         }
+        ++i;
     }
 }
 
@@ -413,9 +421,9 @@ private:
 };
 
 #ifdef Q_OS_LINUX
-// A fresh canvas is faulted in page by page on its first touch, and 9000
-// faults of 4 KB cost more than drawing the whole picture. In huge pages it
-// takes a few dozen.
+// A fresh canvas is faulted in page by page on its first touch: 9000 faults
+// of 4 KB, which on a virtual machine cost more than drawing the whole
+// picture. In huge pages it takes a few dozen.
 std::optional<QImage> allocateInHugePages(QSize size) {
     constexpr std::size_t hugePage = std::size_t(2) << 20;
     const qsizetype stride = (qsizetype(size.width()) * 3 + 3) & ~qsizetype(3);

@@ -368,6 +368,10 @@ private Q_SLOTS:
             const int side = p.step % 2 == 0 ? 36 : 51;
             verifyPictureAt(canvas, expectedFigure(*p.source, p.step, side, side),
                             422 + planValue(p.left) + 2, 268 + planValue(200) + 2);
+            if (QTest::currentTestFailed()) {
+                QFAIL(qPrintable(
+                    QStringLiteral("figure at step %1, left %2 differs").arg(p.step).arg(p.left)));
+            }
         }
     }
 
@@ -435,7 +439,13 @@ private Q_SLOTS:
         TPNGObject expected = logo;
         ScalePicture(expected, 435, 435);
         verifyPictureAt(canvas, expected, 10, 10);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         verifyPictureAt(canvas, expected, 3655, 10);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const QRect between(10 + 435, 0, 3655 - 10 - 435, 600);
         QVERIFY(boundsWhere(canvas, between, [](Rgb c) { return c != white; }).isNull());
     }

@@ -22,6 +22,7 @@ MainWindowFixture::MainWindowFixture()
         return exportPath;
     };
     options.chooseLogoFile = [this](QWidget*) { return logoPath; };
+    options.checkForUpdates = false;
     window_ = std::make_unique<TmainForm>(std::move(options));
     // Shown, as in the program: a hidden widget learns of its new size only
     // when it is shown.
