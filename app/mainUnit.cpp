@@ -7,6 +7,7 @@
 #include "app/TPNGButton.h"
 #include "app/TSysCtrls.h"
 #include "app/utilsUnit.h"
+#include "assets/Artwork.h"
 #include "editing/MasterPictures.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
@@ -17,6 +18,8 @@
 #include "update/UpdateStatusLine.h"
 
 #include <QApplication>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -151,13 +154,25 @@ TmainForm::~TmainForm() = default;
 
 void TmainForm::loadHiddenPictures()
 {
+    // Decoding the full-size field plan (34 MB of pixels) would take most of
+    // the start; only the export needs it, so it is decoded on the side
+    // while the window shows a display-size copy.
+    fieldPlanLoading_ =
+        QtConcurrent::run([] { return loadArtwork(QStringLiteral("FieldMil.png")); });
     masterPictures = std::make_unique<MasterPictures>();
-    FieldMil = loadArtwork(QStringLiteral("FieldMil.png"));
     FieldMilLegend = loadArtwork(QStringLiteral("FieldMilLegend.png"));
     FieldMakerMark = loadArtwork(QStringLiteral("FieldMakerMark.png"));
     exportLogoImage = loadArtwork(QStringLiteral("exportLogoImage.png"));
     deleteButtonImage = QImage(QStringLiteral(":/art/deleteButton.png"));
     rotateButtonImage = QImage(QStringLiteral(":/art/rotateButton.png"));
+}
+
+const TPNGObject& TmainForm::FieldMil()
+{
+    if (!fieldPlan_) {
+        fieldPlan_ = fieldPlanLoading_.result();
+    }
+    return *fieldPlan_;
 }
 
 void TmainForm::buildCaptionBar()
@@ -315,8 +330,9 @@ void TmainForm::FormCreate()
     arrangeLayout();
     // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
-    field->loadField(FieldMil, static_cast<quint16>(fieldSize.width()),
-                     static_cast<quint16>(fieldSize.height()), *fieldImage);
+    field->loadPreparedField(TPNGObject::loadFromFile(QString::fromLatin1(qv::art::kFieldMilDisplay)),
+                             static_cast<quint16>(fieldSize.width()),
+                             static_cast<quint16>(fieldSize.height()), *fieldImage);
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));

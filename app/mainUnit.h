@@ -5,6 +5,7 @@
 #include "update/TAppAutoUpdate.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QMargins>
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -129,8 +131,9 @@ public:
     QWidget* bottonPanel;
     QLabel* statusLabel;
 
-    // Hidden pictures.
-    TPNGObject FieldMil;
+    // Hidden pictures. The full-size field plan is decoded in the background
+    // while the window starts; the first use waits for it.
+    const TPNGObject& FieldMil();
     TPNGObject FieldMilLegend;
     TPNGObject FieldMakerMark;
     TPNGObject exportLogoImage;
@@ -163,6 +166,8 @@ private:
     void handleWheel(QWheelEvent* event);
 
     Options options_;
+    QFuture<TPNGObject> fieldPlanLoading_;
+    std::optional<TPNGObject> fieldPlan_;
     BorderlessFrame* frame_;
     QPointer<TAppAutoUpdate> UpdateThread;
     std::unique_ptr<MasterPictures> masterPictures;

@@ -11,6 +11,9 @@ namespace qv::art {
 
 // Field plan and the other pictures the export composes.
 inline constexpr char kFieldMil[] = ":/art/FieldMil.png";
+// The field plan scaled to its display size by the build, with the
+// program's own scaling routine.
+inline constexpr char kFieldMilDisplay[] = ":/art/FieldMilDisplay.png";
 inline constexpr char kFieldMilLegend[] = ":/art/FieldMilLegend.png";
 inline constexpr char kFieldMakerMark[] = ":/art/FieldMakerMark.png";
 inline constexpr char kExportLogoImage[] = ":/art/exportLogoImage.png";

@@ -57,7 +57,7 @@ void TmainForm::exportFieldBtnClick()
     QImage canvas;
     try {
         const BusyCursor busy;
-        canvas = ExportComposer::compose(layout, {FieldMil, FieldMilLegend, FieldMakerMark});
+        canvas = ExportComposer::compose(layout, {FieldMil(), FieldMilLegend, FieldMakerMark});
     } catch (const AppError& e) {
         ErrorDisplay::show(kSaveFailed + e.text());
         return;

@@ -1,10 +1,14 @@
 #include "field/RowParallel.h"
 
+#include <QMutex>
+#include <QSemaphore>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
 
 #include <algorithm>
-#include <vector>
+#include <atomic>
+#include <exception>
+#include <memory>
 
 namespace {
 
@@ -16,15 +20,53 @@ constexpr qint64 minimumParallelPixels = 32 * 1024;
 // picture crossing the blank corners) still keep every core busy.
 constexpr int bandsPerThread = 4;
 
-struct RowBand {
-    int first;
-    int end;
+// The bands of one job, handed out one at a time to whichever thread asks.
+class BandQueue {
+public:
+    BandQueue(int rowCount, int bandCount, const std::function<void(int, int)>& body)
+        : rowCount_(rowCount), bandCount_(bandCount), body_(body)
+    {
+    }
+
+    // Works off bands until none are left. A failure stops handing out
+    // bands and is kept for the thread that started the job.
+    void work()
+    {
+        for (int band = next_++; band < bandCount_; band = next_++) {
+            try {
+                body_(int(qint64(rowCount_) * band / bandCount_),
+                      int(qint64(rowCount_) * (band + 1) / bandCount_));
+            } catch (...) {
+                const QMutexLocker lock(&failureLock_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
+                }
+                next_ = bandCount_;
+            }
+        }
+    }
+
+    void rethrowFailure() const
+    {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+private:
+    const int rowCount_;
+    const int bandCount_;
+    const std::function<void(int, int)>& body_;
+    std::atomic<int> next_{0};
+    QMutex failureLock_;
+    std::exception_ptr failure_;
 };
 
 } // namespace
 
 void runRowsInParallel(int rowCount, qint64 pixelsPerRow, int threadCount,
-                       const std::function<void(int, int)>& body) {
+                       const std::function<void(int, int)>& body)
+{
     if (rowCount <= 0) {
         return;
     }
@@ -33,12 +75,22 @@ void runRowsInParallel(int rowCount, qint64 pixelsPerRow, int threadCount,
         body(0, rowCount);
         return;
     }
-    const int bandCount = std::min(rowCount, threads * bandsPerThread);
-    std::vector<RowBand> bands;
-    bands.reserve(std::size_t(bandCount));
-    for (int i = 0; i < bandCount; ++i) {
-        bands.push_back(
-            {int(qint64(rowCount) * i / bandCount), int(qint64(rowCount) * (i + 1) / bandCount)});
+    BandQueue queue(rowCount, std::min(rowCount, threads * bandsPerThread), body);
+    // Helpers are only taken from pool threads that are free right now and
+    // the calling thread works too: a job started from a pool thread (a
+    // picture decoded in the background) can then never wait for threads
+    // that are all waiting themselves.
+    QSemaphore helpersDone;
+    int helpers = 0;
+    for (int i = 1; i < threads; ++i) {
+        if (QThreadPool::globalInstance()->tryStart([&queue, &helpersDone] {
+                queue.work();
+                helpersDone.release();
+            })) {
+            ++helpers;
+        }
     }
-    QtConcurrent::blockingMap(bands, [&body](const RowBand& band) { body(band.first, band.end); });
+    queue.work();
+    helpersDone.acquire(helpers);
+    queue.rethrowFailure();
 }

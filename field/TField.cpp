@@ -22,3 +22,18 @@ bool TField::loadField(const TPNGObject& source, quint16 width, quint16 height, 
     }
     return true;
 }
+
+bool TField::loadPreparedField(const TPNGObject& display, quint16 width, quint16 height,
+                               TImageItem& target)
+{
+    const bool truecolour =
+        display.colorType() == PngColorType::RGB || display.colorType() == PngColorType::RGBA;
+    if (display.width() != width || display.height() != height || !truecolour) {
+        throw AppError(QStringLiteral("Error try loading Field Picture"));
+    }
+    target.clearPicture();
+    target.setPicture(display);
+    target.setWidth(width);
+    target.setHeight(height);
+    return true;
+}

@@ -16,4 +16,10 @@ public:
     // be shown.
     virtual bool loadField(const TPNGObject& source, quint16 width, quint16 height,
                            TImageItem& target);
+
+    // The same with the scaling done beforehand (the build scales the
+    // built-in plan with the same routine): display is shown as it is and
+    // must already measure width x height.
+    bool loadPreparedField(const TPNGObject& display, quint16 width, quint16 height,
+                           TImageItem& target);
 };

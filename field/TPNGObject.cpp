@@ -1,6 +1,7 @@
 #include "field/TPNGObject.h"
 
 #include "app/AppError.h"
+#include "field/RowParallel.h"
 
 #include <QFile>
 
@@ -70,9 +71,9 @@ TPNGObject::TPNGObject(PngColorType type, int bitDepth, int width, int height, b
         throw AppError(QStringLiteral("Invalid picture size"));
     }
     const auto pixels = std::size_t(width) * std::size_t(height);
-    rgb_.assign(pixels * 3, 0);
+    rgb_ = QByteArray(qsizetype(pixels * 3), '\0');
     if (withAlphaPlane) {
-        alpha_.assign(pixels, 0);
+        alpha_ = QByteArray(qsizetype(pixels), '\0');
     }
 }
 
@@ -120,21 +121,28 @@ void TPNGObject::fillFrom(const QImage& decoded) {
     }
     const QImage argb =
         decoded.convertToFormat(hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    for (int y = 0; y < height_; ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        quint8* colour = rgb_.data() + rgbOffset(y);
-        for (int x = 0; x < width_; ++x) {
-            colour[3 * x] = quint8(qRed(source[x]));
-            colour[3 * x + 1] = quint8(qGreen(source[x]));
-            colour[3 * x + 2] = quint8(qBlue(source[x]));
-        }
-        if (hasAlphaPlane_) {
-            quint8* alpha = alpha_.data() + alphaOffset(y);
+    // Writable row pointers are taken here, once, so that the bands below
+    // never detach shared storage from several threads.
+    quint8* const colourBase = writableRgb();
+    quint8* const alphaBase = hasAlphaPlane_ ? writableAlpha() : nullptr;
+    // The field plan alone is 8.5 million pixels, split at every start.
+    runRowsInParallel(height_, width_, 0, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            quint8* colour = colourBase + rgbOffset(y);
             for (int x = 0; x < width_; ++x) {
-                alpha[x] = quint8(qAlpha(source[x]));
+                colour[3 * x] = quint8(qRed(source[x]));
+                colour[3 * x + 1] = quint8(qGreen(source[x]));
+                colour[3 * x + 2] = quint8(qBlue(source[x]));
+            }
+            if (alphaBase != nullptr) {
+                quint8* alpha = alphaBase + alphaOffset(y);
+                for (int x = 0; x < width_; ++x) {
+                    alpha[x] = quint8(qAlpha(source[x]));
+                }
             }
         }
-    }
+    });
 }
 
 QImage TPNGObject::toQImage() const {
@@ -144,8 +152,8 @@ QImage TPNGObject::toQImage() const {
     QImage image(width_, height_, hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < height_; ++y) {
         auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const quint8* colour = rgb_.data() + rgbOffset(y);
-        const quint8* alpha = hasAlphaPlane_ ? alpha_.data() + alphaOffset(y) : nullptr;
+        const quint8* colour = readableRgb() + rgbOffset(y);
+        const quint8* alpha = hasAlphaPlane_ ? readableAlpha() + alphaOffset(y) : nullptr;
         for (int x = 0; x < width_; ++x) {
             target[x] =
                 qRgba(colour[3 * x], colour[3 * x + 1], colour[3 * x + 2], alpha ? alpha[x] : 255);

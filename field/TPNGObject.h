@@ -5,7 +5,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
 
 // The colour type byte of a PNG header.
 enum class PngColorType : int { Grey = 0, RGB = 2, Palette = 3, GreyAlpha = 4, RGBA = 6 };
@@ -33,20 +32,20 @@ public:
     // pixel, so these stay inline.
     quint8* scanline(int row) {
         Q_ASSERT(row >= 0 && row < height_);
-        return rgb_.data() + rgbOffset(row);
+        return writableRgb() + rgbOffset(row);
     }
     const quint8* scanline(int row) const {
         Q_ASSERT(row >= 0 && row < height_);
-        return rgb_.data() + rgbOffset(row);
+        return readableRgb() + rgbOffset(row);
     }
     // Colour type 6 only; nullptr otherwise.
     quint8* alphaScanline(int row) {
         Q_ASSERT(row >= 0 && row < height_);
-        return hasAlpha() ? alpha_.data() + alphaOffset(row) : nullptr;
+        return hasAlpha() ? writableAlpha() + alphaOffset(row) : nullptr;
     }
     const quint8* alphaScanline(int row) const {
         Q_ASSERT(row >= 0 && row < height_);
-        return hasAlpha() ? alpha_.data() + alphaOffset(row) : nullptr;
+        return hasAlpha() ? readableAlpha() + alphaOffset(row) : nullptr;
     }
 
     static TPNGObject loadFromData(const QByteArray& pngBytes);
@@ -71,6 +70,16 @@ private:
     // Colour type 6 always has one; so do refused kinds that decode with
     // transparency (grey with alpha, palettes with a transparency chunk).
     bool hasAlphaPlane_ = false;
-    std::vector<quint8> rgb_;
-    std::vector<quint8> alpha_;
+    // Implicitly shared: copies (every placed figure keeps one of its master
+    // picture, the export borrows hundreds) cost nothing until one of them is
+    // written to.
+    quint8* writableRgb() { return reinterpret_cast<quint8*>(rgb_.data()); }
+    const quint8* readableRgb() const { return reinterpret_cast<const quint8*>(rgb_.constData()); }
+    quint8* writableAlpha() { return reinterpret_cast<quint8*>(alpha_.data()); }
+    const quint8* readableAlpha() const {
+        return reinterpret_cast<const quint8*>(alpha_.constData());
+    }
+
+    QByteArray rgb_;
+    QByteArray alpha_;
 };

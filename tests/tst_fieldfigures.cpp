@@ -4,6 +4,7 @@
 #include "app/mainUnit.h"
 #include "editing/TToolsPanel.h"
 #include "field/PictureRoutines.h"
+#include "field/TField.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void accessorsKeepTheirSentinels();
     void failuresCarryTheirTexts();
     void controlsStackInCreationOrder();
+    void pictureControlReportsEnterAndLeaveOnce();
+    void fieldRefusesPicturesItCannotShow();
     void newFiguresTakeTheLabelSwitch();
 };
 
@@ -495,6 +498,53 @@ void FieldFiguresTest::newFiguresTakeTheLabelSwitch()
     window.popupPnlInside->figuresHintTransperent->click(); // ticked again
     QVERIFY(early->labelControl()->transparent());
     QVERIFY(late->labelControl()->transparent());
+}
+
+void FieldFiguresTest::pictureControlReportsEnterAndLeaveOnce()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldImage control(window.scrollBox);
+    control.setPicture(solidPicture(40, 40));
+    control.setWidth(40);
+    control.setHeight(40);
+    control.setLeft(300);
+    control.setTop(200);
+    QList<TFieldImage*> entered;
+    QList<TFieldImage*> left;
+    control.onMouseEnter = [&](TFieldImage* sender) { entered.append(sender); };
+    control.onMouseLeave = [&](TFieldImage* sender) { left.append(sender); };
+    QWidget* viewport = window.scrollBox->viewport();
+    hoverTo(viewport, QPoint(310, 210));
+    hoverTo(viewport, QPoint(320, 220));
+    hoverTo(viewport, QPoint(330, 230));
+    hoverTo(viewport, QPoint(500, 400));
+    QCOMPARE(entered, QList<TFieldImage*>{&control});
+    QCOMPARE(left, QList<TFieldImage*>{&control});
+}
+
+void FieldFiguresTest::fieldRefusesPicturesItCannotShow()
+{
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TImageItem target(window.scrollBox);
+    TField field;
+    for (const TPNGObject& bad :
+         {TPNGObject(), TPNGObject::createBlank(PngColorType::Palette, 8, 30, 20),
+          TPNGObject::createBlank(PngColorType::Grey, 8, 30, 20)}) {
+        QString message;
+        try {
+            field.loadField(bad, 13, 10, target);
+        } catch (const AppError& e) {
+            message = e.text();
+        }
+        QCOMPARE(message, QStringLiteral("Error try loading Field Picture"));
+    }
+    QVERIFY(field.loadField(solidPicture(30, 20), 13, 10, target));
+    QCOMPARE(QSize(target.width(), target.height()), QSize(13, 10));
+    TPNGObject expected = solidPicture(30, 20);
+    ScalePicture(expected, 13, 10);
+    QVERIFY(target.picture() == expected);
 }
 
 QTEST_MAIN(FieldFiguresTest)

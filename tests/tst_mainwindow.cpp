@@ -2,6 +2,7 @@
 #include "app/mainUnit.h"
 #include "app/utilsUnit.h"
 #include "editing/FigureCatalogue.h"
+#include "field/PictureRoutines.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "support/MainWindowFixture.h"
@@ -97,6 +98,11 @@ void MainWindowTest::creationLeavesReadyStateBehind()
     QCOMPARE(window.fieldImage->height(), 1051);
     QCOMPARE(window.fieldImage->pos(), QPointF(0, 0));
     QCOMPARE(window.fieldImage->shownImage().size(), QSize(1300, 1051));
+    // What is shown is exactly the full-size plan scaled by the program's routine.
+    TPNGObject expected = window.FieldMil();
+    QCOMPARE(QSize(expected.width(), expected.height()), QSize(3256, 2632));
+    ScalePicture(expected, 1300, 1051);
+    QVERIFY(window.fieldImage->picture() == expected);
     QCOMPARE(window.scrollBox->maxScrollX(), 1300 - window.scrollBox->viewport()->width());
     QCOMPARE(window.scrollBox->maxScrollY(), 1051 - window.scrollBox->viewport()->height());
 }
