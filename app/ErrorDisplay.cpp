@@ -1,6 +1,7 @@
 #include "app/ErrorDisplay.h"
 
 #include "app/AppError.h"
+#include "app/utilsUnit.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,7 +21,7 @@ void ErrorDisplay::show(const QString& message)
         sink()(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), message,
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

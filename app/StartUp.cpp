@@ -6,6 +6,7 @@
 #include "app/TaboutForm.h"
 #include "app/ThelpQvForm.h"
 #include "app/TsplashForm.h"
+#include "app/utilsUnit.h"
 #include "assets/Artwork.h"
 #include "settings/TAppConfig.h"
 
@@ -72,7 +73,10 @@ int StartUp::run() {
 }
 
 void StartUp::initialiseApplication() {
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(qv::settings::kProductTitle));
+    // The title goes into the application's name, not its display name: the
+    // platform appends a display name to every window title, which would turn
+    // " Little help" into " Little help — Quorvane".
+    QGuiApplication::setApplicationName(applicationTitle());
     QGuiApplication::setWindowIcon(applicationIcon());
     // The loop ends when the main window closes, not when the last window does:
     // closing the start help must never end the program.

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr int okBlockWidth = 99;
 // The right-aligned captions end here, just left of their fields.
 constexpr int captionRightEdge = 177;
 constexpr int fieldLeft = 184;
+constexpr int testerLineHeight = 11;
 
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false) {
     QFont result(family);
@@ -130,7 +133,10 @@ void TaboutForm::createProductName() {
 void TaboutForm::createVersion() {
     QLabel* caption = autoSizedLabel(this, "verCaptionLbl", QStringLiteral("ver."), {312, 48});
     setTextColour(caption, QColor(inactiveCaptionColor));
-    verLbl = autoSizedLabel(this, "verLbl", QString(), {328, 48});
+    // The caption's substitute font may be wider than the original: the
+    // version keeps a small gap after it rather than overlapping it.
+    const int versionLeft = std::max(328, caption->geometry().right() + 3);
+    verLbl = autoSizedLabel(this, "verLbl", QString(), {versionLeft, 48});
     setTextColour(verLbl, QColor(inactiveCaptionColor));
 }
 
@@ -142,13 +148,21 @@ void TaboutForm::createPeople() {
                   false);
     placeCaption(this, "testersCaptionLbl", QStringLiteral("Тестеры:"), {127, 168});
 
-    auto* testers = new QPlainTextEdit(testerLines(), this);
+    auto* testers = new QTextEdit(this);
     testers->setObjectName(QStringLiteral("testersMemo"));
+    testers->setPlainText(testerLines());
     testers->setReadOnly(true);
     testers->setFrameShape(QFrame::NoFrame);
     testers->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     testers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     testers->document()->setDocumentMargin(0);
+    // Eight names in 89 pixels: lines 11 pixels apart, as tight as the
+    // 11-pixel font allows, whatever the substitute font's own spacing.
+    QTextCursor all(testers->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat tight;
+    tight.setLineHeight(testerLineHeight, QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(tight);
     testers->setGeometry(fieldLeft, 168, 193, 89);
 }
 

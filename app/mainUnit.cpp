@@ -88,7 +88,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
       frame_(new BorderlessFrame(this)), field(std::make_unique<TField>())
 {
     setObjectName(QStringLiteral("mainForm"));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(applicationTitle());
     QFont defaultFont(QStringLiteral("MS Sans Serif"));
     defaultFont.setPixelSize(11);
     setFont(defaultFont);
@@ -312,7 +312,7 @@ void TmainForm::FormCreate()
 {
     versionLbl->setText(QStringLiteral("Версия: ") + getVersionText());
     if (topPnlAppNameLbl->text() == QStringLiteral("%auto%")) {
-        topPnlAppNameLbl->setText(QGuiApplication::applicationDisplayName());
+        topPnlAppNameLbl->setText(applicationTitle());
         topPnlAppNameLbl->adjustSize();
     }
     const QIcon icon = QApplication::windowIcon().isNull()

@@ -9,6 +9,11 @@ QString getVersionText()
     return compiledIn.isEmpty() ? QStringLiteral("0.0.0.0") : compiledIn;
 }
 
+QString applicationTitle()
+{
+    return QString::fromUtf8(qv::settings::kProductTitle);
+}
+
 void openUrl(const QString& address)
 {
     UrlOpener::open(address);

@@ -89,7 +89,7 @@ void MainWindowTest::creationLeavesReadyStateBehind()
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Готово"));
     QCOMPARE(window.versionLbl->text(), QStringLiteral("Версия: ") + getVersionText());
-    QCOMPARE(window.topPnlAppNameLbl->text(), QGuiApplication::applicationDisplayName());
+    QCOMPARE(window.topPnlAppNameLbl->text(), applicationTitle());
     QCOMPARE(window.topPnlAppDescLbl->text(),
              QStringLiteral("Простой визуальный конструктор пейнтбольного поля"));
     QVERIFY(window.fieldFigures.isEmpty());

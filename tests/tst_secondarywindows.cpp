@@ -14,7 +14,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -288,7 +289,11 @@ private Q_SLOTS:
     void aboutShowsTheVersionWithoutPrefix() {
         TaboutForm about;
         auto* verLbl = about.findChild<QLabel*>(QStringLiteral("verLbl"));
-        QCOMPARE(verLbl->pos(), QPoint(328, 48));
+        QCOMPARE(verLbl->y(), 48);
+        // At 328 unless the caption's font runs wider; never over the caption.
+        auto* verCaption = about.findChild<QLabel*>(QStringLiteral("verCaptionLbl"));
+        QVERIFY(verLbl->x() >= 328);
+        QVERIFY(verLbl->x() > verCaption->geometry().right());
         QCOMPARE(verLbl->text(), getVersionText());
         QVERIFY(!verLbl->text().contains(QStringLiteral("Версия")));
         QVERIFY(verLbl->width() >= verLbl->sizeHint().width());
@@ -344,13 +349,17 @@ private Q_SLOTS:
         QCOMPARE(caption->text(), QStringLiteral("Тестеры:"));
         QCOMPARE(caption->y(), 168);
 
-        auto* testers = about.findChild<QPlainTextEdit*>(QStringLiteral("testersMemo"));
+        auto* testers = about.findChild<QTextEdit*>(QStringLiteral("testersMemo"));
         QCOMPARE(testers->geometry(), QRect(184, 168, 193, 89));
         QVERIFY(testers->isReadOnly());
         QCOMPARE(testers->frameShape(), QFrame::NoFrame);
         const QStringList lines = testers->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 8);
         QCOMPARE(lines, QString::fromUtf8(qv::settings::kTesters).split(QLatin1Char(';')));
+        // All eight are visible at once: the list never needs scrolling.
+        testers->document()->setTextWidth(testers->width());
+        QVERIFY2(testers->document()->documentLayout()->documentSize().height() <= 89,
+                 qPrintable(QString::number(testers->document()->documentLayout()->documentSize().height())));
     }
 
     void aboutBottomStrip() {

@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(mainAliveBeforeWindowsDestroyed);
         QVERIFY(mainWindow.isNull());
         QCOMPARE(startUp->state(), State::Ending);
-        QCOMPARE(QGuiApplication::applicationDisplayName(),
+        QCOMPARE(QGuiApplication::applicationName(),
                  QString::fromUtf8(qv::settings::kProductTitle));
         QVERIFY(!QApplication::quitOnLastWindowClosed());
     }
