@@ -8,31 +8,27 @@
 #include <exception>
 
 namespace {
-ErrorDisplay::Sink& sink()
-{
+ErrorDisplay::Sink& sink() {
     static ErrorDisplay::Sink current;
     return current;
 }
 } // namespace
 
-void ErrorDisplay::show(const QString& message)
-{
+void ErrorDisplay::show(const QString& message) {
     if (sink()) {
         sink()(message);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
-void ErrorDisplay::setSink(Sink replacement)
-{
+void ErrorDisplay::setSink(Sink replacement) {
     sink() = std::move(replacement);
 }
 
-void guardUiEvent(const std::function<void()>& handler)
-{
+void guardUiEvent(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const AppError& e) {

@@ -7,8 +7,7 @@ namespace {
 // One toolbar button per arrow click.
 constexpr int kScrollStep = 65;
 
-QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
-{
+QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow) {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
@@ -21,43 +20,36 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
 
 TFiguresScroller::TFiguresScroller(QWidget* parent)
     : QWidget(parent), leftArrow_(makeArrow(this, Qt::LeftArrow)),
-      rightArrow_(makeArrow(this, Qt::RightArrow))
-{
+      rightArrow_(makeArrow(this, Qt::RightArrow)) {
     connect(leftArrow_, &QToolButton::clicked, this, [this] { scrollBy(-kScrollStep); });
     connect(rightArrow_, &QToolButton::clicked, this, [this] { scrollBy(kScrollStep); });
 }
 
-void TFiguresScroller::setContent(QWidget* content)
-{
+void TFiguresScroller::setContent(QWidget* content) {
     content_ = content;
     content_->setParent(this);
     content_->lower();
     relayout();
 }
 
-int TFiguresScroller::maxOffset() const
-{
+int TFiguresScroller::maxOffset() const {
     return content_ == nullptr ? 0 : std::max(0, content_->width() - width());
 }
 
-void TFiguresScroller::setOffset(int value)
-{
+void TFiguresScroller::setOffset(int value) {
     offset_ = std::clamp(value, 0, maxOffset());
     relayout();
 }
 
-void TFiguresScroller::scrollBy(int delta)
-{
+void TFiguresScroller::scrollBy(int delta) {
     setOffset(offset_ + delta);
 }
 
-void TFiguresScroller::resizeEvent(QResizeEvent*)
-{
+void TFiguresScroller::resizeEvent(QResizeEvent*) {
     setOffset(offset_);
 }
 
-void TFiguresScroller::relayout()
-{
+void TFiguresScroller::relayout() {
     if (content_ != nullptr) {
         content_->move(-offset_, 0);
     }

@@ -3,31 +3,26 @@
 #include <QEnterEvent>
 #include <QPainter>
 
-TPNGButton::TPNGButton(QWidget* parent) : QAbstractButton(parent)
-{
+TPNGButton::TPNGButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
-void TPNGButton::setPictures(const QImage& normal, const QImage& hover)
-{
+void TPNGButton::setPictures(const QImage& normal, const QImage& hover) {
     normal_ = normal;
     hover_ = hover;
     update();
 }
 
-const QImage& TPNGButton::shownPicture() const
-{
+const QImage& TPNGButton::shownPicture() const {
     return hovered_ && !hover_.isNull() ? hover_ : normal_;
 }
 
-QSize TPNGButton::sizeHint() const
-{
+QSize TPNGButton::sizeHint() const {
     return normal_.size().expandedTo(QSize(1, 1));
 }
 
-void TPNGButton::paintEvent(QPaintEvent*)
-{
+void TPNGButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QImage& picture = shownPicture();
     const QFontMetrics metrics(font());
@@ -41,15 +36,13 @@ void TPNGButton::paintEvent(QPaintEvent*)
     }
 }
 
-void TPNGButton::enterEvent(QEnterEvent* event)
-{
+void TPNGButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void TPNGButton::leaveEvent(QEvent* event)
-{
+void TPNGButton::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
     QAbstractButton::leaveEvent(event);

@@ -4,15 +4,13 @@
 #include <QUrl>
 
 namespace {
-UrlOpener::Handler& replacement()
-{
+UrlOpener::Handler& replacement() {
     static UrlOpener::Handler handler;
     return handler;
 }
 } // namespace
 
-void UrlOpener::open(const QString& address)
-{
+void UrlOpener::open(const QString& address) {
     if (replacement()) {
         replacement()(address);
         return;
@@ -20,7 +18,6 @@ void UrlOpener::open(const QString& address)
     QDesktopServices::openUrl(QUrl(address));
 }
 
-void UrlOpener::setHandler(Handler handler)
-{
+void UrlOpener::setHandler(Handler handler) {
     replacement() = std::move(handler);
 }

@@ -6,8 +6,7 @@
 #include <QApplication>
 #include <optional>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lives from before the first window until after the message loop; what
     // it still holds then is destroyed before the windows are.

@@ -18,16 +18,16 @@
 #include "update/UpdateStatusLine.h"
 
 #include <QApplication>
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFuture>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -43,31 +43,27 @@ constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
 
-QFont arial(int pixelSize, bool bold = false)
-{
+QFont arial(int pixelSize, bool bold = false) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
-void fillBackground(QWidget* widget, const QColor& colour)
-{
+void fillBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
 }
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
+void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
-QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font)
-{
+QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(font);
@@ -76,8 +72,7 @@ QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, 
     return label;
 }
 
-TPNGObject loadArtwork(const QString& name)
-{
+TPNGObject loadArtwork(const QString& name) {
     return TPNGObject::loadFromFile(QStringLiteral(":/art/") + name);
 }
 
@@ -85,8 +80,7 @@ TPNGObject loadArtwork(const QString& name)
 
 TmainForm::TmainForm(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
-      frame_(new BorderlessFrame(this)), field(std::make_unique<TField>())
-{
+      frame_(new BorderlessFrame(this)), field(std::make_unique<TField>()) {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(applicationTitle());
     QFont defaultFont(QStringLiteral("MS Sans Serif"));
@@ -110,8 +104,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     guardUiEvent([this] { FormCreate(); });
 }
 
-void TmainForm::registerFrameWidgets()
-{
+void TmainForm::registerFrameWidgets() {
     for (QWidget* widget : {topPnl, static_cast<QWidget*>(topPnlAppNameLbl),
                             static_cast<QWidget*>(topPnlAppDescLbl), topRightPnl}) {
         frame_->addMoveWidget(widget);
@@ -120,40 +113,33 @@ void TmainForm::registerFrameWidgets()
     frame_->addMoveWidget(versionLbl);
 }
 
-qint32 TmainForm::savedTop() const
-{
+qint32 TmainForm::savedTop() const {
     return frame_->savedTop();
 }
 
-qint32 TmainForm::savedLeft() const
-{
+qint32 TmainForm::savedLeft() const {
     return frame_->savedLeft();
 }
 
-qint32 TmainForm::savedWidth() const
-{
+qint32 TmainForm::savedWidth() const {
     return frame_->savedWidth();
 }
 
-qint32 TmainForm::savedHeight() const
-{
+qint32 TmainForm::savedHeight() const {
     return frame_->savedHeight();
 }
 
-bool TmainForm::moveEnabled() const
-{
+bool TmainForm::moveEnabled() const {
     return frame_->moveEnabled();
 }
 
-bool TmainForm::resizeEnabled() const
-{
+bool TmainForm::resizeEnabled() const {
     return frame_->resizeEnabled();
 }
 
 TmainForm::~TmainForm() = default;
 
-void TmainForm::loadHiddenPictures()
-{
+void TmainForm::loadHiddenPictures() {
     // Decoding the full-size field plan (34 MB of pixels) would take most of
     // the start; only the export needs it, so it is decoded on the side
     // while the window shows a display-size copy.
@@ -167,16 +153,14 @@ void TmainForm::loadHiddenPictures()
     rotateButtonImage = QImage(QStringLiteral(":/art/rotateButton.png"));
 }
 
-const TPNGObject& TmainForm::FieldMil()
-{
+const TPNGObject& TmainForm::FieldMil() {
     if (!fieldPlan_) {
         fieldPlan_ = fieldPlanLoading_.result();
     }
     return *fieldPlan_;
 }
 
-void TmainForm::buildCaptionBar()
-{
+void TmainForm::buildCaptionBar() {
     topPnl = new QWidget(this);
     topPnl->setObjectName(QStringLiteral("topPnl"));
     fillBackground(topPnl, kCaptionColour);
@@ -186,12 +170,12 @@ void TmainForm::buildCaptionBar()
     topPnlAppIcon->setGeometry(0, 0, kCaptionHeight, kCaptionHeight);
     topPnlAppIcon->setAlignment(Qt::AlignCenter);
 
-    topPnlAppNameLbl =
-        captionLabel(topPnl, QStringLiteral("topPnlAppNameLbl"), QStringLiteral("%auto%"), arial(13, true));
+    topPnlAppNameLbl = captionLabel(topPnl, QStringLiteral("topPnlAppNameLbl"),
+                                    QStringLiteral("%auto%"), arial(13, true));
     topPnlAppNameLbl->move(60, 14);
-    topPnlAppDescLbl = captionLabel(topPnl, QStringLiteral("topPnlAppDescLbl"),
-                                    QStringLiteral("Простой визуальный конструктор пейнтбольного поля"),
-                                    arial(12));
+    topPnlAppDescLbl = captionLabel(
+        topPnl, QStringLiteral("topPnlAppDescLbl"),
+        QStringLiteral("Простой визуальный конструктор пейнтбольного поля"), arial(12));
     topPnlAppDescLbl->move(60, 31);
 
     topRightPnl = new QWidget(topPnl);
@@ -203,8 +187,7 @@ void TmainForm::buildCaptionBar()
     versionLbl->setGeometry(0, kCaptionHeight - kVersionHeight, kRightBlockWidth, kVersionHeight);
 }
 
-void TmainForm::buildWorkArea()
-{
+void TmainForm::buildWorkArea() {
     mainPanel = new QWidget(this);
     mainPanel->setObjectName(QStringLiteral("mainPanel"));
 
@@ -222,7 +205,8 @@ void TmainForm::buildWorkArea()
     toolsBtn->setGeometry(0, 18, kToolsBlockWidth, 35);
     toolsBtn->setPictures(QImage(QStringLiteral(":/art/toolsBtn.png")),
                           QImage(QStringLiteral(":/art/toolsBtnHover.png")));
-    connect(toolsBtn, &QAbstractButton::clicked, this, [this] { guardUiEvent([this] { toolsBtnClick(); }); });
+    connect(toolsBtn, &QAbstractButton::clicked, this,
+            [this] { guardUiEvent([this] { toolsBtnClick(); }); });
 
     scrollBox = new TFieldView(mainPanel);
     scrollBox->setObjectName(QStringLiteral("scrollBox"));
@@ -239,14 +223,14 @@ void TmainForm::buildWorkArea()
     setTextColour(statusLabel, kCaptionColour);
 }
 
-void TmainForm::buildToolbar()
-{
+void TmainForm::buildToolbar() {
     figuresBar = new QWidget;
     figuresBar->setObjectName(QStringLiteral("figuresBar"));
     figuresBar->resize(kToolbarSize);
     int x = 0;
     for (const int kindNumber : FigureCatalogue::toolbarOrder()) {
-        const FigureKind& kind = FigureCatalogue::kinds().at(static_cast<std::size_t>(kindNumber - 1));
+        const FigureKind& kind =
+            FigureCatalogue::kinds().at(static_cast<std::size_t>(kindNumber - 1));
         auto* button = new QToolButton(figuresBar);
         const QString name = QString::fromLatin1(kind.buttonName);
         button->setObjectName(name);
@@ -265,8 +249,7 @@ void TmainForm::buildToolbar()
     figuresScroller->setContent(figuresBar);
 }
 
-void TmainForm::buildBanner()
-{
+void TmainForm::buildBanner() {
     adPanel = new QWidget(this);
     adPanel->setObjectName(QStringLiteral("adPanel"));
     adPanel->resize(kBannerSize);
@@ -276,7 +259,8 @@ void TmainForm::buildBanner()
     banner2->setGeometry(QRect(QPoint(0, 0), kBannerSize));
     banner2->setPixmap(QPixmap(QStringLiteral(":/art/banner2.jpg")));
     banner2->setCursor(Qt::PointingHandCursor);
-    connect(banner2, &TClickLabel::clicked, this, [this] { guardUiEvent([this] { banner2Click(); }); });
+    connect(banner2, &TClickLabel::clicked, this,
+            [this] { guardUiEvent([this] { banner2Click(); }); });
 
     closeADlbl = new TClickLabel(QStringLiteral("Close"), adPanel);
     closeADlbl->setObjectName(QStringLiteral("closeADlbl"));
@@ -292,8 +276,7 @@ void TmainForm::buildBanner()
             [this] { guardUiEvent([this] { closeADlblClick(); }); });
 }
 
-void TmainForm::buildToolsPanel()
-{
+void TmainForm::buildToolsPanel() {
     popupPnlInside = new TToolsPanel(this);
     popupPnlInside->hide();
     const auto wire = [this](QAbstractButton* button, void (TmainForm::*handler)()) {
@@ -308,8 +291,7 @@ void TmainForm::buildToolsPanel()
             [this] { guardUiEvent([this] { figuresHintTransperentClick(); }); });
 }
 
-void TmainForm::FormCreate()
-{
+void TmainForm::FormCreate() {
     versionLbl->setText(QStringLiteral("Версия: ") + getVersionText());
     if (topPnlAppNameLbl->text() == QStringLiteral("%auto%")) {
         topPnlAppNameLbl->setText(applicationTitle());
@@ -330,9 +312,10 @@ void TmainForm::FormCreate()
     arrangeLayout();
     // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
-    field->loadPreparedField(TPNGObject::loadFromFile(QString::fromLatin1(qv::art::kFieldMilDisplay)),
-                             static_cast<quint16>(fieldSize.width()),
-                             static_cast<quint16>(fieldSize.height()), *fieldImage);
+    field->loadPreparedField(
+        TPNGObject::loadFromFile(QString::fromLatin1(qv::art::kFieldMilDisplay)),
+        static_cast<quint16>(fieldSize.width()), static_cast<quint16>(fieldSize.height()),
+        *fieldImage);
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));
@@ -341,30 +324,27 @@ void TmainForm::FormCreate()
     }
 }
 
-void TmainForm::startUpdateThread()
-{
+void TmainForm::startUpdateThread() {
     UpdateThread = new TAppAutoUpdate(UpdateConfig::load().manifestUrl(), this);
-    UpdateThread->setOnStatus(this, [this](const QString& message) { ChangeUpdateStatus(message); });
+    UpdateThread->setOnStatus(this,
+                              [this](const QString& message) { ChangeUpdateStatus(message); });
     // Closing the program ends a check still running instead of leaving a
     // thread behind.
     connect(qApp, &QCoreApplication::aboutToQuit, UpdateThread.data(), &TAppAutoUpdate::shutdown);
     UpdateThread->Resume();
 }
 
-void TmainForm::resizeEvent(QResizeEvent* event)
-{
+void TmainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     update();
     FormResize();
 }
 
-void TmainForm::FormResize()
-{
+void TmainForm::FormResize() {
     arrangeLayout();
 }
 
-void TmainForm::arrangeLayout()
-{
+void TmainForm::arrangeLayout() {
     // The caption bar is docked to the top and its right block to its right.
     topPnl->setGeometry(0, 0, width(), kCaptionHeight);
     topRightPnl->setGeometry(width() - kRightBlockWidth, 0, kRightBlockWidth, kCaptionHeight);
@@ -378,8 +358,7 @@ void TmainForm::arrangeLayout()
     placeToolsPanel();
 }
 
-void TmainForm::placeWorkAreaChildren()
-{
+void TmainForm::placeWorkAreaChildren() {
     const int w = mainPanel->width();
     const int h = mainPanel->height();
     toolsPnl->setGeometry(0, 0, w, kToolsRowHeight);
@@ -389,36 +368,30 @@ void TmainForm::placeWorkAreaChildren()
     scrollBox->setGeometry(0, kToolsRowHeight, w, h - kToolsRowHeight - kStatusBarHeight);
 }
 
-void TmainForm::setStatusLabel(const QString& text)
-{
+void TmainForm::setStatusLabel(const QString& text) {
     statusLabel->setText(text.left(255));
 }
 
-void TmainForm::closeForm()
-{
+void TmainForm::closeForm() {
     setStatusLabel(QStringLiteral("Закрываем.."));
     close();
 }
 
-void TmainForm::minimizeForm()
-{
+void TmainForm::minimizeForm() {
     showMinimized();
 }
 
-void TmainForm::showHelp()
-{
+void TmainForm::showHelp() {
     if (aboutForm) {
         aboutForm->exec();
     }
 }
 
-bool TmainForm::isCtrlPressed() const
-{
+bool TmainForm::isCtrlPressed() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-void TmainForm::scrollByWheel(int delta)
-{
+void TmainForm::scrollByWheel(int delta) {
     if (isCtrlPressed()) {
         scrollBox->setScrollX(scrollBox->scrollX() + delta);
     } else {
@@ -426,18 +399,15 @@ void TmainForm::scrollByWheel(int delta)
     }
 }
 
-void TmainForm::MouseWheelDown()
-{
+void TmainForm::MouseWheelDown() {
     scrollByWheel(wheelScrollStep);
 }
 
-void TmainForm::MouseWheelUp()
-{
+void TmainForm::MouseWheelUp() {
     scrollByWheel(-wheelScrollStep);
 }
 
-void TmainForm::handleWheel(QWheelEvent* event)
-{
+void TmainForm::handleWheel(QWheelEvent* event) {
     // Fine-grained wheels report fractions of a notch; only whole notches
     // scroll, the rest is kept for the next event.
     wheelRemainder_ += event->angleDelta().y();
@@ -452,17 +422,14 @@ void TmainForm::handleWheel(QWheelEvent* event)
     event->accept();
 }
 
-void TmainForm::wheelEvent(QWheelEvent* event)
-{
+void TmainForm::wheelEvent(QWheelEvent* event) {
     handleWheel(event);
 }
 
-void TmainForm::ChangeUpdateStatus(const QString& message)
-{
+void TmainForm::ChangeUpdateStatus(const QString& message) {
     setStatusLabel(updateStatusLineText(message));
 }
 
-void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) const
-{
+void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) const {
     FigureCatalogue::fillKindInfo(code, *masterPictures, info);
 }

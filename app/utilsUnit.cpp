@@ -3,23 +3,19 @@
 #include "BuildSettings.h"
 #include "app/UrlOpener.h"
 
-QString getVersionText()
-{
+QString getVersionText() {
     const QString compiledIn = QString::fromUtf8(qv::settings::kVersionText);
     return compiledIn.isEmpty() ? QStringLiteral("0.0.0.0") : compiledIn;
 }
 
-QString applicationTitle()
-{
+QString applicationTitle() {
     return QString::fromUtf8(qv::settings::kProductTitle);
 }
 
-void openUrl(const QString& address)
-{
+void openUrl(const QString& address) {
     UrlOpener::open(address);
 }
 
-void openAuthorPage()
-{
+void openAuthorPage() {
     openUrl(QString::fromUtf8(qv::settings::kAuthorUrl));
 }

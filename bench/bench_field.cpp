@@ -20,8 +20,7 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& job)
-{
+double medianMs(int runs, const std::function<void()>& job) {
     std::vector<qint64> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
@@ -37,8 +36,7 @@ double medianMs(int runs, const std::function<void()>& job)
 class PaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
         }
@@ -49,16 +47,14 @@ public:
 // Lets the window system deliver what is pending, painting included: the
 // scene reports its changes through a queued call, the view then asks for
 // an update, and the update request paints.
-void settle()
-{
+void settle() {
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
 }
 
-void fillField(TmainForm& window)
-{
+void fillField(TmainForm& window) {
     const QList<QToolButton*>& buttons = window.figureButtons;
     for (int i = 0; i < TmainForm::maxFigures; ++i) {
         buttons.at(i % buttons.size())->click();
@@ -71,8 +67,7 @@ void fillField(TmainForm& window)
     }
 }
 
-void benchDragAndTurn()
-{
+void benchDragAndTurn() {
     TmainForm::Options options;
     options.checkForUpdates = false;
     TmainForm window(std::move(options));
@@ -107,12 +102,13 @@ void benchDragAndTurn()
         settle();
     });
     std::printf("figures on the field:        %d\n", int(window.fieldFigures.size()));
-    std::printf("drag step (move + repaint):  %.2f ms (%d paints in 200 steps)\n", drag, dragPaints);
-    std::printf("turn of a 500x500 figure:    %.2f ms (%d paints in 32 turns)\n", turn, counter.paints);
+    std::printf("drag step (move + repaint):  %.2f ms (%d paints in 200 steps)\n", drag,
+                dragPaints);
+    std::printf("turn of a 500x500 figure:    %.2f ms (%d paints in 32 turns)\n", turn,
+                counter.paints);
 }
 
-void benchStartUp()
-{
+void benchStartUp() {
     const double bare = medianMs(5, [] {
         QWidget plain(nullptr, Qt::Window | Qt::FramelessWindowHint);
         plain.resize(TmainForm::initialSize);
@@ -135,8 +131,7 @@ void benchStartUp()
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TFreeManager manager;
     FreeManager = &manager;

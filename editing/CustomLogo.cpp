@@ -6,10 +6,9 @@
 
 #include <QFileInfo>
 
-void TmainForm::openExportLogoImageBtnClick()
-{
-    const QString path = options_.chooseLogoFile ? options_.chooseLogoFile(this)
-                                                 : FileChoosers::askLogoFile(this);
+void TmainForm::openExportLogoImageBtnClick() {
+    const QString path =
+        options_.chooseLogoFile ? options_.chooseLogoFile(this) : FileChoosers::askLogoFile(this);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }

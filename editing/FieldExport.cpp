@@ -31,8 +31,7 @@ const QString kSaveFailed = QStringLiteral("Не удалось сохранит
 
 } // namespace
 
-void TmainForm::exportFieldBtnClick()
-{
+void TmainForm::exportFieldBtnClick() {
     showToolsPanel(false);
     if (std::none_of(fieldFigures.cbegin(), fieldFigures.cend(),
                      [](const TFieldFigure* figure) { return figure != nullptr; })) {

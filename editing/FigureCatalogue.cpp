@@ -30,18 +30,15 @@ constexpr std::array<int, FigureCatalogue::kindCount> kToolbarOrder{
 
 } // namespace
 
-const std::array<FigureKind, FigureCatalogue::kindCount>& FigureCatalogue::kinds()
-{
+const std::array<FigureKind, FigureCatalogue::kindCount>& FigureCatalogue::kinds() {
     return kKinds;
 }
 
-const std::array<int, FigureCatalogue::kindCount>& FigureCatalogue::toolbarOrder()
-{
+const std::array<int, FigureCatalogue::kindCount>& FigureCatalogue::toolbarOrder() {
     return kToolbarOrder;
 }
 
-std::optional<QString> FigureCatalogue::codeForKindNumber(int kindNumber)
-{
+std::optional<QString> FigureCatalogue::codeForKindNumber(int kindNumber) {
     for (const FigureKind& kind : kKinds) {
         if (kind.kindNumber == kindNumber) {
             return QString::fromLatin1(kind.code);
@@ -51,8 +48,7 @@ std::optional<QString> FigureCatalogue::codeForKindNumber(int kindNumber)
 }
 
 void FigureCatalogue::fillKindInfo(const QString& code, const MasterPictures& pictures,
-                                   TFigureKindInfo& info)
-{
+                                   TFigureKindInfo& info) {
     // Every matching row writes; with distinct codes exactly one ever does.
     for (const FigureKind& kind : kKinds) {
         if (code == QLatin1String(kind.code)) {

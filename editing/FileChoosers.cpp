@@ -2,13 +2,12 @@
 
 #include <QFileDialog>
 
-QString FileChoosers::askExportFile(QWidget* parent)
-{
+QString FileChoosers::askExportFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Сохранить как изоображение"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("JPEG Изображение (*.jpg *.jpeg)"),
-                           QStringLiteral("All files (*.*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("JPEG Изображение (*.jpg *.jpeg)"), QStringLiteral("All files (*.*)")});
     dialog.selectFile(QStringLiteral("Field.jpg"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -17,8 +16,7 @@ QString FileChoosers::askExportFile(QWidget* parent)
     return dialog.selectedFiles().constFirst();
 }
 
-QString FileChoosers::askLogoFile(QWidget* parent)
-{
+QString FileChoosers::askLogoFile(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Открыть изображения логотипа (435х435 точек)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -3,8 +3,7 @@
 #include "app/AppError.h"
 #include "editing/FigureCatalogue.h"
 
-MasterPictures::MasterPictures()
-{
+MasterPictures::MasterPictures() {
     for (const FigureKind& kind : FigureCatalogue::kinds()) {
         const QString name = QString::fromLatin1(kind.pictureName);
         if (!pictures.contains(name)) {
@@ -14,8 +13,7 @@ MasterPictures::MasterPictures()
     }
 }
 
-const TPNGObject& MasterPictures::picture(const QString& name) const
-{
+const TPNGObject& MasterPictures::picture(const QString& name) const {
     const auto it = pictures.constFind(name);
     if (it == pictures.constEnd()) {
         throw AppError(QStringLiteral("Unknown figure picture ") + name);

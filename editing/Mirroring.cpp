@@ -26,8 +26,7 @@ private:
 
 } // namespace
 
-void TmainForm::mirrorFieldBtnClick()
-{
+void TmainForm::mirrorFieldBtnClick() {
     if (fieldFigures.isEmpty()) {
         return;
     }

@@ -12,16 +12,14 @@ namespace {
 const QColor kDarkGrey(0x3A, 0x3A, 0x3A);
 const QColor kCounterGrey(0xCF, 0xCF, 0xCF);
 
-QFont arial(int pixelSize, bool bold = false)
-{
+QFont arial(int pixelSize, bool bold = false) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
 }
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
+void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
@@ -29,8 +27,7 @@ void setTextColour(QWidget* widget, const QColor& colour)
 }
 
 TPNGButton* commandButton(QWidget* parent, const QString& name, const QString& text,
-                          const QRect& geometry, const QString& picture)
-{
+                          const QRect& geometry, const QString& picture) {
     auto* button = new TPNGButton(parent);
     button->setObjectName(name);
     button->setText(text);
@@ -41,8 +38,7 @@ TPNGButton* commandButton(QWidget* parent, const QString& name, const QString& t
 }
 
 QLineEdit* editBox(QWidget* parent, const QString& name, const QString& text, int maxLength,
-                   const QRect& geometry)
-{
+                   const QRect& geometry) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
@@ -53,8 +49,7 @@ QLineEdit* editBox(QWidget* parent, const QString& name, const QString& text, in
 
 } // namespace
 
-TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent)
-{
+TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("popupPnlInside"));
     resize(panelSize);
     setFont(arial(11));
@@ -91,9 +86,9 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent)
     Bevel3->setFrameShape(QFrame::NoFrame);
     Bevel3->setStyleSheet(QStringLiteral("QFrame { border-top: 1px solid #a0a0a0; }"));
 
-    exportEventName = editBox(this, QStringLiteral("exportEventName"),
-                              QStringLiteral("Название события"), eventNameMaxLength,
-                              QRect(18, 242, 209, 22));
+    exportEventName =
+        editBox(this, QStringLiteral("exportEventName"), QStringLiteral("Название события"),
+                eventNameMaxLength, QRect(18, 242, 209, 22));
     exportEventLocation = editBox(this, QStringLiteral("exportEventLocation"),
                                   QStringLiteral("Дата (время) и место проведения"),
                                   eventLocationMaxLength, QRect(18, 267, 209, 22));

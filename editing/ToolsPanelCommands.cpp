@@ -8,13 +8,11 @@
 
 #include <QCheckBox>
 
-void TmainForm::toolsBtnClick()
-{
+void TmainForm::toolsBtnClick() {
     showToolsPanel(!popupPnlInside->isVisible());
 }
 
-void TmainForm::showToolsPanel(bool visible)
-{
+void TmainForm::showToolsPanel(bool visible) {
     if (!visible) {
         popupPnlInside->hide();
         return;
@@ -27,14 +25,12 @@ void TmainForm::showToolsPanel(bool visible)
     placeToolsPanel();
 }
 
-void TmainForm::placeToolsPanel()
-{
+void TmainForm::placeToolsPanel() {
     popupPnlInside->move(width() - layoutMargin - popupPnlInside->width(),
                          topPnl->height() + toolsPnl->height());
 }
 
-void TmainForm::figuresHintTransperentClick()
-{
+void TmainForm::figuresHintTransperentClick() {
     const bool transparent = popupPnlInside->figuresHintTransperent->isChecked();
     for (TFieldFigure* figure : fieldFigures) {
         if (figure != nullptr) {
@@ -43,13 +39,11 @@ void TmainForm::figuresHintTransperentClick()
     }
 }
 
-void TmainForm::closeADlblClick()
-{
+void TmainForm::closeADlblClick() {
     adPanel->hide();
 }
 
-void TmainForm::banner2Click()
-{
+void TmainForm::banner2Click() {
     openUrl(QString::fromUtf8(qv::settings::kMakerUrl));
     closeADlblClick();
 }

@@ -24,14 +24,11 @@ constexpr int bandsPerThread = 4;
 class BandQueue {
 public:
     BandQueue(int rowCount, int bandCount, const std::function<void(int, int)>& body)
-        : rowCount_(rowCount), bandCount_(bandCount), body_(body)
-    {
-    }
+        : rowCount_(rowCount), bandCount_(bandCount), body_(body) {}
 
     // Works off bands until none are left. A failure stops handing out
     // bands and is kept for the thread that started the job.
-    void work()
-    {
+    void work() {
         for (int band = next_++; band < bandCount_; band = next_++) {
             try {
                 body_(int(qint64(rowCount_) * band / bandCount_),
@@ -46,8 +43,7 @@ public:
         }
     }
 
-    void rethrowFailure() const
-    {
+    void rethrowFailure() const {
         if (failure_) {
             std::rethrow_exception(failure_);
         }
@@ -65,8 +61,7 @@ private:
 } // namespace
 
 void runRowsInParallel(int rowCount, qint64 pixelsPerRow, int threadCount,
-                       const std::function<void(int, int)>& body)
-{
+                       const std::function<void(int, int)>& body) {
     if (rowCount <= 0) {
         return;
     }

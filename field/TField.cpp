@@ -5,8 +5,8 @@
 #include "field/TImageItem.h"
 #include "field/TPNGObject.h"
 
-bool TField::loadField(const TPNGObject& source, quint16 width, quint16 height, TImageItem& target)
-{
+bool TField::loadField(const TPNGObject& source, quint16 width, quint16 height,
+                       TImageItem& target) {
     try {
         target.clearPicture();
         if (source.isEmpty()) {
@@ -24,8 +24,7 @@ bool TField::loadField(const TPNGObject& source, quint16 width, quint16 height, 
 }
 
 bool TField::loadPreparedField(const TPNGObject& display, quint16 width, quint16 height,
-                               TImageItem& target)
-{
+                               TImageItem& target) {
     const bool truecolour =
         display.colorType() == PngColorType::RGB || display.colorType() == PngColorType::RGBA;
     if (display.width() != width || display.height() != height || !truecolour) {

@@ -21,8 +21,7 @@ const QString kLabelSuffix = QStringLiteral("Lbl");
 
 // The controls belong to the field area's scene; a figure destroys its own
 // ones early, and the scene may have destroyed them already at shutdown.
-template <typename Control> void destroyControl(QPointer<Control>& control)
-{
+template <typename Control> void destroyControl(QPointer<Control>& control) {
     const std::unique_ptr<Control> doomed(control.data());
     control.clear();
 }
@@ -30,8 +29,7 @@ template <typename Control> void destroyControl(QPointer<Control>& control)
 } // namespace
 
 TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidget* mainWindow)
-    : parentArea(parentArea), fieldImage(fieldImage), mainWindow(mainWindow)
-{
+    : parentArea(parentArea), fieldImage(fieldImage), mainWindow(mainWindow) {
     const QString suffix = makeNameSuffix();
 
     figureImage = new TFieldImage(parentArea);
@@ -41,7 +39,9 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
         imageMouseDown(button, static_cast<int>(std::floor(local.x())),
                        static_cast<int>(std::floor(local.y())));
     };
-    figureImage->onMouseUp = [this](Qt::MouseButton button, QPointF, QPointF) { imageMouseUp(button); };
+    figureImage->onMouseUp = [this](Qt::MouseButton button, QPointF, QPointF) {
+        imageMouseUp(button);
+    };
     figureImage->onMouseMove = [this](Qt::MouseButton, QPointF, QPointF screen) {
         imageMouseMove(QPoint(static_cast<int>(std::floor(screen.x())),
                               static_cast<int>(std::floor(screen.y()))));
@@ -76,16 +76,14 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
     loaded = false;
 }
 
-TFieldFigure::~TFieldFigure()
-{
+TFieldFigure::~TFieldFigure() {
     destroyControl(figureImage);
     destroyControl(nameLbl);
     destroyControl(rotateBtn);
     destroyControl(deleteBtn);
 }
 
-QString TFieldFigure::makeNameSuffix()
-{
+QString TFieldFigure::makeNameSuffix() {
     static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
     QString suffix;
     suffix.reserve(8);
@@ -95,15 +93,13 @@ QString TFieldFigure::makeNameSuffix()
     return suffix;
 }
 
-void TFieldFigure::raise(const Notification& notification)
-{
+void TFieldFigure::raise(const Notification& notification) {
     if (notification) {
         notification(this);
     }
 }
 
-bool TFieldFigure::loadFromPicture(const TPNGObject& picture)
-{
+bool TFieldFigure::loadFromPicture(const TPNGObject& picture) {
     if (loaded) {
         return false;
     }
@@ -119,8 +115,7 @@ bool TFieldFigure::loadFromPicture(const TPNGObject& picture)
     return true;
 }
 
-bool TFieldFigure::loadFromFile(const QString& fileName)
-{
+bool TFieldFigure::loadFromFile(const QString& fileName) {
     if (loaded) {
         return false;
     }
@@ -134,14 +129,14 @@ bool TFieldFigure::loadFromFile(const QString& fileName)
         figureWidth(picture.width());
         figureHeight(picture.height());
     } catch (const std::exception&) {
-        throw AppError(QStringLiteral("Error try loading Image (") + fileName + QStringLiteral(")"));
+        throw AppError(QStringLiteral("Error try loading Image (") + fileName +
+                       QStringLiteral(")"));
     }
     loaded = true;
     return true;
 }
 
-int TFieldFigure::figureWidth(int value)
-{
+int TFieldFigure::figureWidth(int value) {
     if (value != keepValue) {
         figureImage->setWidth(value);
         placeNameLabel();
@@ -150,8 +145,7 @@ int TFieldFigure::figureWidth(int value)
     return figureImage->width();
 }
 
-int TFieldFigure::figureHeight(int value)
-{
+int TFieldFigure::figureHeight(int value) {
     if (value != keepValue) {
         figureImage->setHeight(value);
         placeNameLabel();
@@ -160,8 +154,7 @@ int TFieldFigure::figureHeight(int value)
     return figureImage->height();
 }
 
-int TFieldFigure::figureLeft(int value)
-{
+int TFieldFigure::figureLeft(int value) {
     if (value != keepValue) {
         figureImage->setLeft(value);
         placeNameLabel();
@@ -170,8 +163,7 @@ int TFieldFigure::figureLeft(int value)
     return figureImage->left();
 }
 
-int TFieldFigure::figureTop(int value)
-{
+int TFieldFigure::figureTop(int value) {
     if (value != keepValue) {
         figureImage->setTop(value);
         placeNameLabel();
@@ -180,8 +172,7 @@ int TFieldFigure::figureTop(int value)
     return figureImage->top();
 }
 
-QString TFieldFigure::figureName(const QString& value)
-{
+QString TFieldFigure::figureName(const QString& value) {
     if (!value.isEmpty()) {
         figureImage->setName(value);
         nameLbl->setName(value + kLabelSuffix);
@@ -189,16 +180,14 @@ QString TFieldFigure::figureName(const QString& value)
     return figureImage->name().left(255);
 }
 
-QString TFieldFigure::figureCaption(const QString& value)
-{
+QString TFieldFigure::figureCaption(const QString& value) {
     if (!value.isEmpty()) {
         nameLbl->setText(value);
     }
     return nameLbl->text().left(255);
 }
 
-quint8 TFieldFigure::rotationStep(quint8 value)
-{
+quint8 TFieldFigure::rotationStep(quint8 value) {
     if (value == keepStep) {
         return rotation;
     }
@@ -206,8 +195,7 @@ quint8 TFieldFigure::rotationStep(quint8 value)
     return value;
 }
 
-void TFieldFigure::setSize(quint16 width, quint16 height, bool remember)
-{
+void TFieldFigure::setSize(quint16 width, quint16 height, bool remember) {
     if (!loaded) {
         throw AppError(QStringLiteral("Image not loaded"));
     }
@@ -225,19 +213,16 @@ void TFieldFigure::setSize(quint16 width, quint16 height, bool remember)
     }
 }
 
-void TFieldFigure::setNameTransparent(bool value)
-{
+void TFieldFigure::setNameTransparent(bool value) {
     nameLbl->setTransparent(value);
 }
 
-void TFieldFigure::showButtons(bool value)
-{
+void TFieldFigure::showButtons(bool value) {
     rotateBtn->setVisible(value);
     deleteBtn->setVisible(value);
 }
 
-void TFieldFigure::loadButtonImage(quint8 which, const QImage& picture)
-{
+void TFieldFigure::loadButtonImage(quint8 which, const QImage& picture) {
     try {
         const TPNGObject png = TPNGObject::fromQImage(picture);
         setButtonImage(which, png);
@@ -246,8 +231,7 @@ void TFieldFigure::loadButtonImage(quint8 which, const QImage& picture)
     }
 }
 
-void TFieldFigure::setButtonImage(quint8 which, const TPNGObject& png)
-{
+void TFieldFigure::setButtonImage(quint8 which, const TPNGObject& png) {
     TFigureButton* button = which == 1 ? deleteBtn.data() : which == 0 ? rotateBtn.data() : nullptr;
     if (button == nullptr) {
         return;
@@ -261,14 +245,12 @@ void TFieldFigure::setButtonImage(quint8 which, const TPNGObject& png)
     }
 }
 
-void TFieldFigure::placeNameLabel()
-{
+void TFieldFigure::placeNameLabel() {
     nameLbl->setTop(figureImage->top() + figureImage->height());
     nameLbl->setLeft(figureImage->left() + figureImage->width() / 2 - nameLbl->width() / 2);
 }
 
-void TFieldFigure::placeButtons()
-{
+void TFieldFigure::placeButtons() {
     const int left = figureImage->left() + figureImage->width();
     const int middle = figureImage->top() + figureImage->height() / 2;
     rotateBtn->setLeft(left);
@@ -277,8 +259,7 @@ void TFieldFigure::placeButtons()
     deleteBtn->setTop(middle + deleteBtn->height() / 2);
 }
 
-void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y)
-{
+void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
     switch (button) {
     case Qt::LeftButton:
         dragging = true;
@@ -296,15 +277,13 @@ void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y)
     }
 }
 
-void TFieldFigure::imageMouseUp(Qt::MouseButton button)
-{
+void TFieldFigure::imageMouseUp(Qt::MouseButton button) {
     if (button == Qt::LeftButton) {
         dragging = false;
     }
 }
 
-void TFieldFigure::imageMouseMove(QPoint screenPos)
-{
+void TFieldFigure::imageMouseMove(QPoint screenPos) {
     if (!dragging) {
         return;
     }
@@ -321,7 +300,8 @@ void TFieldFigure::imageMouseMove(QPoint screenPos)
 
     // Compared with the unclamped position: a figure wider than the free
     // width sits at the left limit until it passes the right one.
-    const int maxX = fieldImage->width() - figureWidth() - parentArea->scrollX() - fieldMargins.right();
+    const int maxX =
+        fieldImage->width() - figureWidth() - parentArea->scrollX() - fieldMargins.right();
     if (maxX < newX) {
         figureLeft(maxX);
     }
@@ -333,51 +313,45 @@ void TFieldFigure::imageMouseMove(QPoint screenPos)
     placeNameLabel();
 }
 
-void TFieldFigure::pointerEntered()
-{
+void TFieldFigure::pointerEntered() {
     showButtons(true);
 }
 
-void TFieldFigure::pointerLeft(const TFieldControl* from)
-{
+void TFieldFigure::pointerLeft(const TFieldControl* from) {
     // The field area hands the pointer from one control to the next as a
     // leave followed by an enter, and a hidden control swallows its enter.
     // So a pointer passing straight from the picture onto a button (or back,
     // or between the buttons) keeps the buttons shown instead of hiding them
     // and waiting for an enter that would never come.
     const QPointF pointer = from->lastPointerScenePos();
-    for (const TFieldControl* control :
-         {static_cast<const TFieldControl*>(figureImage.data()),
-          static_cast<const TFieldControl*>(rotateBtn.data()),
-          static_cast<const TFieldControl*>(deleteBtn.data())}) {
-        if (control != from && control->isVisible() && control->sceneBoundingRect().contains(pointer)) {
+    for (const TFieldControl* control : {static_cast<const TFieldControl*>(figureImage.data()),
+                                         static_cast<const TFieldControl*>(rotateBtn.data()),
+                                         static_cast<const TFieldControl*>(deleteBtn.data())}) {
+        if (control != from && control->isVisible() &&
+            control->sceneBoundingRect().contains(pointer)) {
             return;
         }
     }
     showButtons(false);
 }
 
-void TFieldFigure::rotateBtnClick()
-{
+void TFieldFigure::rotateBtnClick() {
     raise(onRotate);
     rotateBy(1);
 }
 
-void TFieldFigure::deleteBtnClick()
-{
+void TFieldFigure::deleteBtnClick() {
     raise(onDelete);
     reservedEvent = nullptr;
     FreeLater(this);
 }
 
-void TFieldFigure::deleteFigure()
-{
+void TFieldFigure::deleteFigure() {
     raise(onDelete);
     FreeLater(this);
 }
 
-void TFieldFigure::rotateBy(quint8 steps)
-{
+void TFieldFigure::rotateBy(quint8 steps) {
     TPNGObject turned = sourcePicture;
     rotation = static_cast<quint8>(rotation + steps);
     if (rotation >= 8) {

@@ -14,7 +14,8 @@ class TFieldImage : public TImageItem {
     Q_OBJECT
 public:
     using Notification = std::function<void(TFieldImage* sender)>;
-    using MouseHandler = std::function<void(Qt::MouseButton button, QPointF localPos, QPointF screenPos)>;
+    using MouseHandler =
+        std::function<void(Qt::MouseButton button, QPointF localPos, QPointF screenPos)>;
 
     explicit TFieldImage(TFieldView* area);
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-bool isValidIdentifier(const QString& name)
-{
+bool isValidIdentifier(const QString& name) {
     if (name.isEmpty()) {
         return false;
     }
@@ -29,8 +28,7 @@ bool isValidIdentifier(const QString& name)
 
 } // namespace
 
-TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(this))
-{
+TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(this)) {
     setScene(scene_);
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,52 +43,43 @@ TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGra
     setFieldSize(QSize(0, 0));
 }
 
-TFieldView::~TFieldView()
-{
+TFieldView::~TFieldView() {
     // The controls release their names as they go, so they must go while
     // the name table still exists.
     scene_->clear();
 }
 
-void TFieldView::setFieldSize(QSize size)
-{
+void TFieldView::setFieldSize(QSize size) {
     scene_->setSceneRect(0, 0, size.width(), size.height());
     setSceneRect(0, 0, size.width(), size.height());
 }
 
-int TFieldView::scrollX() const
-{
+int TFieldView::scrollX() const {
     return horizontalScrollBar()->value();
 }
 
-int TFieldView::scrollY() const
-{
+int TFieldView::scrollY() const {
     return verticalScrollBar()->value();
 }
 
-void TFieldView::setScrollX(int value)
-{
+void TFieldView::setScrollX(int value) {
     horizontalScrollBar()->setValue(value);
 }
 
-void TFieldView::setScrollY(int value)
-{
+void TFieldView::setScrollY(int value) {
     verticalScrollBar()->setValue(value);
 }
 
-int TFieldView::maxScrollX() const
-{
+int TFieldView::maxScrollX() const {
     return horizontalScrollBar()->maximum();
 }
 
-int TFieldView::maxScrollY() const
-{
+int TFieldView::maxScrollY() const {
     return verticalScrollBar()->maximum();
 }
 
 void TFieldView::renameComponent(const QObject* owner, const QString& oldName,
-                                 const QString& newName)
-{
+                                 const QString& newName) {
     if (newName == oldName) {
         return;
     }
@@ -108,13 +97,11 @@ void TFieldView::renameComponent(const QObject* owner, const QString& oldName,
     names_.insert(newName, owner);
 }
 
-void TFieldView::releaseComponentName(const QString& name)
-{
+void TFieldView::releaseComponentName(const QString& name) {
     names_.remove(name);
 }
 
-void TFieldView::wheelEvent(QWheelEvent* event)
-{
+void TFieldView::wheelEvent(QWheelEvent* event) {
     if (wheelHandler_) {
         wheelHandler_(event);
         event->accept();

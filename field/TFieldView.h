@@ -40,7 +40,9 @@ public:
     void releaseComponentName(const QString& name);
 
     // The main window turns wheel notches into scrolling itself.
-    void setWheelHandler(std::function<void(QWheelEvent*)> handler) { wheelHandler_ = std::move(handler); }
+    void setWheelHandler(std::function<void(QWheelEvent*)> handler) {
+        wheelHandler_ = std::move(handler);
+    }
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -6,21 +6,18 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-TFigureButton::TFigureButton(TFieldView* area) : TFieldControl(area)
-{
+TFigureButton::TFigureButton(TFieldView* area) : TFieldControl(area) {
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
 }
 
-void TFigureButton::setPicture(const TPNGObject& picture)
-{
+void TFigureButton::setPicture(const TPNGObject& picture) {
     picture_ = picture;
     image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     update();
 }
 
-void TFigureButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
+void TFigureButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (image_.isNull()) {
         return;
     }
@@ -28,30 +25,26 @@ void TFigureButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     painter->drawImage(centred, image_);
 }
 
-void TFigureButton::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
+void TFigureButton::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
     if (onPointerEnter) {
         guardUiEvent(onPointerEnter);
     }
 }
 
-void TFigureButton::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
+void TFigureButton::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
     if (onPointerExit) {
         guardUiEvent(onPointerExit);
     }
 }
 
-void TFigureButton::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
+void TFigureButton::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->setAccepted(pressed_);
 }
 
-void TFigureButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
-{
+void TFigureButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     const bool click =
         pressed_ && event->button() == Qt::LeftButton && boundingRect().contains(event->pos());
     pressed_ = false;

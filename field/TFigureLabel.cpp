@@ -3,22 +3,19 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-TFigureLabel::TFigureLabel(TFieldView* area) : TFieldControl(area)
-{
+TFigureLabel::TFigureLabel(TFieldView* area) : TFieldControl(area) {
     setAcceptedMouseButtons(Qt::NoButton);
     setText(QString());
 }
 
-QFont TFigureLabel::labelFont()
-{
+QFont TFigureLabel::labelFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(20);
     font.setBold(true);
     return font;
 }
 
-void TFigureLabel::setText(const QString& text)
-{
+void TFigureLabel::setText(const QString& text) {
     const QFontMetrics metrics(labelFont());
     text_ = text;
     setWidth(metrics.horizontalAdvance(text_));
@@ -26,14 +23,12 @@ void TFigureLabel::setText(const QString& text)
     update();
 }
 
-void TFigureLabel::setTransparent(bool value)
-{
+void TFigureLabel::setTransparent(bool value) {
     transparent_ = value;
     update();
 }
 
-void TFigureLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
+void TFigureLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (!transparent_) {
         painter->fillRect(boundingRect(), Qt::white);
     }

@@ -12,8 +12,7 @@ namespace {
 // carrying the object to destroy.
 class FreeObjectEvent : public QEvent {
 public:
-    static QEvent::Type eventType()
-    {
+    static QEvent::Type eventType() {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User));
         return type;
     }
@@ -27,13 +26,11 @@ public:
 
 TFreeManager::TFreeManager() = default;
 
-TFreeManager::~TFreeManager()
-{
+TFreeManager::~TFreeManager() {
     freeAll();
 }
 
-bool TFreeManager::addObject(QObject* object)
-{
+bool TFreeManager::addObject(QObject* object) {
     if (object == nullptr || isPending(object)) {
         return false;
     }
@@ -42,8 +39,7 @@ bool TFreeManager::addObject(QObject* object)
     return true;
 }
 
-void TFreeManager::freeAll()
-{
+void TFreeManager::freeAll() {
     // Taken out first so that a destructor that hands over another object
     // cannot change the list being walked.
     std::vector<QObject*> doomed;
@@ -53,20 +49,17 @@ void TFreeManager::freeAll()
     }
 }
 
-bool TFreeManager::isPending(const QObject* object) const
-{
+bool TFreeManager::isPending(const QObject* object) const {
     return std::find(pending.begin(), pending.end(), object) != pending.end();
 }
 
-void TFreeManager::customEvent(QEvent* event)
-{
+void TFreeManager::customEvent(QEvent* event) {
     if (event->type() == FreeObjectEvent::eventType()) {
         wmFreeObject(static_cast<FreeObjectEvent*>(event)->target);
     }
 }
 
-void TFreeManager::wmFreeObject(const QObject* object)
-{
+void TFreeManager::wmFreeObject(const QObject* object) {
     const auto it = std::find(pending.begin(), pending.end(), object);
     if (it == pending.end()) {
         return;
@@ -75,7 +68,6 @@ void TFreeManager::wmFreeObject(const QObject* object)
     pending.erase(it);
 }
 
-bool FreeLater(QObject* object)
-{
+bool FreeLater(QObject* object) {
     return FreeManager != nullptr && FreeManager->addObject(object);
 }

@@ -5,20 +5,17 @@
 
 TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 
-void TImageItem::setPicture(const TPNGObject& picture)
-{
+void TImageItem::setPicture(const TPNGObject& picture) {
     picture_ = picture;
     image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     update();
 }
 
-void TImageItem::clearPicture()
-{
+void TImageItem::clearPicture() {
     setPicture(TPNGObject());
 }
 
-void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
+void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (image_.isNull() || width() <= 0 || height() <= 0) {
         return;
     }

@@ -18,30 +18,29 @@ private:
     std::unique_ptr<MasterPictures> pictures;
 };
 
-void CatalogueTest::codesFindTheirKind_data()
-{
+void CatalogueTest::codesFindTheirKind_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<int>("pictureSide");
     const QList<std::tuple<const char*, int, const char*, int>> rows{
-        {"Br", 68, "figureSB", 185},     {"MT", 40, "figureMT", 185},
-        {"T", 40, "figureT", 185},       {"C", 36, "figureC", 185},
-        {"Tr", 29, "figureTr", 185},     {"Ck", 40, "figureCk", 185},
-        {"MD", 61, "figureMD", 185},     {"SD", 39, "figureMD", 185},
-        {"SB", 72, "figureSB", 185},     {"MM", 46, "figureMM", 185},
-        {"E", 73, "figureE", 185},       {"GM", 168, "figureGM", 500},
+        {"Br", 68, "figureSB", 185},      {"MT", 40, "figureMT", 185},
+        {"T", 40, "figureT", 185},        {"C", 36, "figureC", 185},
+        {"Tr", 29, "figureTr", 185},      {"Ck", 40, "figureCk", 185},
+        {"MD", 61, "figureMD", 185},      {"SD", 39, "figureMD", 185},
+        {"SB", 72, "figureSB", 185},      {"MM", 46, "figureMM", 185},
+        {"E", 73, "figureE", 185},        {"GM", 168, "figureGM", 500},
         {"GMn", 168, "figureGMnew", 500}, {"GMZ", 102, "figureGMZ", 500},
-        {"MZ", 102, "figureGMZ", 500},   {"TCk", 40, "figureCk", 185},
-        {"X", 148, "figureXfull", 500},  {"Xh", 148, "figureXhalf", 500},
+        {"MZ", 102, "figureGMZ", 500},    {"TCk", 40, "figureCk", 185},
+        {"X", 148, "figureXfull", 500},   {"Xh", 148, "figureXhalf", 500},
     };
     for (const auto& [code, size, picture, side] : rows) {
-        QTest::newRow(code) << QString::fromLatin1(code) << size << QString::fromLatin1(picture) << side;
+        QTest::newRow(code) << QString::fromLatin1(code) << size << QString::fromLatin1(picture)
+                            << side;
     }
 }
 
-void CatalogueTest::codesFindTheirKind()
-{
+void CatalogueTest::codesFindTheirKind() {
     QFETCH(QString, code);
     QFETCH(int, size);
     QFETCH(QString, picture);
@@ -57,8 +56,7 @@ void CatalogueTest::codesFindTheirKind()
     QCOMPARE(info.Picture->colorType(), PngColorType::RGBA);
 }
 
-void CatalogueTest::otherTextsLeaveTheRecordAlone_data()
-{
+void CatalogueTest::otherTextsLeaveTheRecordAlone_data() {
     QTest::addColumn<QString>("code");
     QTest::newRow("empty") << QString();
     QTest::newRow("lower case") << QStringLiteral("br");
@@ -68,8 +66,7 @@ void CatalogueTest::otherTextsLeaveTheRecordAlone_data()
     QTest::newRow("unknown") << QStringLiteral("Q");
 }
 
-void CatalogueTest::otherTextsLeaveTheRecordAlone()
-{
+void CatalogueTest::otherTextsLeaveTheRecordAlone() {
     QFETCH(QString, code);
     const TPNGObject marker;
     TFigureKindInfo info{&marker, 7, 9, QStringLiteral("keep")};
@@ -80,10 +77,9 @@ void CatalogueTest::otherTextsLeaveTheRecordAlone()
     QCOMPARE(info.Code, QStringLiteral("keep"));
 }
 
-void CatalogueTest::kindNumbersMapToCodes()
-{
-    const QStringList codes{"Br", "MT", "T",  "C",   "Tr",  "Ck", "MD", "SD", "SB",
-                            "MM", "E",  "GM", "GMn", "GMZ", "MZ", "TCk", "X", "Xh"};
+void CatalogueTest::kindNumbersMapToCodes() {
+    const QStringList codes{"Br", "MT", "T",  "C",   "Tr",  "Ck", "MD",  "SD", "SB",
+                            "MM", "E",  "GM", "GMn", "GMZ", "MZ", "TCk", "X",  "Xh"};
     for (int kind = 1; kind <= 18; ++kind) {
         QCOMPARE(FigureCatalogue::codeForKindNumber(kind).value_or(QString()), codes.at(kind - 1));
     }
@@ -97,8 +93,7 @@ void CatalogueTest::kindNumbersMapToCodes()
     QVERIFY(gm.Picture != gmNew.Picture);
 }
 
-void CatalogueTest::kindsSharingAPictureDifferOnlyByCode()
-{
+void CatalogueTest::kindsSharingAPictureDifferOnlyByCode() {
     for (const auto& [first, second] : {std::pair{"MZ", "GMZ"}, std::pair{"TCk", "Ck"}}) {
         TFigureKindInfo a;
         TFigureKindInfo b;

@@ -19,25 +19,21 @@
 namespace {
 
 // The viewport point at (dx, dy) inside the figure's picture.
-QPoint pointOn(TFieldFigure* figure, int dx, int dy)
-{
+QPoint pointOn(TFieldFigure* figure, int dx, int dy) {
     return QPoint(figure->figureLeft() + dx, figure->figureTop() + dy);
 }
 
-QPoint centreOf(const TFieldControl* control)
-{
+QPoint centreOf(const TFieldControl* control) {
     return QPoint(control->left() + control->width() / 2, control->top() + control->height() / 2);
 }
 
-void hoverTo(QWidget* viewport, QPoint pos)
-{
-    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+void hoverTo(QWidget* viewport, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
 }
 
-TPNGObject solidPicture(int width, int height)
-{
+TPNGObject solidPicture(int width, int height) {
     TPNGObject picture = TPNGObject::createBlank(PngColorType::RGBA, 8, width, height);
     for (int y = 0; y < height; ++y) {
         quint8* rgb = picture.scanline(y);
@@ -53,8 +49,7 @@ TPNGObject solidPicture(int width, int height)
 }
 
 // The picture a figure shows after `turns` single steps from its source.
-TPNGObject expectedShown(const TPNGObject& source, int step, int side)
-{
+TPNGObject expectedShown(const TPNGObject& source, int step, int side) {
     TPNGObject picture = source;
     if (step > 0) {
         RotatePicture(picture, step * 45.0L);
@@ -91,8 +86,7 @@ private Q_SLOTS:
     void newFiguresTakeTheLabelSwitch();
 };
 
-void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data()
-{
+void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data() {
     QTest::addColumn<QPoint>("scroll");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QPoint>("viewportPos");
@@ -103,8 +97,7 @@ void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data()
     QTest::newRow("Tr odd size") << QPoint(13, 7) << 5 << QPoint(410, 218) << QSize(29, 29);
 }
 
-void FieldFiguresTest::newFigureIsCentredInTheVisibleField()
-{
+void FieldFiguresTest::newFigureIsCentredInTheVisibleField() {
     QFETCH(QPoint, scroll);
     QFETCH(int, kind);
     QFETCH(QPoint, viewportPos);
@@ -128,8 +121,7 @@ void FieldFiguresTest::newFigureIsCentredInTheVisibleField()
     QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 1"));
 }
 
-void FieldFiguresTest::fieldHoldsAtMost512Figures()
-{
+void FieldFiguresTest::fieldHoldsAtMost512Figures() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     for (int i = 0; i < TmainForm::maxFigures; ++i) {
@@ -144,8 +136,7 @@ void FieldFiguresTest::fieldHoldsAtMost512Figures()
     QVERIFY(fixture.errors.isEmpty());
 }
 
-void FieldFiguresTest::deletingOneKeepsTheOthersInOrder()
-{
+void FieldFiguresTest::deletingOneKeepsTheOthersInOrder() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     QList<TFieldFigure*> placed;
@@ -168,8 +159,7 @@ void FieldFiguresTest::deletingOneKeepsTheOthersInOrder()
     QVERIFY(!thirdPicture);
 }
 
-void FieldFiguresTest::deleteAllClearsTheField()
-{
+void FieldFiguresTest::deleteAllClearsTheField() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.showToolsPanel(true);
@@ -188,8 +178,7 @@ void FieldFiguresTest::deleteAllClearsTheField()
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 0"));
 }
 
-void FieldFiguresTest::dragStaysInsideThePlayingArea_data()
-{
+void FieldFiguresTest::dragStaysInsideThePlayingArea_data() {
     QTest::addColumn<QPoint>("scroll");
     QTest::addColumn<int>("width"); // 0: the kind's own 68
     QTest::addColumn<QPoint>("wanted");
@@ -201,20 +190,19 @@ void FieldFiguresTest::dragStaysInsideThePlayingArea_data()
     QTest::newRow("right edge") << QPoint(0, 0) << 0 << QPoint(1500, 200) << QPoint(1214, 200);
     QTest::newRow("bottom edge") << QPoint(0, 0) << 0 << QPoint(300, 1200) << QPoint(300, 964);
     QTest::newRow("corner") << QPoint(0, 0) << 0 << QPoint(-500, 2000) << QPoint(53, 964);
-    QTest::newRow("scrolled right edge") << QPoint(200, 100) << 0 << QPoint(1500, 300)
-                                         << QPoint(1014, 300);
-    QTest::newRow("scrolled left edge") << QPoint(200, 100) << 0 << QPoint(-300, -300)
-                                        << QPoint(-147, -50);
-    QTest::newRow("scrolled bottom edge") << QPoint(200, 100) << 0 << QPoint(100, 1000)
-                                          << QPoint(100, 864);
-    QTest::newRow("too wide, before the right limit") << QPoint(0, 0) << 1250 << QPoint(20, 200)
-                                                       << QPoint(53, 200);
-    QTest::newRow("too wide, past the right limit") << QPoint(0, 0) << 1250 << QPoint(40, 200)
-                                                     << QPoint(32, 200);
+    QTest::newRow("scrolled right edge")
+        << QPoint(200, 100) << 0 << QPoint(1500, 300) << QPoint(1014, 300);
+    QTest::newRow("scrolled left edge")
+        << QPoint(200, 100) << 0 << QPoint(-300, -300) << QPoint(-147, -50);
+    QTest::newRow("scrolled bottom edge")
+        << QPoint(200, 100) << 0 << QPoint(100, 1000) << QPoint(100, 864);
+    QTest::newRow("too wide, before the right limit")
+        << QPoint(0, 0) << 1250 << QPoint(20, 200) << QPoint(53, 200);
+    QTest::newRow("too wide, past the right limit")
+        << QPoint(0, 0) << 1250 << QPoint(40, 200) << QPoint(32, 200);
 }
 
-void FieldFiguresTest::dragStaysInsideThePlayingArea()
-{
+void FieldFiguresTest::dragStaysInsideThePlayingArea() {
     QFETCH(QPoint, scroll);
     QFETCH(int, width);
     QFETCH(QPoint, wanted);
@@ -240,8 +228,7 @@ void FieldFiguresTest::dragStaysInsideThePlayingArea()
     QCOMPARE(figure->rotateButton()->left(), expected.x() + figure->figureWidth());
 }
 
-void FieldFiguresTest::turningKeepsTheBoxCentred()
-{
+void FieldFiguresTest::turningKeepsTheBoxCentred() {
     MainWindowFixture fixture;
     TFieldFigure* figure = fixture.clickKind(1); // "Br": 68 x 68 from a 185 x 185 picture
     const QPoint start(figure->figureLeft(), figure->figureTop());
@@ -269,8 +256,7 @@ void FieldFiguresTest::turningKeepsTheBoxCentred()
     QVERIFY(figure->imageControl()->picture() == expectedShown(source, 0, 68));
 }
 
-void FieldFiguresTest::turnStepsWrapAroundAtEight()
-{
+void FieldFiguresTest::turnStepsWrapAroundAtEight() {
     MainWindowFixture fixture;
     TFieldFigure* figure = fixture.clickKind(9);
     const QPoint start(figure->figureLeft(), figure->figureTop());
@@ -285,8 +271,7 @@ void FieldFiguresTest::turnStepsWrapAroundAtEight()
     QVERIFY(figure->imageControl()->picture() == expectedShown(figure->sourcePicture, 0, 72));
 }
 
-void FieldFiguresTest::rightPressTurnsAndMiddlePressDeletes()
-{
+void FieldFiguresTest::rightPressTurnsAndMiddlePressDeletes() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFieldFigure* turned = fixture.clickKind(12);
@@ -307,8 +292,7 @@ void FieldFiguresTest::rightPressTurnsAndMiddlePressDeletes()
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
 }
 
-void FieldFiguresTest::buttonsShowWhilePointerIsOverTheFigure()
-{
+void FieldFiguresTest::buttonsShowWhilePointerIsOverTheFigure() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFieldFigure* figure = fixture.clickKind(9);
@@ -328,8 +312,7 @@ void FieldFiguresTest::buttonsShowWhilePointerIsOverTheFigure()
     QVERIFY(!figure->deleteButton()->isVisible());
 }
 
-void FieldFiguresTest::pointerFromPictureOntoDeleteButtonDeletes()
-{
+void FieldFiguresTest::pointerFromPictureOntoDeleteButtonDeletes() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     QPointer<TFieldFigure> figure = fixture.clickKind(10);
@@ -344,8 +327,7 @@ void FieldFiguresTest::pointerFromPictureOntoDeleteButtonDeletes()
     QVERIFY(!figure);
 }
 
-void FieldFiguresTest::setSizeNeverEnlarges_data()
-{
+void FieldFiguresTest::setSizeNeverEnlarges_data() {
     QTest::addColumn<QSize>("pictureSize");
     QTest::addColumn<QSize>("requested");
     QTest::addColumn<QSize>("expected");
@@ -356,8 +338,7 @@ void FieldFiguresTest::setSizeNeverEnlarges_data()
     QTest::newRow("wider only") << QSize(200, 50) << QSize(100, 100) << QSize(200, 50);
 }
 
-void FieldFiguresTest::setSizeNeverEnlarges()
-{
+void FieldFiguresTest::setSizeNeverEnlarges() {
     QFETCH(QSize, pictureSize);
     QFETCH(QSize, requested);
     QFETCH(QSize, expected);
@@ -366,7 +347,8 @@ void FieldFiguresTest::setSizeNeverEnlarges()
     TFieldFigure figure(window.scrollBox, window.fieldImage, &window);
     const TPNGObject picture = solidPicture(pictureSize.width(), pictureSize.height());
     QVERIFY(figure.loadFromPicture(picture));
-    figure.setSize(static_cast<quint16>(requested.width()), static_cast<quint16>(requested.height()), true);
+    figure.setSize(static_cast<quint16>(requested.width()),
+                   static_cast<quint16>(requested.height()), true);
     QCOMPARE(figure.nominalSize(), quint16(requested.width()));
     QCOMPARE(QSize(figure.figureWidth(), figure.figureHeight()), expected);
     TPNGObject shown = picture;
@@ -378,8 +360,7 @@ void FieldFiguresTest::setSizeNeverEnlarges()
     QVERIFY(figure.sourcePicture == picture);
 }
 
-void FieldFiguresTest::namesAreUniqueIdentifiers()
-{
+void FieldFiguresTest::namesAreUniqueIdentifiers() {
     MainWindowFixture fixture;
     TFieldFigure* first = fixture.clickKind(1);
     TFieldFigure* second = fixture.clickKind(1);
@@ -395,8 +376,8 @@ void FieldFiguresTest::namesAreUniqueIdentifiers()
     QCOMPARE(first->labelControl()->name(), QStringLiteral("Bunker_1Lbl"));
 
     const QString before = second->figureName();
-    for (const QString& bad : {QStringLiteral("1abc"), QStringLiteral("with space"),
-                               QStringLiteral("Bunker_1")}) {
+    for (const QString& bad :
+         {QStringLiteral("1abc"), QStringLiteral("with space"), QStringLiteral("Bunker_1")}) {
         bool refused = false;
         try {
             second->figureName(bad);
@@ -408,8 +389,7 @@ void FieldFiguresTest::namesAreUniqueIdentifiers()
     }
 }
 
-void FieldFiguresTest::accessorsKeepTheirSentinels()
-{
+void FieldFiguresTest::accessorsKeepTheirSentinels() {
     MainWindowFixture fixture;
     TFieldFigure* figure = fixture.clickKind(4);
     const int left = figure->figureLeft();
@@ -426,10 +406,10 @@ void FieldFiguresTest::accessorsKeepTheirSentinels()
     QCOMPARE(figure->labelControl()->left(),
              left + figure->figureWidth() / 2 - figure->labelControl()->width() / 2);
     QCOMPARE(figure->labelControl()->top(), figure->figureTop() + figure->figureHeight());
-    QCOMPARE(figure->rotateButton()->top(),
-             figure->figureTop() + figure->figureHeight() / 2 - figure->rotateButton()->height() / 2);
-    QCOMPARE(figure->deleteButton()->top(),
-             figure->figureTop() + figure->figureHeight() / 2 + figure->deleteButton()->height() / 2);
+    QCOMPARE(figure->rotateButton()->top(), figure->figureTop() + figure->figureHeight() / 2 -
+                                                figure->rotateButton()->height() / 2);
+    QCOMPARE(figure->deleteButton()->top(), figure->figureTop() + figure->figureHeight() / 2 +
+                                                figure->deleteButton()->height() / 2);
     QCOMPARE(figure->rotateButton()->width(), 20); // the 18 x 18 picture plus 2
 
     const TPNGObject rotatePicture = figure->rotateButton()->picture();
@@ -439,8 +419,7 @@ void FieldFiguresTest::accessorsKeepTheirSentinels()
     QVERIFY(figure->deleteButton()->picture() == deletePicture);
 }
 
-void FieldFiguresTest::failuresCarryTheirTexts()
-{
+void FieldFiguresTest::failuresCarryTheirTexts() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     const auto messageOf = [](const std::function<void()>& action) {
@@ -452,7 +431,8 @@ void FieldFiguresTest::failuresCarryTheirTexts()
         return QString();
     };
     TFieldFigure unloaded(window.scrollBox, window.fieldImage, &window);
-    QCOMPARE(messageOf([&] { unloaded.setSize(10, 10, true); }), QStringLiteral("Image not loaded"));
+    QCOMPARE(messageOf([&] { unloaded.setSize(10, 10, true); }),
+             QStringLiteral("Image not loaded"));
     QCOMPARE(messageOf([&] { unloaded.loadFromFile(QStringLiteral("/tmp/picture.jpg")); }),
              QStringLiteral("Error try loading Image (/tmp/picture.jpg)"));
     QCOMPARE(messageOf([&] { unloaded.loadFromFile(QStringLiteral("/nowhere/missing.PNG")); }),
@@ -465,8 +445,7 @@ void FieldFiguresTest::failuresCarryTheirTexts()
     QCOMPARE(loaded.figureWidth(), 30);
 }
 
-void FieldFiguresTest::controlsStackInCreationOrder()
-{
+void FieldFiguresTest::controlsStackInCreationOrder() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFieldFigure* first = fixture.clickKind(1);
@@ -485,8 +464,7 @@ void FieldFiguresTest::controlsStackInCreationOrder()
     QCOMPARE(first->imageControl()->zValue(), before);
 }
 
-void FieldFiguresTest::newFiguresTakeTheLabelSwitch()
-{
+void FieldFiguresTest::newFiguresTakeTheLabelSwitch() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFieldFigure* early = fixture.clickKind(3);
@@ -500,8 +478,7 @@ void FieldFiguresTest::newFiguresTakeTheLabelSwitch()
     QVERIFY(late->labelControl()->transparent());
 }
 
-void FieldFiguresTest::pictureControlReportsEnterAndLeaveOnce()
-{
+void FieldFiguresTest::pictureControlReportsEnterAndLeaveOnce() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFieldImage control(window.scrollBox);
@@ -523,8 +500,7 @@ void FieldFiguresTest::pictureControlReportsEnterAndLeaveOnce()
     QCOMPARE(left, QList<TFieldImage*>{&control});
 }
 
-void FieldFiguresTest::fieldRefusesPicturesItCannotShow()
-{
+void FieldFiguresTest::fieldRefusesPicturesItCannotShow() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TImageItem target(window.scrollBox);

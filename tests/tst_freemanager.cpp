@@ -28,8 +28,7 @@ private Q_SLOTS:
     void globalHandOverGoesThroughTheProgramsManager();
 };
 
-void FreeManagerTest::releasesAfterTheHandlerInPostingOrder()
-{
+void FreeManagerTest::releasesAfterTheHandlerInPostingOrder() {
     TFreeManager manager;
     QStringList log;
     auto* first = new Tracked(log, QStringLiteral("first"));
@@ -48,8 +47,7 @@ void FreeManagerTest::releasesAfterTheHandlerInPostingOrder()
     QCOMPARE(manager.pendingCount(), 0);
 }
 
-void FreeManagerTest::refusesEmptyAndRepeatedHandOvers()
-{
+void FreeManagerTest::refusesEmptyAndRepeatedHandOvers() {
     TFreeManager manager;
     QStringList log;
     QVERIFY(!manager.addObject(nullptr));
@@ -64,8 +62,7 @@ void FreeManagerTest::refusesEmptyAndRepeatedHandOvers()
     QCOMPARE(log.size(), 1);
 }
 
-void FreeManagerTest::destroysWhatIsStillPendingAtItsEnd()
-{
+void FreeManagerTest::destroysWhatIsStillPendingAtItsEnd() {
     QStringList log;
     {
         TFreeManager manager;
@@ -79,8 +76,7 @@ void FreeManagerTest::destroysWhatIsStillPendingAtItsEnd()
     QCOMPARE(log.size(), 2);
 }
 
-void FreeManagerTest::globalHandOverGoesThroughTheProgramsManager()
-{
+void FreeManagerTest::globalHandOverGoesThroughTheProgramsManager() {
     QStringList log;
     QVERIFY(FreeManager == nullptr);
     auto* orphan = new Tracked(log, QStringLiteral("orphan"));

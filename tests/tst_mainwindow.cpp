@@ -15,8 +15,7 @@
 
 namespace {
 
-void sendWheelNotches(QWidget* target, int notches)
-{
+void sendWheelNotches(QWidget* target, int notches) {
     // One event per notch, as a mouse wheel reports them.
     const int step = notches > 0 ? TmainForm::wheelNotch : -TmainForm::wheelNotch;
     for (int i = 0; i < std::abs(notches); ++i) {
@@ -43,8 +42,7 @@ private Q_SLOTS:
     void toolbarScrollsWhenNarrow();
 };
 
-void MainWindowTest::layoutFollowsWindowSize_data()
-{
+void MainWindowTest::layoutFollowsWindowSize_data() {
     QTest::addColumn<QSize>("windowSize");
     QTest::addColumn<QRect>("workArea");
     QTest::addColumn<QPoint>("banner");
@@ -57,8 +55,7 @@ void MainWindowTest::layoutFollowsWindowSize_data()
                                << QSize(997, 548);
 }
 
-void MainWindowTest::layoutFollowsWindowSize()
-{
+void MainWindowTest::layoutFollowsWindowSize() {
     QFETCH(QSize, windowSize);
     QFETCH(QRect, workArea);
     QFETCH(QPoint, banner);
@@ -76,12 +73,12 @@ void MainWindowTest::layoutFollowsWindowSize()
     QCOMPARE(window.versionLbl->geometry(), QRect(0, 32, 138, 29));
     QCOMPARE(window.toolsPnl->geometry(), QRect(0, 0, workArea.width(), 69));
     QCOMPARE(window.ToolsExtPnl->geometry(), QRect(workArea.width() - 81, 0, 81, 69));
-    QCOMPARE(window.bottonPanel->geometry(), QRect(0, workArea.height() - 20, workArea.width(), 20));
+    QCOMPARE(window.bottonPanel->geometry(),
+             QRect(0, workArea.height() - 20, workArea.width(), 20));
     QCOMPARE(window.statusLabel->geometry(), QRect(3, 3, 574, 14));
 }
 
-void MainWindowTest::creationLeavesReadyStateBehind()
-{
+void MainWindowTest::creationLeavesReadyStateBehind() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     QCOMPARE(window.size(), QSize(866, 615));
@@ -107,8 +104,7 @@ void MainWindowTest::creationLeavesReadyStateBehind()
     QCOMPARE(window.scrollBox->maxScrollY(), 1051 - window.scrollBox->viewport()->height());
 }
 
-void MainWindowTest::statusLineKeepsAtMost255Characters()
-{
+void MainWindowTest::statusLineKeepsAtMost255Characters() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.setStatusLabel(QString(300, QLatin1Char('x')));
@@ -118,23 +114,22 @@ void MainWindowTest::statusLineKeepsAtMost255Characters()
     QCOMPARE(window.statusLabel->text(),
              QStringLiteral("Обновление: Проверяется наличие обновления.."));
 
-    const QString longVersion = QStringLiteral("Версия в интернете: ") + QString(255, QLatin1Char('9'));
+    const QString longVersion =
+        QStringLiteral("Версия в интернете: ") + QString(255, QLatin1Char('9'));
     window.ChangeUpdateStatus(longVersion);
     const QString expected = QString(QStringLiteral("Обновление: ") + longVersion).left(255);
     QCOMPARE(window.statusLabel->text(), expected);
     QCOMPARE(window.statusLabel->text().size(), 255);
 }
 
-void MainWindowTest::closeFormSaysGoodbyeFirst()
-{
+void MainWindowTest::closeFormSaysGoodbyeFirst() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     QString statusWhenClosing;
     class CloseWatcher : public QObject {
     public:
         CloseWatcher(QLabel* status, QString& seen) : status_(status), seen_(seen) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
+        bool eventFilter(QObject*, QEvent* event) override {
             if (event->type() == QEvent::Close) {
                 seen_ = status_->text();
             }
@@ -152,8 +147,7 @@ void MainWindowTest::closeFormSaysGoodbyeFirst()
     window.removeEventFilter(&watcher);
 }
 
-void MainWindowTest::wheelScrollsFieldArea_data()
-{
+void MainWindowTest::wheelScrollsFieldArea_data() {
     QTest::addColumn<bool>("ctrl");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("notches"); // positive: away from the user
@@ -167,8 +161,7 @@ void MainWindowTest::wheelScrollsFieldArea_data()
     QTest::newRow("ctrl down past the end") << true << 430 << -3 << -1;
 }
 
-void MainWindowTest::wheelScrollsFieldArea()
-{
+void MainWindowTest::wheelScrollsFieldArea() {
     QFETCH(bool, ctrl);
     QFETCH(int, start);
     QFETCH(int, notches);
@@ -194,14 +187,13 @@ void MainWindowTest::wheelScrollsFieldArea()
     QCOMPARE(still, 0);
 }
 
-void MainWindowTest::wheelWithFractionalNotchesWaitsForWholeOnes()
-{
+void MainWindowTest::wheelWithFractionalNotchesWaitsForWholeOnes() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFieldView* area = window.scrollBox;
     const auto send = [&](int delta) {
-        QWheelEvent event(QPointF(5, 5), area->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(5, 5), area->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(area->viewport(), &event);
     };
     send(-60);
@@ -212,15 +204,14 @@ void MainWindowTest::wheelWithFractionalNotchesWaitsForWholeOnes()
     QCOMPARE(area->scrollY(), 42);
 }
 
-void MainWindowTest::toolbarHoldsKindsInOrder()
-{
+void MainWindowTest::toolbarHoldsKindsInOrder() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     const QStringList expectedNames{
-        "addBrick",    "addMayaTemple",   "addTemple",      "addCylinder", "addMZ",
-        "addGMZ",      "addTree",         "addCake",        "addTallCake", "addMediumDorito",
-        "addSmallDorito", "addMiniM",     "addSmallBeam",   "addElbow",    "addGainM",
-        "addGainMnew", "addXhalf",        "addXfull"};
+        "addBrick",       "addMayaTemple", "addTemple",    "addCylinder", "addMZ",
+        "addGMZ",         "addTree",       "addCake",      "addTallCake", "addMediumDorito",
+        "addSmallDorito", "addMiniM",      "addSmallBeam", "addElbow",    "addGainM",
+        "addGainMnew",    "addXhalf",      "addXfull"};
     const QList<int> expectedKinds{1, 2, 3, 4, 15, 14, 5, 6, 16, 7, 8, 10, 9, 11, 12, 13, 18, 17};
     QCOMPARE(window.figuresBar->size(), QSize(1170, 67));
     QCOMPARE(window.figureButtons.size(), 18);
@@ -235,8 +226,7 @@ void MainWindowTest::toolbarHoldsKindsInOrder()
     }
 }
 
-void MainWindowTest::toolbarScrollsWhenNarrow()
-{
+void MainWindowTest::toolbarScrollsWhenNarrow() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFiguresScroller* strip = window.figuresScroller;

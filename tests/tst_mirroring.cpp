@@ -15,14 +15,12 @@
 
 namespace {
 
-int fieldLeft(TmainForm& window, TFieldFigure* figure)
-{
+int fieldLeft(TmainForm& window, TFieldFigure* figure) {
     return figure->figureLeft() + window.scrollBox->scrollX();
 }
 
 // Places a figure of the kind with its box's left at field x and top at field y.
-TFieldFigure* place(MainWindowFixture& fixture, int kind, int x, int y, int steps = 0)
-{
+TFieldFigure* place(MainWindowFixture& fixture, int kind, int x, int y, int steps = 0) {
     TmainForm& window = fixture.window();
     TFieldFigure* figure = fixture.clickKind(kind);
     if (steps > 0) {
@@ -33,8 +31,7 @@ TFieldFigure* place(MainWindowFixture& fixture, int kind, int x, int y, int step
     return figure;
 }
 
-QImage turned(const TPNGObject& picture, int step)
-{
+QImage turned(const TPNGObject& picture, int step) {
     TPNGObject copy = picture;
     RotatePicture(copy, step * 45.0L);
     return copy.toQImage();
@@ -48,8 +45,7 @@ struct ShiftedComparison {
     bool identical = false;
 };
 
-ShiftedComparison compareShifted(const QImage& a, const QImage& b, int dx, int dy)
-{
+ShiftedComparison compareShifted(const QImage& a, const QImage& b, int dx, int dy) {
     int differing = 0;
     bool identical = true;
     for (int y = 0; y < a.height(); ++y) {
@@ -70,8 +66,7 @@ ShiftedComparison compareShifted(const QImage& a, const QImage& b, int dx, int d
 // of odd side has no centre pixel to turn about: its quarter turns land half
 // a pixel off, in a direction that depends on the angle, so a turn and its
 // mirror image may sit up to two pixels apart.
-ShiftedComparison bestMatch(const QImage& a, const QImage& b, int maxShift)
-{
+ShiftedComparison bestMatch(const QImage& a, const QImage& b, int maxShift) {
     ShiftedComparison best;
     for (int dy = -maxShift; dy <= maxShift; ++dy) {
         for (int dx = -maxShift; dx <= maxShift; ++dx) {
@@ -105,8 +100,7 @@ private Q_SLOTS:
     void mirroringTwiceDoublesTheCopies();
 };
 
-void MirroringTest::copyIsTheReflectionOfTheSource_data()
-{
+void MirroringTest::copyIsTheReflectionOfTheSource_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("steps");
     QTest::addColumn<int>("sourceX");
@@ -121,8 +115,7 @@ void MirroringTest::copyIsTheReflectionOfTheSource_data()
     QTest::newRow("C two steps") << 4 << 2 << 630 << 669 << 6 << 36;
 }
 
-void MirroringTest::copyIsTheReflectionOfTheSource()
-{
+void MirroringTest::copyIsTheReflectionOfTheSource() {
     QFETCH(int, kind);
     QFETCH(int, steps);
     QFETCH(int, sourceX);
@@ -150,14 +143,13 @@ void MirroringTest::copyIsTheReflectionOfTheSource()
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 2"));
 }
 
-void MirroringTest::onlyFiguresWhollyLeftOfTheLineAreCopied()
-{
+void MirroringTest::onlyFiguresWhollyLeftOfTheLineAreCopied() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    place(fixture, 4, 667 - 36, 100);      // right edge at 667: copied
-    place(fixture, 4, 668 - 36, 200);      // right edge at 668: touches the line
-    place(fixture, 4, 700, 300);           // wholly right
-    place(fixture, 12, 600, 400);          // crosses the line
+    place(fixture, 4, 667 - 36, 100); // right edge at 667: copied
+    place(fixture, 4, 668 - 36, 200); // right edge at 668: touches the line
+    place(fixture, 4, 700, 300);      // wholly right
+    place(fixture, 12, 600, 400);     // crosses the line
     window.mirrorFieldBtnClick();
     QCOMPARE(window.fieldFigures.size(), 5);
     TFieldFigure* copy = window.fieldFigures.at(4);
@@ -165,8 +157,7 @@ void MirroringTest::onlyFiguresWhollyLeftOfTheLineAreCopied()
     QCOMPARE(copy->figureTop(), window.fieldFigures.at(0)->figureTop());
 }
 
-void MirroringTest::turnMapping_data()
-{
+void MirroringTest::turnMapping_data() {
     QTest::addColumn<bool>("elbow");
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("expected");
@@ -178,8 +169,7 @@ void MirroringTest::turnMapping_data()
     }
 }
 
-void MirroringTest::turnMapping()
-{
+void MirroringTest::turnMapping() {
     QFETCH(bool, elbow);
     QFETCH(int, step);
     QFETCH(int, expected);
@@ -192,8 +182,7 @@ void MirroringTest::turnMapping()
     QCOMPARE(int(window.fieldFigures.at(1)->rotationStep()), expected);
 }
 
-void MirroringTest::turnedPicturesAreMirrorImages_data()
-{
+void MirroringTest::turnedPicturesAreMirrorImages_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("step");
     for (const FigureKind& kind : FigureCatalogue::kinds()) {
@@ -203,15 +192,15 @@ void MirroringTest::turnedPicturesAreMirrorImages_data()
     }
 }
 
-void MirroringTest::turnedPicturesAreMirrorImages()
-{
+void MirroringTest::turnedPicturesAreMirrorImages() {
     QFETCH(QString, code);
     QFETCH(int, step);
     static const MasterPictures pictures;
     TFigureKindInfo info;
     FigureCatalogue::fillKindInfo(code, pictures, info);
     QVERIFY(info.Picture);
-    const int copyStep = MirrorMath::mirroredStep(static_cast<quint8>(step), code == QStringLiteral("E"));
+    const int copyStep =
+        MirrorMath::mirroredStep(static_cast<quint8>(step), code == QStringLiteral("E"));
     const QImage sourceMirrored = turned(*info.Picture, step).mirrored(true, false);
     const QImage copy = turned(*info.Picture, copyStep);
     QCOMPARE(copy.size(), sourceMirrored.size());
@@ -221,12 +210,12 @@ void MirroringTest::turnedPicturesAreMirrorImages()
         QVERIFY2(match.identical, qPrintable(QString::number(match.coverageMismatch)));
     } else {
         // Turns by 45 degrees resample; only the edges may differ.
-        QVERIFY2(match.coverageMismatch < 0.005, qPrintable(QString::number(match.coverageMismatch)));
+        QVERIFY2(match.coverageMismatch < 0.005,
+                 qPrintable(QString::number(match.coverageMismatch)));
     }
 }
 
-void MirroringTest::scrollingDoesNotChangeTheCopies()
-{
+void MirroringTest::scrollingDoesNotChangeTheCopies() {
     QList<QList<int>> results;
     for (const bool scrolled : {false, true}) {
         MainWindowFixture fixture;
@@ -251,8 +240,7 @@ void MirroringTest::scrollingDoesNotChangeTheCopies()
     QCOMPARE(results.at(1), results.at(0));
 }
 
-void MirroringTest::fullFieldStopsMirroringWithAMessage()
-{
+void MirroringTest::fullFieldStopsMirroringWithAMessage() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     for (int i = 0; i < 5; ++i) {
@@ -273,8 +261,7 @@ void MirroringTest::fullFieldStopsMirroringWithAMessage()
     QCOMPARE(fieldLeft(window, window.fieldFigures.at(511)), 1335 - 100 - 29);
 }
 
-void MirroringTest::emptyAndRightOnlyFields()
-{
+void MirroringTest::emptyAndRightOnlyFields() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.showToolsPanel(true);
@@ -288,8 +275,7 @@ void MirroringTest::emptyAndRightOnlyFields()
     QVERIFY(!window.popupPnlInside->isVisible());
 }
 
-void MirroringTest::mirroringTwiceDoublesTheCopies()
-{
+void MirroringTest::mirroringTwiceDoublesTheCopies() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     place(fixture, 7, 100, 300);

@@ -9,19 +9,19 @@
 #include "assets/Artwork.h"
 #include "settings/TAppConfig.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractTextDocumentLayout>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -359,7 +359,8 @@ private Q_SLOTS:
         // All eight are visible at once: the list never needs scrolling.
         testers->document()->setTextWidth(testers->width());
         QVERIFY2(testers->document()->documentLayout()->documentSize().height() <= 89,
-                 qPrintable(QString::number(testers->document()->documentLayout()->documentSize().height())));
+                 qPrintable(QString::number(
+                     testers->document()->documentLayout()->documentSize().height())));
     }
 
     void aboutBottomStrip() {

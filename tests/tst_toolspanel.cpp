@@ -1,8 +1,8 @@
+#include "BuildSettings.h"
 #include "app/TClickLabel.h"
 #include "app/TPNGButton.h"
 #include "app/UrlOpener.h"
 #include "app/mainUnit.h"
-#include "BuildSettings.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "support/MainWindowFixture.h"
@@ -20,15 +20,16 @@ namespace {
 // Remembers the addresses handed to the desktop instead of opening them.
 class UrlRecorder {
 public:
-    UrlRecorder() { UrlOpener::setHandler([this](const QString& url) { urls.append(url); }); }
+    UrlRecorder() {
+        UrlOpener::setHandler([this](const QString& url) { urls.append(url); });
+    }
     ~UrlRecorder() { UrlOpener::setHandler({}); }
     UrlRecorder(const UrlRecorder&) = delete;
     UrlRecorder& operator=(const UrlRecorder&) = delete;
     QStringList urls;
 };
 
-QColor pixelAt(const QString& path, QPoint point)
-{
+QColor pixelAt(const QString& path, QPoint point) {
     return QImage(path).pixelColor(point);
 }
 
@@ -50,8 +51,7 @@ private Q_SLOTS:
     void unreadableLogoKeepsThePreviousOne();
 };
 
-void ToolsPanelTest::panelContentsAreInPlace()
-{
+void ToolsPanelTest::panelContentsAreInPlace() {
     MainWindowFixture fixture;
     TToolsPanel* panel = fixture.window().popupPnlInside;
     QCOMPARE(panel->size(), QSize(240, 361));
@@ -76,8 +76,7 @@ void ToolsPanelTest::panelContentsAreInPlace()
     QCOMPARE(panel->FiguresCounterTextLbl->text(), QStringLiteral("Количество фигур на поле"));
 }
 
-void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge()
-{
+void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TToolsPanel* panel = window.popupPnlInside;
@@ -98,8 +97,7 @@ void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge()
     QVERIFY(panel->isVisible());
 }
 
-void ToolsPanelTest::labelSwitchWithoutFigures()
-{
+void ToolsPanelTest::labelSwitchWithoutFigures() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.popupPnlInside->figuresHintTransperent->setChecked(false);
@@ -107,8 +105,7 @@ void ToolsPanelTest::labelSwitchWithoutFigures()
     QVERIFY(!figure->labelControl()->transparent());
 }
 
-void ToolsPanelTest::bannerOpensTheSiteOrJustCloses()
-{
+void ToolsPanelTest::bannerOpensTheSiteOrJustCloses() {
     {
         UrlRecorder recorder;
         MainWindowFixture fixture;
@@ -130,8 +127,7 @@ void ToolsPanelTest::bannerOpensTheSiteOrJustCloses()
     }
 }
 
-void ToolsPanelTest::exportWithoutFiguresAsksNothing()
-{
+void ToolsPanelTest::exportWithoutFiguresAsksNothing() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.showToolsPanel(true);
@@ -141,8 +137,7 @@ void ToolsPanelTest::exportWithoutFiguresAsksNothing()
     QVERIFY(fixture.errors.isEmpty());
 }
 
-void ToolsPanelTest::exportCancelledWritesNothing()
-{
+void ToolsPanelTest::exportCancelledWritesNothing() {
     QTemporaryDir folder;
     MainWindowFixture fixture;
     fixture.clickKind(4);
@@ -153,8 +148,7 @@ void ToolsPanelTest::exportCancelledWritesNothing()
     QVERIFY(fixture.errors.isEmpty());
 }
 
-void ToolsPanelTest::exportWritesExactlyTheChosenPath()
-{
+void ToolsPanelTest::exportWritesExactlyTheChosenPath() {
     QTemporaryDir folder;
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -175,22 +169,22 @@ void ToolsPanelTest::exportWritesExactlyTheChosenPath()
     QVERIFY2(std::abs(middle.blue() - grass.blue()) > 60, qPrintable(middle.name() + grass.name()));
 }
 
-void ToolsPanelTest::exportFailureIsReported()
-{
+void ToolsPanelTest::exportFailureIsReported() {
     QTemporaryDir folder;
     MainWindowFixture fixture;
     fixture.clickKind(1);
     fixture.exportPath = folder.filePath(QStringLiteral("missing/folder/plan.jpg"));
     fixture.window().exportFieldBtnClick();
     QCOMPARE(fixture.errors.size(), 1);
-    QVERIFY2(fixture.errors.first().startsWith(QStringLiteral("Не удалось сохранить изображение: ")),
-             qPrintable(fixture.errors.first()));
-    QVERIFY(fixture.errors.first().size() > QStringLiteral("Не удалось сохранить изображение: ").size());
+    QVERIFY2(
+        fixture.errors.first().startsWith(QStringLiteral("Не удалось сохранить изображение: ")),
+        qPrintable(fixture.errors.first()));
+    QVERIFY(fixture.errors.first().size() >
+            QStringLiteral("Не удалось сохранить изображение: ").size());
     QVERIFY(QDir(folder.path()).isEmpty());
 }
 
-void ToolsPanelTest::ownLogoReplacesThePlaceholder_data()
-{
+void ToolsPanelTest::ownLogoReplacesThePlaceholder_data() {
     QTest::addColumn<int>("format");
     QTest::newRow("RGBA 100 x 50") << int(QImage::Format_ARGB32);
     QTest::newRow("palette") << int(QImage::Format_Indexed8);
@@ -198,8 +192,7 @@ void ToolsPanelTest::ownLogoReplacesThePlaceholder_data()
     QTest::newRow("16-bit") << int(QImage::Format_RGBA64);
 }
 
-void ToolsPanelTest::ownLogoReplacesThePlaceholder()
-{
+void ToolsPanelTest::ownLogoReplacesThePlaceholder() {
     QFETCH(int, format);
     QTemporaryDir folder;
     QImage logo(100, 50, QImage::Format_ARGB32);
@@ -213,7 +206,8 @@ void ToolsPanelTest::ownLogoReplacesThePlaceholder()
     fixture.logoPath = logoPath;
     window.popupPnlInside->openExportLogoImageBtn->click();
     QVERIFY(fixture.errors.isEmpty());
-    QCOMPARE(QSize(window.exportLogoImage.width(), window.exportLogoImage.height()), QSize(100, 50));
+    QCOMPARE(QSize(window.exportLogoImage.width(), window.exportLogoImage.height()),
+             QSize(100, 50));
     // Whatever kind of PNG it was, it is kept as 8-bit truecolour.
     QVERIFY(window.exportLogoImage.colorType() == PngColorType::RGB ||
             window.exportLogoImage.colorType() == PngColorType::RGBA);
@@ -234,8 +228,7 @@ void ToolsPanelTest::ownLogoReplacesThePlaceholder()
     }
 }
 
-void ToolsPanelTest::unreadableLogoKeepsThePreviousOne()
-{
+void ToolsPanelTest::unreadableLogoKeepsThePreviousOne() {
     QTemporaryDir folder;
     const QString damaged = folder.filePath(QStringLiteral("damaged.png"));
     QFile file(damaged);

@@ -20,8 +20,7 @@ const QString kManifestPath = QString::fromLatin1(UpdateConfig::ManifestPath);
 // local server through the per-user settings of a throw-away location.
 class UpdatingWindow {
 public:
-    explicit UpdatingWindow(LocalHttpServer& server)
-    {
+    explicit UpdatingWindow(LocalHttpServer& server) {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromUtf8(qv::settings::kSettingsOrganisation),
@@ -38,8 +37,7 @@ public:
         window->show();
     }
 
-    ~UpdatingWindow()
-    {
+    ~UpdatingWindow() {
         window.reset();
         FreeManager = nullptr;
     }
@@ -54,8 +52,7 @@ public:
     std::unique_ptr<TmainForm> window;
 };
 
-QString prefixed(const QString& message)
-{
+QString prefixed(const QString& message) {
     return QStringLiteral("Обновление: ") + message;
 }
 
@@ -68,28 +65,25 @@ private Q_SLOTS:
     void closingTheWindowMidRunEndsTheCheck();
 };
 
-void UpdateStatusTest::statusLineFollowsTheCheck()
-{
+void UpdateStatusTest::statusLineFollowsTheCheck() {
     LocalHttpServer server;
     server.setRoute(QStringLiteral("/robots.txt"), 200, "User-agent: *\n");
-    const QByteArray manifest = "<UpdateSettings><NewVersion>" + getVersionText().toLatin1() +
-                                "</NewVersion><NewFileUrl>" +
-                                server.url(QStringLiteral("/q.zip")).toLatin1() +
-                                "</NewFileUrl></UpdateSettings>";
+    const QByteArray manifest =
+        "<UpdateSettings><NewVersion>" + getVersionText().toLatin1() + "</NewVersion><NewFileUrl>" +
+        server.url(QStringLiteral("/q.zip")).toLatin1() + "</NewFileUrl></UpdateSettings>";
     server.setRoute(kManifestPath, 200, manifest);
     UpdatingWindow updating(server);
     QVERIFY(updating.window->updateThread() != nullptr);
     // The check waits a moment after start-up, so the window says it is ready first.
     QCOMPARE(updating.status(), QStringLiteral("Готово"));
-    QTRY_COMPARE_WITH_TIMEOUT(updating.status(), prefixed(QStringLiteral("Обновление не требуется")),
-                              15000);
+    QTRY_COMPARE_WITH_TIMEOUT(updating.status(),
+                              prefixed(QStringLiteral("Обновление не требуется")), 15000);
     QCOMPARE(server.requestCount(QStringLiteral("/robots.txt")), 1);
     QCOMPARE(server.requestCount(kManifestPath), 1);
     QCOMPARE(server.requestCount(QStringLiteral("/q.zip")), 0);
 }
 
-void UpdateStatusTest::closingTheWindowMidRunEndsTheCheck()
-{
+void UpdateStatusTest::closingTheWindowMidRunEndsTheCheck() {
     LocalHttpServer server;
     LocalHttpServer::Response stalled;
     stalled.stall = true;

@@ -6,13 +6,13 @@
 class VersionTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void versionHasFourDecimalParts()
-    {
+    void versionHasFourDecimalParts() {
         const QString text = getVersionText();
-        QVERIFY2(QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,4})(\\.(0|[1-9][0-9]{0,4})){3}$"))
-                     .match(text)
-                     .hasMatch(),
-                 qPrintable(text));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,4})(\\.(0|[1-9][0-9]{0,4})){3}$"))
+                .match(text)
+                .hasMatch(),
+            qPrintable(text));
     }
 };
 

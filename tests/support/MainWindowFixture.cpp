@@ -9,8 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
-MainWindowFixture::MainWindowFixture()
-{
+MainWindowFixture::MainWindowFixture() {
     if (FreeManager == nullptr) {
         ownManager_ = std::make_unique<TFreeManager>();
         FreeManager = ownManager_.get();
@@ -32,8 +31,7 @@ MainWindowFixture::MainWindowFixture()
     }
 }
 
-MainWindowFixture::~MainWindowFixture()
-{
+MainWindowFixture::~MainWindowFixture() {
     if (ownManager_) {
         ownManager_->freeAll();
     }
@@ -45,14 +43,12 @@ MainWindowFixture::~MainWindowFixture()
     ErrorDisplay::setSink({});
 }
 
-void MainWindowFixture::setFieldAreaSize(QSize size)
-{
+void MainWindowFixture::setFieldAreaSize(QSize size) {
     const QSize chrome = window_->size() - window_->scrollBox->size();
     window_->resize(size + chrome);
 }
 
-TFieldFigure* MainWindowFixture::clickKind(int kindNumber)
-{
+TFieldFigure* MainWindowFixture::clickKind(int kindNumber) {
     for (QToolButton* button : window_->figureButtons) {
         if (button->property("kindNumber").toInt() == kindNumber) {
             const int before = static_cast<int>(window_->fieldFigures.size());
@@ -66,8 +62,7 @@ TFieldFigure* MainWindowFixture::clickKind(int kindNumber)
     return nullptr;
 }
 
-void deliverPostedEvents()
-{
+void deliverPostedEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

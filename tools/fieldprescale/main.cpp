@@ -10,12 +10,12 @@
 #include <QImageWriter>
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 5) {
-        std::fprintf(stderr, "usage: fieldprescale <full-size.png> <width> <height> <display.png>\n");
+        std::fprintf(stderr,
+                     "usage: fieldprescale <full-size.png> <width> <height> <display.png>\n");
         return 2;
     }
     try {
