@@ -1,5 +1,8 @@
 #include "app/TSysCtrls.h"
 
+#include "app/PixelFont.h"
+#include "app/WidgetColours.h"
+
 #include "app/AppError.h"
 #include "app/ErrorDisplay.h"
 
@@ -30,13 +33,8 @@ TSysCtrls* createButton(QWidget* parent, const ButtonLayout& layout,
     button->setGeometry(layout.geometry);
     button->setText(layout.text);
     button->setColor(QColor(sysBtnColor));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    button->setPalette(palette);
+    button->setFont(arialFont(11, true));
+    setTextColour(button, Qt::white);
     QObject::connect(button, &TSysCtrls::clicked, button,
                      [onClick = std::move(onClick)] { guardUiEvent(onClick); });
     button->onMouseEnter = &TSysCtrls::paintHoverColor;

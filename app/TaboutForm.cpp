@@ -1,7 +1,9 @@
 #include "app/TaboutForm.h"
 
 #include "BuildSettings.h"
+#include "app/PixelFont.h"
 #include "app/TClickLabel.h"
+#include "app/WidgetColours.h"
 #include "app/WindowFrameRules.h"
 #include "app/utilsUnit.h"
 #include "assets/Artwork.h"
@@ -26,23 +28,6 @@ constexpr int okBlockWidth = 99;
 constexpr int captionRightEdge = 177;
 constexpr int fieldLeft = 184;
 constexpr int testerLineHeight = 11;
-
-QFont pixelFont(const QString& family, int pixelSize, bool bold = false) {
-    QFont result(family);
-    result.setPixelSize(pixelSize);
-    result.setBold(bold);
-    return result;
-}
-
-QFont arial(int pixelSize, bool bold = false) {
-    return pixelFont(QStringLiteral("Arial"), pixelSize, bold);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
     auto* result = new QLabel(text, parent);
@@ -118,7 +103,7 @@ TaboutForm::TaboutForm(QWidget* parent)
 void TaboutForm::createProductName() {
     QLabel* first =
         label(this, "productNameFirstLbl", QString::fromUtf8(qv::settings::kProductNameFirst));
-    first->setFont(arial(44, true));
+    first->setFont(arialFont(44, true));
     placeRightAnchored(first, QRect(120, 56, 61, 51));
     setTextColour(first, QColor(inactiveCaptionColor));
 
@@ -126,7 +111,7 @@ void TaboutForm::createProductName() {
         label(this, "productNameRestLbl", QString::fromUtf8(qv::settings::kProductNameRest));
     rest->setGeometry(184, 40, 129, 64);
     rest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rest->setFont(arial(55, true));
+    rest->setFont(arialFont(55, true));
     setTextColour(rest, QColor(activeCaptionColor));
 }
 

@@ -1,5 +1,7 @@
 #include "app/ThelpQvForm.h"
 
+#include "app/PixelFont.h"
+
 #include "app/TPNGButton.h"
 #include "app/WindowFrameRules.h"
 #include "assets/Artwork.h"
@@ -18,13 +20,6 @@ constexpr QRect helpPictureBounds{0, 0, 400, 461};
 constexpr QRect closeBtnBounds{136, 468, 145, 41};
 constexpr QRect dontShowAgainBounds{280, 481, 113, 17};
 
-QFont arial(bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 ThelpQvForm::ThelpQvForm(QWidget* parent)
@@ -34,7 +29,7 @@ ThelpQvForm::ThelpQvForm(QWidget* parent)
     setObjectName(QStringLiteral("helpQvForm"));
     setWindowTitle(QStringLiteral(" Little help"));
     setFixedSize(clientSize);
-    setFont(arial(false));
+    setFont(arialFont(11, false));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -56,7 +51,7 @@ ThelpQvForm::ThelpQvForm(QWidget* parent)
     dontShowAgain->setText(QStringLiteral("Don't show again"));
     // The text stands left of the box.
     dontShowAgain->setLayoutDirection(Qt::RightToLeft);
-    dontShowAgain->setFont(arial(true));
+    dontShowAgain->setFont(arialFont(11, true));
     dontShowAgain->setFocus();
 
     FormCreate();

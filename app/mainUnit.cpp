@@ -2,10 +2,12 @@
 
 #include "app/BorderlessFrame.h"
 #include "app/ErrorDisplay.h"
+#include "app/PixelFont.h"
 #include "app/TClickLabel.h"
 #include "app/TFiguresScroller.h"
 #include "app/TPNGButton.h"
 #include "app/TSysCtrls.h"
+#include "app/WidgetColours.h"
 #include "app/utilsUnit.h"
 #include "assets/Artwork.h"
 #include "editing/MasterPictures.h"
@@ -43,26 +45,6 @@ constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
 
-QFont arial(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void fillBackground(QWidget* widget, const QColor& colour) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -83,9 +65,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
       frame_(new BorderlessFrame(this)), field(std::make_unique<TField>()) {
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(applicationTitle());
-    QFont defaultFont(QStringLiteral("MS Sans Serif"));
-    defaultFont.setPixelSize(11);
-    setFont(defaultFont);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     fillBackground(this, Qt::white);
     setMinimumSize(minimumWindowSize);
     resize(initialSize);
@@ -171,18 +151,18 @@ void TmainForm::buildCaptionBar() {
     topPnlAppIcon->setAlignment(Qt::AlignCenter);
 
     topPnlAppNameLbl = captionLabel(topPnl, QStringLiteral("topPnlAppNameLbl"),
-                                    QStringLiteral("%auto%"), arial(13, true));
+                                    QStringLiteral("%auto%"), arialFont(13, true));
     topPnlAppNameLbl->move(60, 14);
     topPnlAppDescLbl = captionLabel(
         topPnl, QStringLiteral("topPnlAppDescLbl"),
-        QStringLiteral("Простой визуальный конструктор пейнтбольного поля"), arial(12));
+        QStringLiteral("Простой визуальный конструктор пейнтбольного поля"), arialFont(12));
     topPnlAppDescLbl->move(60, 31);
 
     topRightPnl = new QWidget(topPnl);
     topRightPnl->setObjectName(QStringLiteral("topRightPnl"));
     fillBackground(topRightPnl, kCaptionColour);
 
-    versionLbl = captionLabel(topRightPnl, QStringLiteral("versionLbl"), QString(), arial(11));
+    versionLbl = captionLabel(topRightPnl, QStringLiteral("versionLbl"), QString(), arialFont(11));
     versionLbl->setAlignment(Qt::AlignCenter);
     versionLbl->setGeometry(0, kCaptionHeight - kVersionHeight, kRightBlockWidth, kVersionHeight);
 }
@@ -219,7 +199,7 @@ void TmainForm::buildWorkArea() {
     statusLabel = new QLabel(bottonPanel);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setGeometry(3, 3, 574, 14);
-    statusLabel->setFont(arial(11, true));
+    statusLabel->setFont(arialFont(11, true));
     setTextColour(statusLabel, kCaptionColour);
 }
 
@@ -266,7 +246,7 @@ void TmainForm::buildBanner() {
     closeADlbl->setObjectName(QStringLiteral("closeADlbl"));
     closeADlbl->setGeometry(344, 4, 41, 15);
     closeADlbl->setAlignment(Qt::AlignCenter);
-    QFont closeFont = arial(12, true);
+    QFont closeFont = arialFont(12, true);
     closeFont.setUnderline(true);
     closeADlbl->setFont(closeFont);
     fillBackground(closeADlbl, Qt::black);

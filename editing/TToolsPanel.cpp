@@ -1,6 +1,8 @@
 #include "editing/TToolsPanel.h"
 
+#include "app/PixelFont.h"
 #include "app/TPNGButton.h"
+#include "app/WidgetColours.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,20 +13,6 @@ namespace {
 
 const QColor kDarkGrey(0x3A, 0x3A, 0x3A);
 const QColor kCounterGrey(0xCF, 0xCF, 0xCF);
-
-QFont arial(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 
 TPNGButton* commandButton(QWidget* parent, const QString& name, const QString& text,
                           const QRect& geometry, const QString& picture) {
@@ -52,7 +40,7 @@ QLineEdit* editBox(QWidget* parent, const QString& name, const QString& text, in
 TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("popupPnlInside"));
     resize(panelSize);
-    setFont(arial(11));
+    setFont(arialFont(11));
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, Qt::white);
@@ -98,7 +86,7 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     openExportLogoImageBtn->setText(QStringLiteral("Загрузить свой логотип (png)"));
     openExportLogoImageBtn->setToolTip(QStringLiteral("Размер логотипа должен быть 435х435 точек"));
     openExportLogoImageBtn->setGeometry(18, 292, 209, 19);
-    openExportLogoImageBtn->setFont(arial(11, true));
+    openExportLogoImageBtn->setFont(arialFont(11, true));
     setTextColour(openExportLogoImageBtn, kDarkGrey);
 
     figuresHintTransperent = new QCheckBox(QStringLiteral("Прозрачный фон для имен фигур"), this);
@@ -110,7 +98,7 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     FiguresCounterLbl->setObjectName(QStringLiteral("FiguresCounterLbl"));
     FiguresCounterLbl->setGeometry(7, 334, 23, 19);
     FiguresCounterLbl->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    FiguresCounterLbl->setFont(arial(13, true));
+    FiguresCounterLbl->setFont(arialFont(13, true));
     setTextColour(FiguresCounterLbl, kCounterGrey);
 
     FiguresCounterTextLbl = new QLabel(QStringLiteral("Количество фигур на поле"), this);

@@ -1,5 +1,7 @@
 #include "field/TFigureLabel.h"
 
+#include "app/PixelFont.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -9,10 +11,7 @@ TFigureLabel::TFigureLabel(TFieldView* area) : TFieldControl(area) {
 }
 
 QFont TFigureLabel::labelFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(20);
-    font.setBold(true);
-    return font;
+    return arialFont(20, true);
 }
 
 void TFigureLabel::setText(const QString& text) {
