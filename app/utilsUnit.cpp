@@ -4,7 +4,10 @@
 #include "app/UrlOpener.h"
 
 QString getVersionText() {
-    const QString compiledIn = QString::fromUtf8(qv::settings::kVersionText);
+    return versionTextFrom(QString::fromUtf8(qv::settings::kVersionText));
+}
+
+QString versionTextFrom(const QString& compiledIn) {
     return compiledIn.isEmpty() ? QStringLiteral("0.0.0.0") : compiledIn;
 }
 

@@ -5,6 +5,10 @@
 // The program's four-part version, "0.0.0.0" when the build carries none.
 QString getVersionText();
 
+// The version text for what the build compiled in; a build without a version
+// (an empty text) reports 0.0.0.0.
+QString versionTextFrom(const QString& compiledIn);
+
 // The product's display title: the taskbar's and the caption bar's name.
 QString applicationTitle();
 

@@ -1,7 +1,8 @@
 #include "editing/ExportComposer.h"
 
 #include "app/AppError.h"
-#include "field/PictureRoutines.h"
+#include "editing/ExportRenderCache.h"
+#include "editing/ExportRenderer.h"
 #include "field/RowParallel.h"
 
 #include <QFont>
@@ -38,7 +39,6 @@ constexpr int eventLocationPixels = 73;
 constexpr int captionPixels = 47;
 // Figures have always been drawn two pixels right of and below their place.
 constexpr int figureShift = 2;
-constexpr int figureAngleStep = 45;
 
 QFont exportFont(int pixelSize) {
     QFont font(QStringLiteral("Arial"));
@@ -175,83 +175,85 @@ void drawBand(const CanvasRows& canvas, const std::vector<Stamp>& stamps, int fi
     }
 }
 
-bool isTruecolour(const TPNGObject& picture) {
-    return picture.bitDepth() == 8 &&
-           (picture.colorType() == PngColorType::RGB || picture.colorType() == PngColorType::RGBA);
-}
-
-// A picture made before drawing: a figure turned and scaled, or the logo
-// (no step) only scaled.
-struct Render {
-    const TPNGObject* source = nullptr;
-    std::optional<int> step;
-    QString caption;
-    int width = 0;
-    int height = 0;
-    TPNGObject result;
-
-    qint64 cost() const {
-        const qint64 turned = step && *step % 2 != 0 ? 2 : (step && *step != 0 ? 1 : 0);
-        return turned * source->width() * source->height() + qint64(width) * height;
-    }
-};
-
-void makeRender(Render& render, int threadCount) {
-    TPNGObject work = *render.source;
-    // Turning by 0 degrees gives back every pixel unchanged; all that is left
-    // of it is the refusal of picture kinds the routines cannot turn.
-    if (render.step && (*render.step != 0 || !isTruecolour(work))) {
-        RotatePicture(work, (long double)(*render.step) * figureAngleStep, threadCount);
-    }
-    ScalePicture(work, render.width, render.height, threadCount);
-    render.result = std::move(work);
-}
-
-// Figures of one kind, step and box give the same picture: each such set is
-// rendered once. The caption only narrows the search; the pictures themselves
-// decide.
-class RenderList {
+// The distinct source pictures of a layout. Copies of one picture share its
+// storage and are found by address; pictures with equal pixels in storage of
+// their own are found by comparing them, so that they share renders too.
+class SourceList {
 public:
-    // Returns the index of the render that draws the figure.
-    std::size_t add(const TPNGObject& source, int step, const QString& caption, int width,
-                    int height) {
-        const Key key{source.width(),
-                      source.height(),
-                      int(source.colorType()),
-                      source.bitDepth(),
-                      step,
-                      width,
-                      height,
-                      caption};
-        std::vector<std::size_t>& candidates = byKey[key];
+    std::size_t add(const TPNGObject& picture) {
+        const ExportRenderKey storage = ExportRenderer::keyFor(picture, 0, 0, 0);
+        if (!ExportRenderer::isEmpty(storage)) {
+            if (const auto known = byStorage.find(storage); known != byStorage.end()) {
+                return known->second;
+            }
+        }
+        const std::size_t index = findEqual(picture);
+        if (!ExportRenderer::isEmpty(storage)) {
+            byStorage.emplace(storage, index);
+        }
+        return index;
+    }
+
+    const TPNGObject& operator[](std::size_t index) const { return *pictures[index]; }
+
+private:
+    std::size_t findEqual(const TPNGObject& picture) {
+        const Shape shape{picture.width(), picture.height(), int(picture.colorType()),
+                          picture.bitDepth()};
+        std::vector<std::size_t>& candidates = byShape[shape];
         for (const std::size_t index : candidates) {
-            const TPNGObject& known = *renders[index].source;
-            if (&known == &source || known == source) {
+            if (*pictures[index] == picture) {
                 return index;
             }
         }
-        candidates.push_back(renders.size());
-        renders.push_back({&source, step, caption, width, height, {}});
-        return renders.size() - 1;
+        candidates.push_back(pictures.size());
+        pictures.push_back(&picture);
+        return pictures.size() - 1;
     }
 
-    std::size_t addLogo(const TPNGObject& logo, int size) {
-        renders.push_back({&logo, std::nullopt, {}, size, size, {}});
-        return renders.size() - 1;
+    using Shape = std::tuple<int, int, int, int>;
+    std::vector<const TPNGObject*> pictures;
+    std::map<ExportRenderKey, std::size_t> byStorage;
+    std::map<Shape, std::vector<std::size_t>> byShape;
+};
+
+// A picture made before drawing: a figure turned and scaled, or the logo
+// (not turned) only scaled.
+struct Render {
+    std::size_t source = 0;
+    ExportRenderKey key;
+    TPNGObject result;
+};
+
+// Figures of one kind, step and box give the same picture: each such set is
+// rendered once.
+class RenderList {
+public:
+    // Returns the index of the render that draws the picture.
+    std::size_t add(const TPNGObject& picture, int step, int width, int height) {
+        const std::size_t source = sources.add(picture);
+        const ExportRenderKey key = ExportRenderer::keyFor(sources[source], step, width, height);
+        const auto [known, isNew] =
+            byKey.emplace(std::make_tuple(source, step, width, height), renders.size());
+        if (isNew) {
+            renders.push_back({source, key, {}});
+        }
+        return known->second;
     }
 
+    SourceList sources;
     std::vector<Render> renders;
 
 private:
-    using Key = std::tuple<int, int, int, int, int, int, int, QString>;
-    std::map<Key, std::vector<std::size_t>> byKey;
+    std::map<std::tuple<std::size_t, int, int, int>, std::size_t> byKey;
 };
 
 // Runs job(0 .. count - 1), each once, on the calling thread and on as many
-// idle pool threads as there are spare cores. afterEach runs on the calling
-// thread only. The first failure stops further jobs and is rethrown here once
-// every helper has stopped.
-void runSpread(int count, const std::function<void(int)>& job,
+// idle pool threads as there are spare cores. A job returns how many units
+// of work it finished; afterEach gets the running total, on the calling
+// thread only. The first failure stops further jobs and is rethrown here
+// once every helper has stopped.
+void runSpread(int count, const std::function<int(int)>& job,
                const std::function<void(int done)>& afterEach) {
     std::atomic<int> next{0};
     std::atomic<int> done{0};
@@ -260,8 +262,7 @@ void runSpread(int count, const std::function<void(int)>& job,
     const auto work = [&](bool onCaller) {
         for (int index = next++; index < count; index = next++) {
             try {
-                job(index);
-                const int finished = ++done;
+                const int finished = done += job(index);
                 if (onCaller && afterEach) {
                     afterEach(finished);
                 }
@@ -292,19 +293,77 @@ void runSpread(int count, const std::function<void(int)>& job,
     }
 }
 
-void makeRenders(std::vector<Render>& renders, const std::function<void(int done)>& afterEach) {
-    // The dearest first, so that the last job to finish is a cheap one.
-    std::vector<Render*> order;
-    for (Render& render : renders) {
-        order.push_back(&render);
+// The renders that turn one source by one step: the turn is made once and
+// scaled to each size.
+struct TurnGroup {
+    std::vector<Render*> renders;
+
+    qint64 cost(const SourceList& sources) const {
+        const Render& first = *renders.front();
+        const TPNGObject& source = sources[first.source];
+        // Odd steps interpolate onto a canvas about twice the source; the
+        // others copy pixels or nothing.
+        qint64 total = first.key.step % 2 != 0 ? 2 * qint64(source.width()) * source.height() : 0;
+        for (const Render* render : renders) {
+            total += qint64(render->key.width) * render->key.height;
+        }
+        return total;
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Render* a, const Render* b) { return a->cost() > b->cost(); });
+
+    int make(const SourceList& sources, int threadCount) const {
+        const Render& first = *renders.front();
+        const TPNGObject turned =
+            ExportRenderer::turn(sources[first.source], first.key.step, threadCount);
+        for (Render* render : renders) {
+            render->result = ExportRenderer::scale(turned, render->key, threadCount);
+        }
+        return int(renders.size());
+    }
+};
+
+// Makes every render the cache does not hold and hands the new ones to it.
+// afterEach gets the number of renders ready, those from the cache included.
+void makeRenders(RenderList& list, ExportRenderCache* cache,
+                 const std::function<void(int done)>& afterEach) {
+    std::map<std::pair<std::size_t, int>, TurnGroup> byTurn;
+    int fromCache = 0;
+    for (Render& render : list.renders) {
+        if (std::optional<TPNGObject> kept = cache ? cache->lookup(render.key) : std::nullopt) {
+            render.result = *std::move(kept);
+            ++fromCache;
+            continue;
+        }
+        if (cache) {
+            // Made here on every core rather than waited for on one.
+            cache->withdraw(render.key);
+        }
+        byTurn[{render.source, render.key.step}].renders.push_back(&render);
+    }
+    // The dearest first, so that the last job to finish is a cheap one.
+    std::vector<const TurnGroup*> order;
+    for (const auto& entry : byTurn) {
+        order.push_back(&entry.second);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const TurnGroup* a, const TurnGroup* b) {
+        return a->cost(list.sources) > b->cost(list.sources);
+    });
     // With several jobs each keeps to its own thread; a lone one uses them all.
     const int threadsEach = order.size() > 1 ? 1 : 0;
     runSpread(
-        int(order.size()), [&](int index) { makeRender(*order[std::size_t(index)], threadsEach); },
-        afterEach);
+        int(order.size()),
+        [&](int index) { return order[std::size_t(index)]->make(list.sources, threadsEach); },
+        [&](int done) {
+            if (afterEach) {
+                afterEach(fromCache + done);
+            }
+        });
+    if (cache) {
+        for (const auto& entry : byTurn) {
+            for (const Render* render : entry.second.renders) {
+                cache->keep(render->key, list.sources[render->source], render->result);
+            }
+        }
+    }
 }
 
 // Everything the canvas shows, gathered before drawing.
@@ -315,19 +374,20 @@ public:
           fieldX(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
           fieldY(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
         if (layout.logo) {
-            logoRender = renderList.addLogo(*layout.logo, ExportComposer::logoSize);
+            logoRender = renderList.add(*layout.logo, ExportRenderer::notTurned,
+                                        ExportComposer::logoSize, ExportComposer::logoSize);
         }
         for (const ExportFigure& figure : layout.figures) {
-            figureRenders.push_back(figure.picture
-                                        ? std::optional(renderList.add(
-                                              *figure.picture, figure.rotationStep, figure.caption,
-                                              ExportComposer::scaleToPlan(figure.width),
-                                              ExportComposer::scaleToPlan(figure.height)))
-                                        : std::nullopt);
+            figureRenders.push_back(
+                figure.picture
+                    ? std::optional(renderList.add(*figure.picture, figure.rotationStep,
+                                                   ExportComposer::scaleToPlan(figure.width),
+                                                   ExportComposer::scaleToPlan(figure.height)))
+                    : std::nullopt);
         }
     }
 
-    std::vector<Render>& renders() { return renderList.renders; }
+    RenderList& renders() { return renderList; }
 
     // Valid once every render is made.
     std::vector<Stamp> stamps() {
@@ -468,11 +528,11 @@ int ExportComposer::scaleToPlan(int fieldValue) {
 }
 
 QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& artwork,
-                               const Progress& progress) {
+                               const Progress& progress, ExportRenderCache* cache) {
     CompositionPlan plan(layout, artwork);
-    std::vector<Render>& renders = plan.renders();
-    const int total = int(renders.size()) + 1;
-    makeRenders(renders, [&](int done) {
+    RenderList& renders = plan.renders();
+    const int total = int(renders.renders.size()) + 1;
+    makeRenders(renders, cache, [&](int done) {
         if (progress) {
             progress(done, total);
         }
@@ -489,4 +549,19 @@ QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& 
         progress(total, total);
     }
     return canvas;
+}
+
+ExportRenderKey ExportComposer::figureKey(const TPNGObject& picture, int step, int boxWidth,
+                                          int boxHeight) {
+    return ExportRenderer::keyFor(picture, step, scaleToPlan(boxWidth), scaleToPlan(boxHeight));
+}
+
+void ExportComposer::prepareFigure(ExportRenderCache& cache, const TPNGObject& picture, int step,
+                                   int boxWidth, int boxHeight) {
+    cache.prepare(figureKey(picture, step, boxWidth, boxHeight), picture);
+}
+
+void ExportComposer::prepareLogo(ExportRenderCache& cache, const TPNGObject& logo) {
+    cache.prepare(ExportRenderer::keyFor(logo, ExportRenderer::notTurned, logoSize, logoSize),
+                  logo);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "editing/ExportLayout.h"
+#include "editing/ExportRenderer.h"
 
 #include <QImage>
 #include <QSize>
 
 #include <functional>
+
+class ExportRenderCache;
 
 // Composes the printable picture of a layout: the field plan with every
 // figure turned and enlarged from its full-size picture, each figure's code,
@@ -24,9 +27,21 @@ public:
 
     // Returns a 24-bit RGB canvas (QImage::Format_RGB888). Throws AppError
     // with the picture routines' reason when a picture cannot be turned or
-    // scaled.
+    // scaled. With a cache, takes the figure pictures and the logo it holds
+    // and leaves there the ones it had to make; the canvas is the same.
     static QImage compose(const ExportLayout& layout, const ExportArtwork& artwork,
-                          const Progress& progress = {});
+                          const Progress& progress = {}, ExportRenderCache* cache = nullptr);
+
+    // The picture the export draws for a figure with this full-size picture,
+    // rotation step and box on the screen.
+    static ExportRenderKey figureKey(const TPNGObject& picture, int step, int boxWidth,
+                                     int boxHeight);
+    // Has the cache make that picture in the background, for a figure just
+    // placed or turned.
+    static void prepareFigure(ExportRenderCache& cache, const TPNGObject& picture, int step,
+                              int boxWidth, int boxHeight);
+    // The same for the logo in the top corners.
+    static void prepareLogo(ExportRenderCache& cache, const TPNGObject& logo);
 
     // R(value x exportScale): to the nearest integer, halves to the even one.
     static int scaleToPlan(int fieldValue);

@@ -5,6 +5,7 @@
 #include "app/ErrorDisplay.h"
 #include "editing/ExportComposer.h"
 #include "editing/ExportLayout.h"
+#include "editing/ExportRenderCache.h"
 #include "editing/FileChoosers.h"
 #include "editing/JpegFileWriter.h"
 #include "editing/TToolsPanel.h"
@@ -56,7 +57,8 @@ void TmainForm::exportFieldBtnClick() {
     QImage canvas;
     try {
         const BusyCursor busy;
-        canvas = ExportComposer::compose(layout, {FieldMil(), FieldMilLegend, FieldMakerMark});
+        canvas = ExportComposer::compose(layout, {FieldMil(), FieldMilLegend, FieldMakerMark}, {},
+                                         &ExportRenderCache::of(this));
     } catch (const AppError& e) {
         ErrorDisplay::show(kSaveFailed + e.text());
         return;

@@ -3,6 +3,8 @@
 #include "app/mainUnit.h"
 
 #include "app/AppError.h"
+#include "editing/ExportComposer.h"
+#include "editing/ExportRenderCache.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
@@ -60,6 +62,9 @@ void TmainForm::addFieldFigure(QObject* button)
     figure->setNameTransparent(popupPnlInside->figuresHintTransperent->isChecked());
     figure->figureLeft(cx - figure->figureWidth() / 2);
     figure->figureTop(cy - figure->figureHeight() / 2);
+    ExportComposer::prepareFigure(ExportRenderCache::of(this), figure->sourcePicture,
+                                  figure->rotationStep(), figure->figureWidth(),
+                                  figure->figureHeight());
 }
 
 void TmainForm::packFiguresList()

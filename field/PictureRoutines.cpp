@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -197,6 +198,8 @@ long double ceilingOf(double value) {
 struct RotationFrame {
     int sourceWidth;
     int sourceHeight;
+    int canvasWidth;
+    int canvasHeight;
     int centreX;
     int centreY;
     int offsetX;
@@ -264,6 +267,83 @@ void rotateRows(const TPNGObject& source, TPNGObject& destination, const Rotatio
     }
 }
 
+// ---------------------------------------------------------------------------
+// Quarter turns
+//
+// When the kept sine and cosine are one of them exactly -1 or 1 and the other
+// a residue e next to zero (what every multiple of 90 degrees leaves, e about
+// 1e-19), the arithmetic above copies pixels. With k = the rounded cosine and
+// s = the rounded sine (each -1, 0 or 1), tx and ty odd, the numerators
+// tx * k - ty * s - 1 and tx * s + ty * k - 1 are even, so
+//   u = (tx * k - ty * s - 1) / 2 + cx - offX + r,
+//   v = (tx * s + ty * k - 1) / 2 + cy - offY + r'
+// with whole first parts and residues |r|, |r'| <= (2 * side + 1) * |e| / 2
+// plus the extended roundings. Every intermediate is below 2^34 (sides are
+// 32-bit), so five roundings add less than 2^-27. Given
+// (2 * longest canvas side + 1) * |e| <= 2^-20 below, |r| < 2^-19: round(u)
+// and round(v) are the whole parts, the blank test sees exactly them, and
+// with |fx|, |fy| < 2^-19 the top line lies within 255 * 2^-19 of the source
+// byte and the value within another 256 * 2^-19 of the top line: less than
+// 2^-10 in all, so it rounds back to the source byte (and needs no limit).
+// The result is therefore the source pixel (ix, iy), or blank, for every
+// size; the copy below forms the same whole parts in integers.
+// Nothing here assumes RotatedSize gave the swapped sides: a canvas a pixel
+// larger (slivers, where the residue times the long side tips the ceiling)
+// only moves cx, cy, offX and offY, which the copy takes from the frame.
+
+constexpr long double quarterResidueLimit = 1.0L / (1 << 20);
+
+// The rounded value (-1, 0 or 1) of a kept sine or cosine at a quarter turn.
+struct QuarterTurn {
+    int cosine;
+    int sine;
+};
+
+std::optional<QuarterTurn> asQuarterTurn(long double angle, const RotationFrame& frame) {
+    if (std::fmod(angle, 90.0L) != 0) {
+        return std::nullopt;
+    }
+    const long double span = 2.0L * std::max(frame.canvasWidth, frame.canvasHeight) + 1;
+    const auto isUnit = [](double value) { return value == 1.0 || value == -1.0; };
+    const auto isResidue = [&](double value) {
+        return std::fabs((long double)value) * span <= quarterResidueLimit;
+    };
+    if (isUnit(frame.cosine) && isResidue(frame.sine)) {
+        return QuarterTurn{int(frame.cosine), 0};
+    }
+    if (isUnit(frame.sine) && isResidue(frame.cosine)) {
+        return QuarterTurn{0, int(frame.sine)};
+    }
+    return std::nullopt;
+}
+
+template <bool Alpha>
+void copyQuarterTurn(const TPNGObject& source, TPNGObject& destination, const RotationFrame& frame,
+                     QuarterTurn turn) {
+    const int width = destination.width();
+    for (int y = 0; y < destination.height(); ++y) {
+        const int ty = 2 * (y - frame.centreY) + 1;
+        quint8* colour = destination.scanline(y);
+        quint8* alpha = Alpha ? destination.alphaScanline(y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            const int tx = 2 * (x - frame.centreX) + 1;
+            // qint64: the sums of two sides and a centre may pass 2^31.
+            const qint64 ix = (qint64(tx) * turn.cosine - qint64(ty) * turn.sine - 1) / 2 +
+                              frame.centreX - frame.offsetX;
+            const qint64 iy = (qint64(tx) * turn.sine + qint64(ty) * turn.cosine - 1) / 2 +
+                              frame.centreY - frame.offsetY;
+            if (ix < 0 || ix >= frame.sourceWidth || iy < 0 || iy >= frame.sourceHeight) {
+                continue; // stays blank
+            }
+            const quint8* from = source.scanline(int(iy)) + 3 * ix;
+            std::copy(from, from + 3, colour + 3 * x);
+            if constexpr (Alpha) {
+                alpha[x] = source.alphaScanline(int(iy))[ix];
+            }
+        }
+    }
+}
+
 } // namespace
 
 void ScalePicture(TPNGObject& picture, int newWidth, int newHeight) {
@@ -320,29 +400,63 @@ void RotatePicture(TPNGObject& picture, long double angle) {
     RotatePicture(picture, angle, 0);
 }
 
-void RotatePicture(TPNGObject& picture, long double angle, int threadCount) {
+namespace {
+
+RotationFrame rotationFrame(QSize pictureSize, long double angle) {
+    const QSize canvas = RotatedSize(pictureSize, angle);
+    const long double theta = -angle * pi / halfTurnDegrees;
+    return {pictureSize.width(),
+            pictureSize.height(),
+            canvas.width(),
+            canvas.height(),
+            canvas.width() / 2,
+            canvas.height() / 2,
+            (canvas.width() - pictureSize.width()) / 2,
+            (canvas.height() - pictureSize.height()) / 2,
+            double(std::sin(theta)),
+            double(std::cos(theta))};
+}
+
+// quarterTurns: whether turns that only move pixels may take the copy.
+void rotate(TPNGObject& picture, long double angle, int threadCount, bool quarterTurns) {
     if (!isTruecolour8(picture)) {
         throw AppError(QStringLiteral("Only COLOR_RGBALPHA and COLOR_RGB formats are supported"));
     }
-    const QSize size = RotatedSize(picture, angle);
+    const RotationFrame frame = rotationFrame(QSize(picture.width(), picture.height()), angle);
     TPNGObject destination =
-        TPNGObject::createBlank(picture.colorType(), 8, size.width(), size.height());
-    const long double theta = -angle * pi / halfTurnDegrees;
-    const RotationFrame frame{picture.width(),
-                              picture.height(),
-                              size.width() / 2,
-                              size.height() / 2,
-                              (size.width() - picture.width()) / 2,
-                              (size.height() - picture.height()) / 2,
-                              double(std::sin(theta)),
-                              double(std::cos(theta))};
+        TPNGObject::createBlank(picture.colorType(), 8, frame.canvasWidth, frame.canvasHeight);
     const bool alpha = picture.hasAlpha();
-    runRowsInParallel(size.height(), size.width(), threadCount, [&](int firstRow, int endRow) {
+    const std::optional<QuarterTurn> quarter =
+        quarterTurns ? asQuarterTurn(angle, frame) : std::nullopt;
+    if (quarter) {
         if (alpha) {
-            rotateRows<true>(picture, destination, frame, firstRow, endRow);
+            copyQuarterTurn<true>(picture, destination, frame, *quarter);
         } else {
-            rotateRows<false>(picture, destination, frame, firstRow, endRow);
+            copyQuarterTurn<false>(picture, destination, frame, *quarter);
         }
-    });
+    } else {
+        runRowsInParallel(frame.canvasHeight, frame.canvasWidth, threadCount,
+                          [&](int firstRow, int endRow) {
+                              if (alpha) {
+                                  rotateRows<true>(picture, destination, frame, firstRow, endRow);
+                              } else {
+                                  rotateRows<false>(picture, destination, frame, firstRow, endRow);
+                              }
+                          });
+    }
     picture = std::move(destination);
+}
+
+} // namespace
+
+void RotatePicture(TPNGObject& picture, long double angle, int threadCount) {
+    rotate(picture, angle, threadCount, true);
+}
+
+void RotatePictureByArithmetic(TPNGObject& picture, long double angle, int threadCount) {
+    rotate(picture, angle, threadCount, false);
+}
+
+bool RotatesByCopying(QSize pictureSize, long double angle) {
+    return asQuarterTurn(angle, rotationFrame(pictureSize, angle)).has_value();
 }

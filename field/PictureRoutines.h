@@ -22,3 +22,10 @@ QSize RotatedSize(QSize pictureSize, long double angle);
 // keeps the work on the calling thread. The result does not depend on it.
 void ScalePicture(TPNGObject& picture, int newWidth, int newHeight, int threadCount);
 void RotatePicture(TPNGObject& picture, long double angle, int threadCount);
+
+// RotatePicture without its shortcut for quarter turns: every pixel through
+// the interpolation. The quarter-turn copy is checked against it.
+void RotatePictureByArithmetic(TPNGObject& picture, long double angle, int threadCount = 0);
+// Whether RotatePicture turns a picture of this size by this angle by moving
+// whole pixels, without interpolating.
+bool RotatesByCopying(QSize pictureSize, long double angle);

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -151,6 +152,18 @@ TPNGObject literalScale(const TPNGObject& source, int newWidth, int newHeight) {
     return destination;
 }
 
+// The top-left width x height corner of a larger picture.
+TPNGObject cornerOf(const TPNGObject& picture, int width, int height) {
+    TPNGObject corner = TPNGObject::createBlank(picture.colorType(), 8, width, height);
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(picture.scanline(y), 3 * width, corner.scanline(y));
+        if (picture.hasAlpha()) {
+            std::copy_n(picture.alphaScanline(y), width, corner.alphaScanline(y));
+        }
+    }
+    return corner;
+}
+
 QByteArray encodePng(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -180,6 +193,10 @@ private Q_SLOTS:
     void rotateFourByFourPutsLeftColumnOnTop();
     void rotateBy45LeavesCornersBlank_data();
     void rotateBy45LeavesCornersBlank();
+    void quarterTurnsCopyWhatTheArithmeticGives_data();
+    void quarterTurnsCopyWhatTheArithmeticGives();
+    void otherAnglesAreInterpolated_data();
+    void otherAnglesAreInterpolated();
 
     void scaleTwoByTwoSamplesQuarterPositions_data();
     void scaleTwoByTwoSamplesQuarterPositions();
@@ -392,6 +409,83 @@ void PicturesTest::rotateBy45LeavesCornersBlank() {
     // The four corner triangles make up about half the canvas.
     const double blankShare = double(blankCount) / (picture.width() * picture.height());
     QVERIFY2(std::abs(blankShare - 0.5) < 0.02, qPrintable(QString::number(blankShare)));
+}
+
+void PicturesTest::quarterTurnsCopyWhatTheArithmeticGives_data() {
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<QList<QSize>>("sizes");
+    QTest::addColumn<QList<int>>("angles");
+
+    QList<QSize> squares;
+    for (int side = 1; side <= 600; ++side) {
+        squares.append(QSize(side, side));
+    }
+    // Odd and even sides in both directions, the figure pictures, and slivers
+    // long enough for the residue to tip the canvas a pixel wider
+    // (1000 x 1 at 270 degrees is turned onto 2 x 1000).
+    const QList<QSize> oblongs = {
+        {1, 2},    {2, 1},     {2, 3},      {3, 2},      {4, 7},      {7, 4},     {37, 64},
+        {64, 37},  {100, 101}, {101, 100},  {185, 500},  {500, 185},  {599, 600}, {1, 600},
+        {600, 1},  {1000, 1},  {1, 1000},   {3000, 1},   {1, 3000},   {5000, 2},  {2, 5000},
+        {1023, 7}, {7, 1023},  {1200, 601}, {601, 1200}, {3256, 263}, {263, 3256}};
+    const QList<int> quarters = {90, 180, 270, 360};
+    const QList<int> moreTurns = {0, 90, 180, 270, 360, 450, 720, -90, -180, -270};
+    QTest::newRow("RGB squares 1 to 600") << false << squares << quarters;
+    QTest::newRow("RGBA squares 1 to 600") << true << squares << quarters;
+    QTest::newRow("RGB oblongs") << false << oblongs << moreTurns;
+    QTest::newRow("RGBA oblongs") << true << oblongs << moreTurns;
+}
+
+void PicturesTest::quarterTurnsCopyWhatTheArithmeticGives() {
+    QFETCH(bool, alpha);
+    QFETCH(QList<QSize>, sizes);
+    QFETCH(QList<int>, angles);
+    // Pictures up to 600 x 600 are corners of one noise picture; making each
+    // afresh would take longer than turning them.
+    const TPNGObject noise = noisyPicture(alpha, 600, 600);
+    for (const QSize& size : sizes) {
+        const TPNGObject source = size.width() <= 600 && size.height() <= 600
+                                      ? cornerOf(noise, size.width(), size.height())
+                                      : noisyPicture(alpha, size.width(), size.height());
+        for (const int angle : angles) {
+            const auto what = [&] {
+                return QStringLiteral("%1x%2 at %3: ")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(angle);
+            };
+            if (!RotatesByCopying(size, angle)) {
+                QFAIL(qPrintable(what() + QStringLiteral("not copied")));
+            }
+            TPNGObject copied = source;
+            RotatePicture(copied, angle);
+            TPNGObject computed = source;
+            RotatePictureByArithmetic(computed, angle);
+            // Spelled out rather than QVERIFY2, which would describe every
+            // equal pair too.
+            if (!(copied == computed)) {
+                QFAIL(qPrintable(what() + describeFirstDifference(copied, computed)));
+            }
+        }
+    }
+}
+
+void PicturesTest::otherAnglesAreInterpolated_data() {
+    QTest::addColumn<double>("angle");
+
+    QTest::newRow("45") << 45.0;
+    QTest::newRow("135") << 135.0;
+    QTest::newRow("a hair past 90") << 90.000001;
+    QTest::newRow("a hair short of 180") << 179.999999;
+    // A multiple of 90 so large that its sine and cosine are nowhere near
+    // 0 and 1 any more.
+    QTest::newRow("90 x 10^17") << 9e18;
+}
+
+void PicturesTest::otherAnglesAreInterpolated() {
+    QFETCH(double, angle);
+    QVERIFY(!RotatesByCopying(QSize(185, 185), angle));
+    QVERIFY(!RotatesByCopying(QSize(500, 300), angle));
 }
 
 void PicturesTest::scaleTwoByTwoSamplesQuarterPositions_data() {

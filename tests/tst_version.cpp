@@ -14,6 +14,19 @@ private Q_SLOTS:
                 .hasMatch(),
             qPrintable(text));
     }
+
+    void buildWithoutVersionReportsZeros_data() {
+        QTest::addColumn<QString>("compiledIn");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QString() << QStringLiteral("0.0.0.0");
+        QTest::newRow("four parts") << QStringLiteral("1.2.2.2") << QStringLiteral("1.2.2.2");
+    }
+
+    void buildWithoutVersionReportsZeros() {
+        QFETCH(QString, compiledIn);
+        QFETCH(QString, expected);
+        QCOMPARE(versionTextFrom(compiledIn), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(VersionTest)
