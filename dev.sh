@@ -12,7 +12,7 @@ BUILD_DIR=${QV_BUILD_DIR:-build}
 PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-    libzip-dev libsodium-dev
+    libzip-dev libsodium-dev libjpeg-dev
     fonts-liberation fontconfig
     xvfb xauth xdotool x11-utils
 )

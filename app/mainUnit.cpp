@@ -10,6 +10,8 @@
 #include "app/WidgetColours.h"
 #include "app/utilsUnit.h"
 #include "assets/Artwork.h"
+#include "editing/ExportComposer.h"
+#include "editing/ExportRenderCache.h"
 #include "editing/MasterPictures.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
@@ -129,6 +131,7 @@ void TmainForm::loadHiddenPictures() {
     FieldMilLegend = loadArtwork(QStringLiteral("FieldMilLegend.png"));
     FieldMakerMark = loadArtwork(QStringLiteral("FieldMakerMark.png"));
     exportLogoImage = loadArtwork(QStringLiteral("exportLogoImage.png"));
+    ExportComposer::prepareLogo(ExportRenderCache::of(this), exportLogoImage);
     deleteButtonImage = QImage(QStringLiteral(":/art/deleteButton.png"));
     rotateButtonImage = QImage(QStringLiteral(":/art/rotateButton.png"));
 }

@@ -1,12 +1,17 @@
 // Times the field export (composing the 4100 x 2900 canvas and writing it as
 // a JPEG file) for 0, 40 and 512 figures against the floor measured in the
 // same run: writing the bare canvas with only the field plan through the
-// same encoder. Prints the median of several runs, the ratio to the floor and
-// the memory: the process's peak resident size during the runs and the
-// export's own part of it, the rise above what the process held before (the
-// artwork and every figure's own full-size picture).
+// same encoder. Each layout is exported cold, with an empty render cache as
+// on the first export after the figures appear all at once, and warm, with
+// the cache the main window fills in the background as figures are placed
+// and turned, once that background work has finished. Prints the median of
+// several runs, the ratio to the floor and the memory: the process's peak
+// resident size during the runs and the export's own part of it, the rise
+// above what the process held before (the artwork, every figure's own
+// full-size picture and, warm, the cache).
 
 #include "editing/ExportComposer.h"
+#include "editing/ExportRenderCache.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/JpegFileWriter.h"
 #include "editing/MasterPictures.h"
@@ -157,7 +162,7 @@ private:
 };
 
 void printRow(const char* name, const Timing& timing, double floorMs) {
-    std::printf("%-32s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor   peak %5.1f MB, "
+    std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor   peak %5.1f MB, "
                 "export's own %5.1f MB\n",
                 name, timing.medianMs, timing.fastestMs, timing.medianCpuMs,
                 timing.medianMs / floorMs, double(timing.peakKb) / 1024.0,
@@ -179,21 +184,44 @@ int main(int argc, char* argv[]) {
 
     std::printf("field export, median of %d runs, %d cores\n", runs, QThread::idealThreadCount());
 
-    const TPNGObject none;
-    const QImage bare = ExportComposer::compose({}, {plan, none, none});
-    const Timing floor = timeRuns([&] { JpegFileWriter::write(bare, path); });
+    const Timing floor = [&] {
+        // Dropped once timed: the export never holds a second canvas.
+        const TPNGObject none;
+        const QImage bare = ExportComposer::compose({}, {plan, none, none});
+        return timeRuns([&] { JpegFileWriter::write(bare, path); });
+    }();
     printRow("floor: bare canvas with the plan", floor, floor.medianMs);
 
-    const auto timeExport = [&](const ExportLayout& layout) {
-        return timeRuns([&] {
-            const QImage canvas = ExportComposer::compose(layout, artwork);
-            JpegFileWriter::write(canvas, path);
-        });
-    };
     LayoutMaker maker(masters);
     for (const int count : {0, 40, 512}) {
-        const QByteArray name = "compose + write, " + QByteArray::number(count) + " figures";
-        printRow(name.constData(), timeExport(maker.make(count, logo)), floor.medianMs);
+        const ExportLayout layout = maker.make(count, logo);
+        const QByteArray cold = QByteArray::number(count) + " figures, cold (empty cache)";
+        const Timing coldTiming = timeRuns([&] {
+            ExportRenderCache cache;
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow(cold.constData(), coldTiming, floor.medianMs);
+
+        ExportRenderCache cache;
+        QElapsedTimer preparing;
+        preparing.start();
+        // What the main window asks for as the figures are placed and turned.
+        ExportComposer::prepareLogo(cache, logo);
+        for (const ExportFigure& figure : layout.figures) {
+            ExportComposer::prepareFigure(cache, *figure.picture, figure.rotationStep, figure.width,
+                                          figure.height);
+        }
+        cache.waitUntilIdle();
+        const double preparedMs = double(preparing.nsecsElapsed()) / 1e6;
+        const QByteArray warm = QByteArray::number(count) + " figures, warm (prepared cache)";
+        const Timing warmTiming = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow(warm.constData(), warmTiming, floor.medianMs);
+        std::printf("%34s cache: %d pictures, %.1f MB held; made in the background in %.0f ms\n",
+                    "", cache.renderCount(), double(cache.bytesHeld()) / (1 << 20), preparedMs);
     }
     return 0;
 }

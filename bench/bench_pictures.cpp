@@ -1,6 +1,7 @@
 // Times the picture routines on the calls the program makes most: the field
-// plan shrunk to its screen size at start, a figure turned by 45 degrees, and
-// the export's turn-then-enlarge of one figure. Prints the median of several
+// plan shrunk to its screen size at start, a figure turned by 45 degrees and
+// by 90 (copied, and for comparison interpolated), and the export's
+// turn-then-enlarge of one figure. Prints the median of several
 // runs, per call and per destination pixel, with every core and with one.
 
 #include "field/PictureRoutines.h"
@@ -78,6 +79,11 @@ int main() {
     const TPNGObject figure = makeNoisyPicture(PngColorType::RGBA, 500, 500);
     report("RGBA 500x500 turned by 45 degrees (708x708)", figure,
            [](TPNGObject& p, int threads) { RotatePicture(p, 45, threads); });
+
+    report("RGBA 500x500 turned by 90 degrees (copied)", figure,
+           [](TPNGObject& p, int threads) { RotatePicture(p, 90, threads); });
+    report("RGBA 500x500 turned by 90, every pixel computed", figure,
+           [](TPNGObject& p, int threads) { RotatePictureByArithmetic(p, 90, threads); });
 
     const TPNGObject small = makeNoisyPicture(PngColorType::RGBA, 185, 185);
     report("RGBA 185x185 turned 45, scaled to 240x240", small, [](TPNGObject& p, int threads) {

@@ -2,6 +2,8 @@
 #include "app/mainUnit.h"
 
 #include "app/AppError.h"
+#include "editing/ExportComposer.h"
+#include "editing/ExportRenderCache.h"
 #include "editing/FileChoosers.h"
 
 #include <QFileInfo>
@@ -16,6 +18,7 @@ void TmainForm::openExportLogoImageBtnClick() {
         // Kept as 8-bit truecolour whatever kind of PNG it was, so that the
         // export can always scale and draw it.
         exportLogoImage = TPNGObject::loadFromFile(path).toTruecolour();
+        ExportComposer::prepareLogo(ExportRenderCache::of(this), exportLogoImage);
     } catch (const std::exception&) {
         throw AppError(QStringLiteral("Error try loading this image :("));
     }

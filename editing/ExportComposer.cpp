@@ -1,8 +1,11 @@
 #include "editing/ExportComposer.h"
 
 #include "app/AppError.h"
+#include "editing/BandPipeline.h"
 #include "editing/ExportRenderCache.h"
 #include "editing/ExportRenderer.h"
+#include "editing/HugePageBuffer.h"
+#include "editing/JpegEncoder.h"
 #include "field/RowParallel.h"
 
 #include <QFont>
@@ -11,6 +14,8 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QtAlgorithms>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -22,10 +27,6 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -75,52 +76,72 @@ TextMask renderText(const QString& text, const QFont& font) {
 }
 
 // The canvas as raw rows, so that threads drawing different rows never touch
-// the QImage object itself.
+// the QImage object itself; or one band of them, firstRow at bits.
 struct CanvasRows {
     uchar* bits;
     qsizetype stride;
     int width;
-    int height;
+    int firstRow = 0;
 
-    uchar* row(int y) const { return bits + qsizetype(y) * stride; }
+    uchar* row(int y) const { return bits + qsizetype(y - firstRow) * stride; }
 };
 
 inline quint8 mix(int over, int under, int alpha) {
     return quint8((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
-// Opaque stretches, the whole field plan among them, are copied in one go.
+// The end of the run of alpha values equal to value that starts at from,
+// eight at a time: the field plan alone has 8.6 million opaque pixels and
+// the figures' corners as many clear ones.
+int runEnd(const quint8* alpha, int from, int count, quint8 value) {
+    const quint64 pattern = 0x0101010101010101ULL * value;
+    int i = from;
+    for (; i + 8 <= count; i += 8) {
+        quint64 eight;
+        std::memcpy(&eight, alpha + i, 8);
+        if (const quint64 differing = qFromLittleEndian(eight) ^ pattern) {
+            return i + qCountTrailingZeroBits(differing) / 8;
+        }
+    }
+    while (i < count && alpha[i] == value) {
+        ++i;
+    }
+    return i;
+}
+
+// Opaque stretches are copied in one go and clear ones skipped.
 void blendPictureRow(uchar* out, const quint8* colour, const quint8* alpha, int count) {
     if (!alpha) {
         std::memcpy(out, colour, std::size_t(count) * 3);
         return;
     }
     for (int i = 0; i < count;) {
-        int opaqueEnd = i;
-        while (opaqueEnd < count && alpha[opaqueEnd] == 255) {
-            ++opaqueEnd;
-        }
-        if (opaqueEnd > i) {
-            std::memcpy(out + 3 * i, colour + 3 * i, std::size_t(opaqueEnd - i) * 3);
-            i = opaqueEnd;
-            continue;
-        }
-        if (const int a = alpha[i]) {
+        if (alpha[i] == 255) {
+            const int end = runEnd(alpha, i, count, 255);
+            std::memcpy(out + 3 * i, colour + 3 * i, std::size_t(end - i) * 3);
+            i = end;
+        } else if (alpha[i] == 0) {
+            i = runEnd(alpha, i, count, 0);
+        } else {
             for (int c = 0; c < 3; ++c) {
-                out[3 * i + c] = mix(colour[3 * i + c], out[3 * i + c], a);
+                out[3 * i + c] = mix(colour[3 * i + c], out[3 * i + c], alpha[i]);
             }
+            ++i;
         }
-        ++i;
     }
 }
 
+// A text mask is mostly margin and the gaps between strokes.
 void darkenRow(uchar* out, const uchar* coverage, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (const int a = coverage[i]) {
-            for (int c = 0; c < 3; ++c) {
-                out[3 * i + c] = mix(0, out[3 * i + c], a);
-            }
+    for (int i = 0; i < count;) {
+        if (coverage[i] == 0) {
+            i = runEnd(coverage, i, count, 0);
+            continue;
         }
+        for (int c = 0; c < 3; ++c) {
+            out[3 * i + c] = mix(0, out[3 * i + c], coverage[i]);
+        }
+        ++i;
     }
 }
 
@@ -303,7 +324,8 @@ struct TurnGroup {
         const TPNGObject& source = sources[first.source];
         // Odd steps interpolate onto a canvas about twice the source; the
         // others copy pixels or nothing.
-        qint64 total = first.key.step % 2 != 0 ? 2 * qint64(source.width()) * source.height() : 0;
+        const bool interpolated = first.key.step > 0 && first.key.step % 2 != 0;
+        qint64 total = interpolated ? 2 * qint64(source.width()) * source.height() : 0;
         for (const Render* render : renders) {
             total += qint64(render->key.width) * render->key.height;
         }
@@ -461,6 +483,11 @@ private:
     }
 
     // Each distinct text is rendered once; std::map keeps the masks in place.
+    // Rendered afresh every export, here on the calling thread and in drawing
+    // order: how Qt antialiases the large titles depends on the texts the
+    // thread drew before (after an export with figure codes the name comes
+    // out a shade different), so masks kept from an earlier export, or made
+    // on another thread, would change the picture.
     const TextMask& keepText(const QString& text, const QFont& font) {
         const auto key = std::make_pair(font.pixelSize(), text);
         auto found = texts.find(key);
@@ -480,42 +507,17 @@ private:
     std::map<std::pair<int, QString>, TextMask> texts;
 };
 
-#ifdef Q_OS_LINUX
-// A fresh canvas is faulted in page by page on its first touch: 9000 faults
-// of 4 KB, which on a virtual machine cost more than drawing the whole
-// picture. In huge pages it takes a few dozen.
-std::optional<QImage> allocateInHugePages(QSize size) {
-    constexpr std::size_t hugePage = std::size_t(2) << 20;
+QImage allocateCanvas(QSize size) {
     const qsizetype stride = (qsizetype(size.width()) * 3 + 3) & ~qsizetype(3);
-    const std::size_t bytes =
-        (std::size_t(stride) * std::size_t(size.height()) + hugePage - 1) / hugePage * hugePage;
-    void* buffer = std::aligned_alloc(hugePage, bytes);
-    if (!buffer) {
-        return std::nullopt;
-    }
-    madvise(buffer, bytes, MADV_HUGEPAGE);
+    HugePageBuffer buffer(std::size_t(stride) * std::size_t(size.height()));
     // The image frees the buffer when its last copy goes.
     QImage image(
-        static_cast<uchar*>(buffer), size.width(), size.height(), stride, QImage::Format_RGB888,
-        [](void* data) { std::free(data); }, buffer);
-    if (image.isNull()) {
-        std::free(buffer);
-        return std::nullopt;
-    }
-    return image;
-}
-#endif
-
-QImage allocateCanvas(QSize size) {
-#ifdef Q_OS_LINUX
-    if (std::optional<QImage> image = allocateInHugePages(size)) {
-        return *std::move(image);
-    }
-#endif
-    QImage image(size, QImage::Format_RGB888);
+        buffer.data(), size.width(), size.height(), stride, QImage::Format_RGB888,
+        [](void* data) { std::free(data); }, buffer.data());
     if (image.isNull()) {
         throw AppError(QStringLiteral("Not enough memory for the picture"));
     }
+    buffer.release();
     return image;
 }
 
@@ -527,8 +529,9 @@ int ExportComposer::scaleToPlan(int fieldValue) {
     return int(std::nearbyint(double(fieldValue) * double(exportScale)));
 }
 
-QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& artwork,
-                               const Progress& progress, ExportRenderCache* cache) {
+void ExportComposer::composeWith(const ExportLayout& layout, const ExportArtwork& artwork,
+                                 const Progress& progress, ExportRenderCache* cache,
+                                 const DrawAll& drawAll) {
     CompositionPlan plan(layout, artwork);
     RenderList& renders = plan.renders();
     const int total = int(renders.renders.size()) + 1;
@@ -537,18 +540,45 @@ QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& 
             progress(done, total);
         }
     });
-
-    QImage canvas = allocateCanvas(canvasSize);
     const std::vector<Stamp> stamps = plan.stamps();
-    const CanvasRows rows{canvas.bits(), canvas.bytesPerLine(), canvas.width(), canvas.height()};
     // Every band draws everything clipped to its own rows, so the bands may
-    // run at once and still give the pixels of a single pass.
-    runRowsInParallel(rows.height, rows.width, 0,
-                      [&](int firstRow, int endRow) { drawBand(rows, stamps, firstRow, endRow); });
+    // be drawn at once and in any order and still give the pixels of a
+    // single pass.
+    drawAll([&](uchar* rows, qsizetype stride, int firstRow, int endRow) {
+        drawBand({rows, stride, canvasSize.width(), firstRow}, stamps, firstRow, endRow);
+    });
     if (progress) {
         progress(total, total);
     }
+}
+
+QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& artwork,
+                               const Progress& progress, ExportRenderCache* cache) {
+    QImage canvas;
+    composeWith(layout, artwork, progress, cache, [&](const DrawBand& drawRows) {
+        canvas = allocateCanvas(canvasSize);
+        uchar* const bits = canvas.bits();
+        const qsizetype stride = canvas.bytesPerLine();
+        runRowsInParallel(canvas.height(), canvas.width(), 0, [&](int firstRow, int endRow) {
+            drawRows(bits + firstRow * stride, stride, firstRow, endRow);
+        });
+    });
     return canvas;
+}
+
+QByteArray ExportComposer::composeJpeg(const ExportLayout& layout, const ExportArtwork& artwork,
+                                       const Progress& progress, ExportRenderCache* cache) {
+    // The density every QImage starts with, which compose's canvas carries.
+    const QImage densityOfACanvas(1, 1, QImage::Format_RGB888);
+    JpegEncoder encoder(canvasSize, densityOfACanvas.dotsPerMeterX(),
+                        densityOfACanvas.dotsPerMeterY());
+    composeWith(layout, artwork, progress, cache, [&](const DrawBand& drawRows) {
+        BandPipeline::run(canvasSize.height(), qsizetype(canvasSize.width()) * 3, pipelineBandRows,
+                          drawRows, [&](const uchar* rows, qsizetype stride, int count) {
+                              encoder.addRows(rows, stride, count);
+                          });
+    });
+    return encoder.finish();
 }
 
 ExportRenderKey ExportComposer::figureKey(const TPNGObject& picture, int step, int boxWidth,

@@ -3,6 +3,7 @@
 #include "editing/ExportLayout.h"
 #include "editing/ExportRenderer.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
@@ -32,6 +33,15 @@ public:
     static QImage compose(const ExportLayout& layout, const ExportArtwork& artwork,
                           const Progress& progress = {}, ExportRenderCache* cache = nullptr);
 
+    // The same picture encoded as the JPEG file the export saves (the bytes
+    // JpegFileWriter::encode makes of compose's canvas), drawn band by band
+    // while the encoder takes the bands already drawn. Never holds the
+    // whole canvas. Throws AppError as compose does, or when the encoder
+    // fails.
+    static QByteArray composeJpeg(const ExportLayout& layout, const ExportArtwork& artwork,
+                                  const Progress& progress = {},
+                                  ExportRenderCache* cache = nullptr);
+
     // The picture the export draws for a figure with this full-size picture,
     // rotation step and box on the screen.
     static ExportRenderKey figureKey(const TPNGObject& picture, int step, int boxWidth,
@@ -45,4 +55,18 @@ public:
 
     // R(value x exportScale): to the nearest integer, halves to the even one.
     static int scaleToPlan(int fieldValue);
+
+private:
+    // Rows of the canvas drawn into memory at rows, as BandPipeline::Draw.
+    using DrawBand = std::function<void(uchar* rows, qsizetype stride, int firstRow, int endRow)>;
+    // Gets every row of the canvas drawn with the DrawBand it is given.
+    using DrawAll = std::function<void(const DrawBand& drawRows)>;
+
+    // Rows per band of composeJpeg: a band of 4100-pixel rows (394 KB)
+    // stays in the cache from its drawing to its encoding.
+    static constexpr int pipelineBandRows = 32;
+
+    static void composeWith(const ExportLayout& layout, const ExportArtwork& artwork,
+                            const Progress& progress, ExportRenderCache* cache,
+                            const DrawAll& drawAll);
 };

@@ -78,6 +78,11 @@ void ExportRenderCache::waitUntilIdle() {
     idle_.wait(lock, [this] { return !working_; });
 }
 
+int ExportRenderCache::waitingCount() const {
+    const std::lock_guard lock(lock_);
+    return int(waiting_.size());
+}
+
 qint64 ExportRenderCache::bytesHeld() const {
     const std::lock_guard lock(lock_);
     return bytesHeld_;

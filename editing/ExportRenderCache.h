@@ -25,8 +25,9 @@
 class ExportRenderCache : public QObject {
     Q_OBJECT
 public:
-    // All 144 figure pictures of the built-in kinds (18 kinds, 8 steps) at
-    // their placed sizes take about 44 MB, their sources 6 MB.
+    // Every picture the built-in kinds can need (18 kinds at 8 steps, 128
+    // distinct as two pairs of kinds share picture and size) takes 46 MB
+    // with the sources; the rest leaves room for logos.
     static constexpr qint64 defaultByteLimit = qint64(64) << 20;
 
     explicit ExportRenderCache(QObject* parent = nullptr, qint64 byteLimit = defaultByteLimit);
@@ -56,6 +57,8 @@ public:
 
     // Returns once nothing waits or runs.
     void waitUntilIdle();
+    // Renders asked for and not yet started.
+    int waitingCount() const;
     qint64 byteLimit() const { return byteLimit_; }
     qint64 bytesHeld() const;
     int renderCount() const;

@@ -54,11 +54,13 @@ void TmainForm::exportFieldBtnClick() {
         }
     }
 
-    QImage canvas;
+    // Encoded while it is drawn, on both cores; only the bytes wait for the
+    // file name.
+    QByteArray jpeg;
     try {
         const BusyCursor busy;
-        canvas = ExportComposer::compose(layout, {FieldMil(), FieldMilLegend, FieldMakerMark}, {},
-                                         &ExportRenderCache::of(this));
+        jpeg = ExportComposer::composeJpeg(layout, {FieldMil(), FieldMilLegend, FieldMakerMark}, {},
+                                           &ExportRenderCache::of(this));
     } catch (const AppError& e) {
         ErrorDisplay::show(kSaveFailed + e.text());
         return;
@@ -71,7 +73,7 @@ void TmainForm::exportFieldBtnClick() {
     }
     try {
         const BusyCursor busy;
-        JpegFileWriter::write(canvas, path);
+        JpegFileWriter::writeEncoded(jpeg, path);
     } catch (const AppError& e) {
         ErrorDisplay::show(kSaveFailed + e.text());
     }

@@ -13,8 +13,7 @@
 #include <QLabel>
 #include <memory>
 
-TFieldFigure* TmainForm::createFieldFigure()
-{
+TFieldFigure* TmainForm::createFieldFigure() {
     if (fieldFigures.size() >= maxFigures) {
         return nullptr;
     }
@@ -39,8 +38,7 @@ TFieldFigure* TmainForm::createFieldFigure()
     return fieldFigures.last();
 }
 
-void TmainForm::addFieldFigure(QObject* button)
-{
+void TmainForm::addFieldFigure(QObject* button) {
     if (fieldFigures.size() >= maxFigures) {
         return;
     }
@@ -67,23 +65,20 @@ void TmainForm::addFieldFigure(QObject* button)
                                   figure->figureHeight());
 }
 
-void TmainForm::packFiguresList()
-{
+void TmainForm::packFiguresList() {
     if (!fieldFigures.isEmpty()) {
         fieldFigures.removeAll(nullptr);
     }
     updateFiguresCounter();
 }
 
-void TmainForm::updateFiguresCounter()
-{
+void TmainForm::updateFiguresCounter() {
     const QString count = QString::number(fieldFigures.size());
     popupPnlInside->FiguresCounterLbl->setText(QStringLiteral(" ") + count);
     setStatusLabel(QStringLiteral("Количество фигур: ") + count);
 }
 
-void TmainForm::onFieldFigureDelete(TFieldFigure* figure)
-{
+void TmainForm::onFieldFigureDelete(TFieldFigure* figure) {
     const QString name = figure->figureName();
     for (TFieldFigure*& entry : fieldFigures) {
         if (entry != nullptr && entry->figureName() == name) {
@@ -93,8 +88,7 @@ void TmainForm::onFieldFigureDelete(TFieldFigure* figure)
     packFiguresList();
 }
 
-void TmainForm::deleteAllFiguresClick()
-{
+void TmainForm::deleteAllFiguresClick() {
     if (fieldFigures.isEmpty()) {
         return;
     }

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
 namespace {
@@ -23,24 +22,28 @@ void checkPlace(const QString& path) {
     }
 }
 
-void encode(const QImage& canvas, QSaveFile& file) {
+} // namespace
+
+QByteArray JpegFileWriter::encode(const QImage& canvas) {
+    if (canvas.isNull()) {
+        fail(QStringLiteral("нет изображения"));
+    }
     // RGB888 goes to the encoder row by row as it is; anything else, grey
     // included, is widened first so that the file is always in colour.
     const QImage rgb = canvas.format() == QImage::Format_RGB888
                            ? canvas
                            : canvas.convertToFormat(QImage::Format_RGB888);
-    QImageWriter writer(&file, "jpg");
-    writer.setQuality(JpegFileWriter::quality);
-    writer.setOptimizedWrite(false);
-    writer.setProgressiveScanWrite(false);
-    if (!writer.write(rgb)) {
-        fail(QStringLiteral("не удалось записать файл (%1)").arg(writer.errorString()));
-    }
+    JpegEncoder encoder(rgb.size(), rgb.dotsPerMeterX(), rgb.dotsPerMeterY());
+    encoder.addRows(rgb.constBits(), rgb.bytesPerLine(), rgb.height());
+    return encoder.finish();
 }
 
-} // namespace
-
 void JpegFileWriter::write(const QImage& canvas, const QString& path) {
+    checkPlace(path);
+    writeEncoded(encode(canvas), path);
+}
+
+void JpegFileWriter::writeEncoded(const QByteArray& jpeg, const QString& path) {
     checkPlace(path);
     // QSaveFile writes to a temporary file beside the target and renames it
     // into place on commit; dropped uncommitted, it removes the temporary.
@@ -48,8 +51,7 @@ void JpegFileWriter::write(const QImage& canvas, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("не удалось создать файл (%1)").arg(file.errorString()));
     }
-    encode(canvas, file);
-    if (!file.commit()) {
+    if (file.write(jpeg) != jpeg.size() || !file.commit()) {
         fail(QStringLiteral("не удалось записать файл (%1)").arg(file.errorString()));
     }
 }

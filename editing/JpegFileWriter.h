@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editing/JpegEncoder.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -9,9 +12,15 @@
 // so a failed save leaves neither a half-written file nor a damaged older one.
 class JpegFileWriter {
 public:
-    static constexpr int quality = 100;
+    static constexpr int quality = JpegEncoder::quality;
 
     // Throws AppError with a short Russian reason when the file cannot be
     // written; nothing at path is changed then.
     static void write(const QImage& canvas, const QString& path);
+    // The same for a file already encoded (JpegEncoder, encode).
+    static void writeEncoded(const QByteArray& jpeg, const QString& path);
+
+    // The file's bytes: what write puts at path. Throws AppError for a null
+    // canvas or when the encoder fails.
+    static QByteArray encode(const QImage& canvas);
 };

@@ -1,6 +1,8 @@
 #include "field/TFieldFigure.h"
 
 #include "app/AppError.h"
+#include "editing/ExportComposer.h"
+#include "editing/ExportRenderCache.h"
 #include "field/PictureRoutines.h"
 #include "field/TFieldImage.h"
 #include "field/TFieldView.h"
@@ -377,4 +379,8 @@ void TFieldFigure::rotateBy(quint8 steps) {
     figureImage->clearPicture();
     figureImage->setPicture(turned);
     setSize(static_cast<quint16>(figureWidth()), static_cast<quint16>(figureHeight()), false);
+    // The export will need this figure drawn at its new turn: prepare it in
+    // the background while the user goes on editing.
+    ExportComposer::prepareFigure(ExportRenderCache::of(mainWindow), sourcePicture, rotation,
+                                  figureWidth(), figureHeight());
 }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QtGlobal>
 
-
 // The colour type byte of a PNG header.
 enum class PngColorType : int { Grey = 0, RGB = 2, Palette = 3, GreyAlpha = 4, RGBA = 6 };
 

@@ -1,14 +1,20 @@
 #include "app/AppError.h"
+#include "editing/BandPipeline.h"
 #include "editing/ExportComposer.h"
+#include "editing/ExportRenderCache.h"
+#include "editing/FigureCatalogue.h"
 #include "editing/JpegFileWriter.h"
+#include "editing/MasterPictures.h"
 #include "field/PictureRoutines.h"
 #include "field/TPNGObject.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -17,6 +23,9 @@
 
 #include <cmath>
 #include <functional>
+#include <list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,11 +120,11 @@ int planValue(int fieldValue) {
     return int(std::nearbyint(fieldValue * 2.5));
 }
 
-// The picture as the export must draw it: turned, then scaled to 2.5 times
-// the figure's box.
+// The picture as the export must draw it: turned, every pixel interpolated,
+// then scaled to 2.5 times the figure's box.
 TPNGObject expectedFigure(const TPNGObject& source, int step, int width, int height) {
     TPNGObject picture = source;
-    RotatePicture(picture, step * 45.0L);
+    RotatePictureByArithmetic(picture, step * 45.0L);
     ScalePicture(picture, planValue(width), planValue(height));
     return picture;
 }
@@ -244,6 +253,21 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// What Qt's own image writer makes of the canvas with the export's settings.
+QByteArray imageWriterBytes(const QImage& canvas) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(100);
+    writer.setOptimizedWrite(false);
+    writer.setProgressiveScanWrite(false);
+    if (!writer.write(canvas.convertToFormat(QImage::Format_RGB888))) {
+        qFatal("the image writer failed");
+    }
+    return bytes;
+}
+
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
@@ -338,7 +362,8 @@ private Q_SLOTS:
 
     void turnedFiguresMatchTheirReference() {
         // Steps 0 to 7 of one picture, a copy of it and a second picture with
-        // the same size, step and box: none may borrow another's render.
+        // the same size, step and box: none may borrow another's render. The
+        // same picture and step in other boxes share the turn, not the scaling.
         const TPNGObject first = noisyPicture(PngColorType::RGB, 36, 36, 1);
         const TPNGObject copyOfFirst = first;
         const TPNGObject second = noisyPicture(PngColorType::RGB, 36, 36, 2);
@@ -347,26 +372,30 @@ private Q_SLOTS:
             const TPNGObject* source;
             int step;
             int left;
+            int side;
         };
+        // An odd step enlarges the box.
+        const auto sideFor = [](int step) { return step % 2 == 0 ? 36 : 51; };
         std::vector<Placed> placed;
         for (int step = 0; step < 8; ++step) {
-            placed.push_back({&first, step, 100 + 60 * step});
+            placed.push_back({&first, step, 100 + 60 * step, sideFor(step)});
         }
-        placed.push_back({&copyOfFirst, 3, 700});
-        placed.push_back({&second, 3, 760});
-        placed.push_back({&clearEdged, 1, 820});
-        placed.push_back({&clearEdged, 2, 880});
+        placed.push_back({&copyOfFirst, 3, 700, 51});
+        placed.push_back({&second, 3, 760, 51});
+        placed.push_back({&clearEdged, 1, 820, 51});
+        placed.push_back({&clearEdged, 2, 880, 36});
+        placed.push_back({&first, 3, 940, 63});
+        placed.push_back({&copyOfFirst, 2, 1010, 45});
 
         ExportLayout layout;
         for (const Placed& p : placed) {
-            const int side = p.step % 2 == 0 ? 36 : 51; // an odd step enlarges the box
-            layout.figures.push_back(figureAt(*p.source, p.left, 200, side, side, quint8(p.step)));
+            layout.figures.push_back(
+                figureAt(*p.source, p.left, 200, p.side, p.side, quint8(p.step)));
         }
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
 
         for (const Placed& p : placed) {
-            const int side = p.step % 2 == 0 ? 36 : 51;
-            verifyPictureAt(canvas, expectedFigure(*p.source, p.step, side, side),
+            verifyPictureAt(canvas, expectedFigure(*p.source, p.step, p.side, p.side),
                             422 + planValue(p.left) + 2, 268 + planValue(200) + 2);
             if (QTest::currentTestFailed()) {
                 QFAIL(qPrintable(
@@ -511,6 +540,136 @@ private Q_SLOTS:
         }
     }
 
+    void warmAndColdCompositionsAreIdentical() {
+        // Every kind at every step in its placed box, each figure with its
+        // own copy of the master picture as placed figures have.
+        const MasterPictures masters;
+        const TPNGObject logo = noisyPicture(PngColorType::RGBA, 435, 435, 6);
+        std::list<TPNGObject> pictures;
+        ExportLayout layout;
+        layout.logo = &logo;
+        for (const FigureKind& kind : FigureCatalogue::kinds()) {
+            for (int step = 0; step < 8; ++step) {
+                const int slot = int(layout.figures.size());
+                // An odd step enlarges the box to the diagonal.
+                const int side = step % 2 == 0
+                                     ? kind.size
+                                     : int(std::nearbyint(std::sqrt(2.0 * kind.size * kind.size)));
+                pictures.push_back(masters.picture(QString::fromLatin1(kind.pictureName)));
+                layout.figures.push_back(figureAt(pictures.back(), 60 + 100 * (slot % 12),
+                                                  60 + 75 * (slot / 12), side, side, quint8(step),
+                                                  QString::fromLatin1(kind.code)));
+            }
+        }
+        const QImage uncached = ExportComposer::compose(layout, clear.refs());
+
+        // Cold: an empty cache, which keeps what the composition makes.
+        ExportRenderCache kept;
+        QCOMPARE(ExportComposer::compose(layout, clear.refs(), {}, &kept), uncached);
+        QCOMPARE(ExportComposer::compose(layout, clear.refs(), {}, &kept), uncached);
+
+        // Warm: made in the background as the figures were placed.
+        ExportRenderCache prepared;
+        ExportComposer::prepareLogo(prepared, logo);
+        for (const ExportFigure& figure : layout.figures) {
+            ExportComposer::prepareFigure(prepared, *figure.picture, figure.rotationStep,
+                                          figure.width, figure.height);
+        }
+        prepared.waitUntilIdle();
+        QCOMPARE(prepared.renderCount(), kept.renderCount());
+        QList<QPair<int, int>> reports;
+        const QImage warm = ExportComposer::compose(
+            layout, clear.refs(),
+            [&](int done, int total) {
+                reports.append({done, total});
+            },
+            &prepared);
+        QCOMPARE(warm, uncached);
+        // Nothing was left to make: the only report is the finished drawing.
+        QCOMPARE(reports.size(), 1);
+    }
+
+    void compositionTakesAndLeavesCachedPictures() {
+        const TPNGObject cached = solidPicture(40, 40, red);
+        const TPNGObject made = noisyPicture(PngColorType::RGBA, 40, 40, 8);
+        ExportRenderCache cache;
+        // Not what the export would make of it, so that it shows where it is drawn.
+        cache.keep(ExportComposer::figureKey(cached, 0, 36, 36), cached,
+                   solidPicture(90, 90, blue));
+        ExportLayout layout;
+        layout.figures.push_back(figureAt(cached, 606, 314, 36, 36));
+        layout.figures.push_back(figureAt(made, 100, 100, 51, 51, 3));
+        const QImage canvas = ExportComposer::compose(layout, clear.refs(), {}, &cache);
+
+        QCOMPARE(boundsOf(canvas, blue), QRect(1939, 1055, 90, 90));
+        QVERIFY(boundsOf(canvas, red).isNull());
+        const std::optional<TPNGObject> left =
+            cache.lookup(ExportComposer::figureKey(made, 3, 51, 51));
+        QVERIFY(left.has_value());
+        QVERIFY(*left == expectedFigure(made, 3, 51, 51));
+    }
+
+    void cacheDropsTheLeastRecentlyUsed() {
+        // 100 x 100 RGBA: 40000 bytes each, the source counted once.
+        const TPNGObject source = solidPicture(100, 100, red);
+        const TPNGObject render = solidPicture(100, 100, blue);
+        const auto keyOf = [&](int step) { return ExportRenderer::keyFor(source, step, 100, 100); };
+        ExportRenderCache cache(nullptr, 3 * 40000);
+        cache.keep(keyOf(0), source, render);
+        cache.keep(keyOf(1), source, render);
+        QCOMPARE(cache.bytesHeld(), qint64(3 * 40000));
+        QVERIFY(cache.lookup(keyOf(0)).has_value()); // now the most recently used
+
+        cache.keep(keyOf(2), source, render);
+        QCOMPARE(cache.renderCount(), 2);
+        QCOMPARE(cache.bytesHeld(), qint64(3 * 40000));
+        QVERIFY(!cache.lookup(keyOf(1)).has_value());
+        QVERIFY(cache.lookup(keyOf(0)).has_value());
+        QVERIFY(*cache.lookup(keyOf(2)) == render);
+
+        // A picture larger than the whole limit is not kept and drops nothing.
+        const TPNGObject large = solidPicture(200, 200, blue);
+        cache.keep(ExportRenderer::keyFor(source, 3, 200, 200), source, large);
+        QVERIFY(!cache.lookup(ExportRenderer::keyFor(source, 3, 200, 200)).has_value());
+        QCOMPARE(cache.renderCount(), 2);
+
+        // A second source is counted too, and its own render makes room for
+        // both by dropping the two oldest.
+        const TPNGObject other = solidPicture(50, 50, red);
+        cache.keep(ExportRenderer::keyFor(other, 0, 100, 100), other, render);
+        QCOMPARE(cache.renderCount(), 1);
+        QCOMPARE(cache.bytesHeld(), qint64(40000 + 10000));
+    }
+
+    void refusedPicturesAreNotPrepared() {
+        const TPNGObject grey = TPNGObject::createBlank(PngColorType::Grey, 8, 20, 20);
+        ExportRenderCache cache;
+        ExportComposer::prepareFigure(cache, grey, 1, 36, 36);
+        ExportComposer::prepareLogo(cache, grey);
+        cache.waitUntilIdle();
+        QCOMPARE(cache.renderCount(), 0);
+        QCOMPARE(cache.bytesHeld(), qint64(0));
+    }
+
+    void destroyingTheCacheStopsItsBackgroundWork() {
+        TPNGObject large = noisyPicture(PngColorType::RGBA, 1500, 1500, 9);
+        auto cache = std::make_unique<ExportRenderCache>();
+        for (const int step : {1, 3, 5, 7}) {
+            cache->prepare(ExportRenderer::keyFor(large, step, 900, 900), large);
+        }
+        // Each takes a good fraction of a second: once the first has left the
+        // waiting list it is still being made when the cache goes.
+        while (cache->waitingCount() == 4) {
+            QThread::yieldCurrentThread();
+        }
+        cache.reset();
+
+        // Neither the render that was running nor those dropped keep the
+        // picture: writing to it no longer has to copy shared storage.
+        const quint8* const shared = std::as_const(large).scanline(0);
+        QCOMPARE(large.scanline(0), shared);
+    }
+
     void writesBaselineColourJpegAtFullQuality_data() {
         QTest::addColumn<QImage>("canvas");
 
@@ -547,6 +706,130 @@ private Q_SLOTS:
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(reader.size(), QSize(4100, 2900));
+    }
+
+    void encoderWritesTheImageWritersBytes_data() {
+        QTest::addColumn<QImage>("canvas");
+
+        const TPNGObject picture = noisyPicture(PngColorType::RGBA, 185, 185, 10);
+        ExportLayout layout;
+        layout.figures.push_back(figureAt(picture, 606, 314, 51, 51, 1, QStringLiteral("C")));
+        layout.eventName = QStringLiteral("Название события");
+        QTest::newRow("export canvas") << ExportComposer::compose(layout, clear.refs());
+        // Sides that end in part of a block, and noise that fills the file.
+        QTest::newRow("noise 37 x 23") << noisyPicture(PngColorType::RGB, 37, 23, 11)
+                                              .toQImage()
+                                              .convertToFormat(QImage::Format_RGB888);
+        QImage grey(64, 48, QImage::Format_Grayscale8);
+        grey.fill(77);
+        QTest::newRow("grey canvas") << grey;
+        QImage dense(40, 40, QImage::Format_RGB888);
+        dense.fill(Qt::darkRed);
+        dense.setDotsPerMeterX(11811); // 300 per inch
+        dense.setDotsPerMeterY(4000);  // 40 per centimetre
+        QTest::newRow("other density") << dense;
+    }
+
+    void encoderWritesTheImageWritersBytes() {
+        QFETCH(QImage, canvas);
+        QCOMPARE(JpegFileWriter::encode(canvas), imageWriterBytes(canvas));
+    }
+
+    void composedJpegIsTheEncodedCanvas() {
+        const TPNGObject plan = noisyPicture(PngColorType::RGBA, 3256, 2632, 12);
+        const TPNGObject legend = solidPicture(284, 2061, {200, 10, 200});
+        const TPNGObject mark = solidPicture(418, 496, {10, 200, 200});
+        const TPNGObject figure = noisyPicture(PngColorType::RGBA, 185, 185, 13);
+        const TPNGObject logo = noisyPicture(PngColorType::RGBA, 435, 435, 14);
+        ExportLayout layout;
+        layout.logo = &logo;
+        layout.eventName = QStringLiteral("Кубок Весны");
+        layout.eventLocation = QStringLiteral("12 мая, Казань");
+        for (int i = 0; i < 24; ++i) {
+            const int step = i % 8;
+            const int side = step % 2 == 0 ? 40 : 57;
+            layout.figures.push_back(figureAt(figure, 60 + 50 * i, 60 + 37 * i, side, side,
+                                              quint8(step), QStringLiteral("MT")));
+        }
+        const ExportArtwork artwork{plan, legend, mark};
+        const QByteArray expected =
+            JpegFileWriter::encode(ExportComposer::compose(layout, artwork));
+        QCOMPARE(ExportComposer::composeJpeg(layout, artwork), expected);
+        ExportRenderCache cache;
+        QCOMPARE(ExportComposer::composeJpeg(layout, artwork, {}, &cache), expected);
+        QCOMPARE(ExportComposer::composeJpeg(layout, artwork, {}, &cache), expected);
+    }
+
+    void pipelineHandsOverEveryRowInOrder_data() {
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("bandRows");
+
+        QTest::newRow("one band") << 20 << 32;
+        QTest::newRow("a part band at the end") << 1000 << 32;
+        QTest::newRow("rows of one") << 97 << 1;
+        QTest::newRow("the canvas") << 2900 << 32;
+    }
+
+    void pipelineHandsOverEveryRowInOrder() {
+        QFETCH(int, rowCount);
+        QFETCH(int, bandRows);
+        // Each row is filled with its number, slowly enough that drawing
+        // and consuming overlap.
+        constexpr qsizetype rowBytes = 3000;
+        QList<int> consumed;
+        bool intact = true;
+        BandPipeline::run(
+            rowCount, rowBytes, bandRows,
+            [](uchar* rows, qsizetype stride, int firstRow, int endRow) {
+                for (int row = firstRow; row < endRow; ++row) {
+                    for (qsizetype i = 0; i < rowBytes; ++i) {
+                        rows[(row - firstRow) * stride + i] = uchar((row * 7 + i) % 251);
+                    }
+                }
+            },
+            [&](const uchar* rows, qsizetype stride, int count) {
+                for (int k = 0; k < count; ++k) {
+                    const int row = int(consumed.size());
+                    for (qsizetype i = 0; i < rowBytes; ++i) {
+                        intact = intact && rows[k * stride + i] == uchar((row * 7 + i) % 251);
+                    }
+                    consumed.append(row);
+                }
+            });
+        QCOMPARE(consumed.size(), rowCount);
+        QVERIFY(intact);
+    }
+
+    void pipelineFailuresReachTheCaller_data() {
+        QTest::addColumn<bool>("inDrawing");
+        QTest::newRow("drawing fails") << true;
+        QTest::newRow("consuming fails") << false;
+    }
+
+    void pipelineFailuresReachTheCaller() {
+        QFETCH(bool, inDrawing);
+        int consumedRows = 0;
+        try {
+            BandPipeline::run(
+                2900, 300, 32,
+                [&](uchar*, qsizetype, int firstRow, int) {
+                    if (inDrawing && firstRow == 32 * 40) {
+                        throw AppError(QStringLiteral("drawing failed"));
+                    }
+                },
+                [&](const uchar*, qsizetype, int count) {
+                    if (!inDrawing && consumedRows >= 32 * 40) {
+                        throw AppError(QStringLiteral("consuming failed"));
+                    }
+                    consumedRows += count;
+                });
+            QFAIL("the failure was lost");
+        } catch (const AppError& error) {
+            QCOMPARE(error.text(), inDrawing ? QStringLiteral("drawing failed")
+                                             : QStringLiteral("consuming failed"));
+        }
+        // Nothing after the failed band is handed over.
+        QCOMPARE(consumedRows, 32 * 40);
     }
 
     void writesExactlyTheChosenPath_data() {
