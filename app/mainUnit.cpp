@@ -318,8 +318,8 @@ void TmainForm::startUpdateThread() {
 }
 
 void TmainForm::resizeEvent(QResizeEvent* event) {
+    // The frame repaints its outline on every resize by itself.
     QWidget::resizeEvent(event);
-    update();
     FormResize();
 }
 

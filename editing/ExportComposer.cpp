@@ -1,6 +1,7 @@
 #include "editing/ExportComposer.h"
 
 #include "app/AppError.h"
+#include "app/PixelFont.h"
 #include "editing/BandPipeline.h"
 #include "editing/ExportRenderCache.h"
 #include "editing/ExportRenderer.h"
@@ -42,9 +43,7 @@ constexpr int captionPixels = 47;
 constexpr int figureShift = 2;
 
 QFont exportFont(int pixelSize) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
+    QFont font = arialFont(pixelSize, true);
     // Texts are centred on the plain sum of their advances; kerning pairs
     // would draw them narrower than they were measured.
     font.setKerning(false);

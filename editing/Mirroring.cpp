@@ -57,11 +57,10 @@ void TmainForm::mirrorFieldBtnClick() {
             }
             copy->loadFromPicture(*info.Picture);
             copy->figureCaption(info.Code);
-            copy->figureLeft(MirrorMath::mirroredLeft(x, w, axis) - scrollBox->scrollX());
             copy->setSize(info.Width, info.Height, true);
             copy->rotationStep(MirrorMath::turnForCopy(source->rotationStep(), code == kElbowCode));
-            // Turning re-centres the box; the copy's final box must be the
-            // exact reflection of the source's, also when turning enlarged it.
+            // Placed after turning, which re-centres and may enlarge the box:
+            // the copy's final box is the exact reflection of the source's.
             copy->figureLeft(MirrorMath::mirroredLeft(x, copy->figureWidth(), axis) -
                              scrollBox->scrollX());
             copy->figureTop(source->figureTop());
