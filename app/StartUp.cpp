@@ -1,13 +1,14 @@
 #include "app/StartUp.h"
 
 #include "BuildSettings.h"
-#include "app/AppError.h"
-#include "app/ErrorDisplay.h"
+#include "app/ErrorMessageBox.h"
 #include "app/TaboutForm.h"
 #include "app/ThelpQvForm.h"
 #include "app/TsplashForm.h"
-#include "app/utilsUnit.h"
 #include "assets/Artwork.h"
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
+#include "base/utilsUnit.h"
 #include "settings/TAppConfig.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ StartUp::StartUp(MainWindowFactory mainWindowFactory, ShutdownHook shutdownHook)
 StartUp::~StartUp() = default;
 
 int StartUp::run() {
+    ErrorMessageBox::install();
     appConfig = std::make_unique<TAppConfig>();
     std::optional<QString> failure;
     try {

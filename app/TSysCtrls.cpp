@@ -1,10 +1,11 @@
 #include "app/TSysCtrls.h"
 
-#include "app/PixelFont.h"
-#include "app/WidgetColours.h"
+#include "base/PixelFont.h"
+#include "widgets/WidgetColours.h"
 
-#include "app/AppError.h"
-#include "app/ErrorDisplay.h"
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
+#include "base/GuardedConnect.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,10 +36,9 @@ TSysCtrls* createButton(QWidget* parent, const ButtonLayout& layout,
     button->setColor(QColor(sysBtnColor));
     button->setFont(arialFont(11, true));
     setTextColour(button, Qt::white);
-    QObject::connect(button, &TSysCtrls::clicked, button,
-                     [onClick = std::move(onClick)] { guardUiEvent(onClick); });
-    button->onMouseEnter = &TSysCtrls::paintHoverColor;
-    button->onMouseLeave = &TSysCtrls::paintNormalColor;
+    connectGuarded(button, &TSysCtrls::clicked, button, std::move(onClick));
+    connectGuarded(button, &TSysCtrls::onMouseEnter, button, &TSysCtrls::paintHoverColor);
+    connectGuarded(button, &TSysCtrls::onMouseLeave, button, &TSysCtrls::paintNormalColor);
     return button;
 }
 
@@ -82,8 +82,7 @@ void TSysCtrls::pointerEntered() {
     if (mouseInside)
         return;
     mouseInside = true;
-    if (onMouseEnter)
-        onMouseEnter(this);
+    Q_EMIT onMouseEnter(this);
 }
 
 void TSysCtrls::pointerLeft() {
@@ -94,8 +93,7 @@ void TSysCtrls::pointerLeft() {
     if (QApplication::widgetAt(QCursor::pos()) == this)
         return;
     mouseInside = false;
-    if (onMouseLeave)
-        onMouseLeave(this);
+    Q_EMIT onMouseLeave(this);
 }
 
 void TSysCtrls::paintEvent(QPaintEvent* /*event*/) {

@@ -19,12 +19,8 @@ inline constexpr char closeBtnCaption[] = "Закрыть";
 class TSysCtrls : public QWidget {
     Q_OBJECT
 public:
-    using Handler = std::function<void(QObject* sender)>;
-
     explicit TSysCtrls(QWidget* parent);
 
-    Handler onMouseLeave;
-    Handler onMouseEnter;
     bool mouseInside = false;
 
     QString text() const { return caption; }
@@ -45,6 +41,9 @@ public:
 
 Q_SIGNALS:
     void clicked();
+    // The pointer notifications, the button itself as sender.
+    void onMouseLeave(QObject* sender);
+    void onMouseEnter(QObject* sender);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

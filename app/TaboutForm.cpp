@@ -1,12 +1,12 @@
 #include "app/TaboutForm.h"
 
 #include "BuildSettings.h"
-#include "app/PixelFont.h"
-#include "app/TClickLabel.h"
-#include "app/WidgetColours.h"
 #include "app/WindowFrameRules.h"
-#include "app/utilsUnit.h"
 #include "assets/Artwork.h"
+#include "base/PixelFont.h"
+#include "base/utilsUnit.h"
+#include "widgets/TClickLabel.h"
+#include "widgets/WidgetColours.h"
 
 #include <QGuiApplication>
 #include <QIcon>

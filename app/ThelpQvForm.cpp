@@ -1,11 +1,11 @@
 #include "app/ThelpQvForm.h"
 
-#include "app/PixelFont.h"
+#include "base/PixelFont.h"
 
-#include "app/TPNGButton.h"
 #include "app/WindowFrameRules.h"
 #include "assets/Artwork.h"
 #include "settings/TAppConfig.h"
+#include "widgets/TPNGButton.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "widgets/WidgetColours.h"
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
 #include <QtGui/qrgb.h>
 
 // The borderless main window's frame rules, free of any window: which zone
@@ -14,7 +16,7 @@ inline constexpr bool allowResize = true;
 // When true, the window gets the system's drop shadow.
 inline constexpr bool useDropShadow = false;
 // The painted outline, in the caption bar's colour.
-inline constexpr QRgb frameColor = qRgb(58, 58, 58);
+inline constexpr QRgb frameColor = captionGrey;
 inline constexpr int frameOutlineWidth = 2;
 inline constexpr QSize formMinimumSize{590, 520};
 

@@ -1,29 +1,35 @@
 #include "app/mainUnit.h"
 
+#include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
-#include "app/ErrorDisplay.h"
-#include "app/PixelFont.h"
-#include "app/TClickLabel.h"
+#include "app/ErrorMessageBox.h"
 #include "app/TFiguresScroller.h"
-#include "app/TPNGButton.h"
 #include "app/TSysCtrls.h"
-#include "app/WidgetColours.h"
-#include "app/utilsUnit.h"
 #include "assets/Artwork.h"
-#include "editing/ExportComposer.h"
-#include "editing/ExportRenderCache.h"
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
+#include "base/GuardedConnect.h"
+#include "base/PixelFont.h"
+#include "base/utilsUnit.h"
+#include "editing/FieldExporter.h"
+#include "editing/FileChoosers.h"
 #include "editing/MasterPictures.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
+#include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
+#include "widgets/TClickLabel.h"
+#include "widgets/TPNGButton.h"
+#include "widgets/WidgetColours.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFuture>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,7 +41,7 @@
 
 namespace {
 
-const QColor kCaptionColour(58, 58, 58);
+const QColor kCaptionColour(captionGrey);
 constexpr int kCaptionHeight = 61;
 constexpr int kRightBlockWidth = 138;
 constexpr int kVersionHeight = 29;
@@ -56,15 +62,32 @@ QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, 
     return label;
 }
 
-TPNGObject loadArtwork(const QString& name) {
-    return TPNGObject::loadFromFile(QStringLiteral(":/art/") + name);
+TPNGObject loadArtwork(const char* path) {
+    return TPNGObject::loadFromFile(QString::fromLatin1(path));
 }
+
+// Re-enables the window however a long command ends.
+class DisabledWindow {
+public:
+    explicit DisabledWindow(QWidget* window) : window_(window) { window_->setEnabled(false); }
+    ~DisabledWindow() { window_->setEnabled(true); }
+    DisabledWindow(const DisabledWindow&) = delete;
+    DisabledWindow& operator=(const DisabledWindow&) = delete;
+
+private:
+    QWidget* window_;
+};
 
 } // namespace
 
 TmainForm::TmainForm(Options options, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)),
-      frame_(new BorderlessFrame(this)), field(std::make_unique<TField>()) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      masterPictures(std::make_unique<MasterPictures>()),
+      registry_(std::make_unique<FigureRegistry>(*masterPictures)),
+      fieldFigures(registry_->figures()), options_(std::move(options)),
+      frame_(new BorderlessFrame(this)), exporter_(std::make_unique<FieldExporter>(*registry_)),
+      field(std::make_unique<TField>()) {
+    ErrorMessageBox::install();
     setObjectName(QStringLiteral("mainForm"));
     setWindowTitle(applicationTitle());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
@@ -80,6 +103,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildWorkArea();
     buildBanner();
     buildToolsPanel();
+    connectRegistry();
     registerFrameWidgets();
     // A failure while the window sets itself up is shown, and the window
     // opens all the same.
@@ -125,15 +149,15 @@ void TmainForm::loadHiddenPictures() {
     // Decoding the full-size field plan (34 MB of pixels) would take most of
     // the start; only the export needs it, so it is decoded on the side
     // while the window shows a display-size copy.
-    fieldPlanLoading_ =
-        QtConcurrent::run([] { return loadArtwork(QStringLiteral("FieldMil.png")); });
-    masterPictures = std::make_unique<MasterPictures>();
-    FieldMilLegend = loadArtwork(QStringLiteral("FieldMilLegend.png"));
-    FieldMakerMark = loadArtwork(QStringLiteral("FieldMakerMark.png"));
-    exportLogoImage = loadArtwork(QStringLiteral("exportLogoImage.png"));
-    ExportComposer::prepareLogo(ExportRenderCache::of(this), exportLogoImage);
-    deleteButtonImage = QImage(QStringLiteral(":/art/deleteButton.png"));
-    rotateButtonImage = QImage(QStringLiteral(":/art/rotateButton.png"));
+    fieldPlanLoading_ = QtConcurrent::run([] { return loadArtwork(qv::art::kFieldMil); });
+    FieldMilLegend = loadArtwork(qv::art::kFieldMilLegend);
+    FieldMakerMark = loadArtwork(qv::art::kFieldMakerMark);
+    exportLogoImage = loadArtwork(qv::art::kExportLogoImage);
+    exporter_->prepareLogo(exportLogoImage);
+    connect(this, &TmainForm::exportLogoChanged, exporter_.get(),
+            [this] { exporter_->prepareLogo(exportLogoImage); });
+    deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
+    rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
 }
 
 const TPNGObject& TmainForm::FieldMil() {
@@ -186,14 +210,13 @@ void TmainForm::buildWorkArea() {
     toolsBtn = new TPNGButton(ToolsExtPnl);
     toolsBtn->setObjectName(QStringLiteral("toolsBtn"));
     toolsBtn->setGeometry(0, 18, kToolsBlockWidth, 35);
-    toolsBtn->setPictures(QImage(QStringLiteral(":/art/toolsBtn.png")),
-                          QImage(QStringLiteral(":/art/toolsBtnHover.png")));
-    connect(toolsBtn, &QAbstractButton::clicked, this,
-            [this] { guardUiEvent([this] { toolsBtnClick(); }); });
+    toolsBtn->setPictures(QImage(QString::fromLatin1(qv::art::kToolsButton)),
+                          QImage(QString::fromLatin1(qv::art::kToolsButtonHover)));
+    connectGuarded(toolsBtn, &QAbstractButton::clicked, this, [this] { toolsBtnClick(); });
 
     scrollBox = new TFieldView(mainPanel);
     scrollBox->setObjectName(QStringLiteral("scrollBox"));
-    scrollBox->setWheelHandler([this](QWheelEvent* event) { handleWheel(event); });
+    connect(scrollBox, &TFieldView::wheelTurned, this, &TmainForm::handleWheel);
     fieldImage = new TImageItem(scrollBox);
     fieldImage->setName(QStringLiteral("fieldImage"));
 
@@ -212,8 +235,7 @@ void TmainForm::buildToolbar() {
     figuresBar->resize(kToolbarSize);
     int x = 0;
     for (const int kindNumber : FigureCatalogue::toolbarOrder()) {
-        const FigureKind& kind =
-            FigureCatalogue::kinds().at(static_cast<std::size_t>(kindNumber - 1));
+        const FigureKind& kind = qv::kinds::kindByNumber(kindNumber);
         auto* button = new QToolButton(figuresBar);
         const QString name = QString::fromLatin1(kind.buttonName);
         button->setObjectName(name);
@@ -222,10 +244,10 @@ void TmainForm::buildToolbar() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setIconSize(kToolbarIconSize);
-        button->setIcon(QIcon(QStringLiteral(":/art/icons/") + name + QStringLiteral(".png")));
+        button->setIcon(QIcon(qv::art::toolbarIconPath(name)));
         button->setGeometry(x, 2, kToolbarButtonSide, kToolbarButtonSide);
-        connect(button, &QToolButton::clicked, this,
-                [this, button] { guardUiEvent([this, button] { addFieldFigure(button); }); });
+        connectGuarded(button, &QToolButton::clicked, this,
+                       [this, button] { addFieldFigure(button); });
         figureButtons.append(button);
         x += kToolbarButtonSide;
     }
@@ -240,10 +262,9 @@ void TmainForm::buildBanner() {
     banner2 = new TClickLabel(adPanel);
     banner2->setObjectName(QStringLiteral("banner2"));
     banner2->setGeometry(QRect(QPoint(0, 0), kBannerSize));
-    banner2->setPixmap(QPixmap(QStringLiteral(":/art/banner2.jpg")));
+    banner2->setPixmap(QPixmap(QString::fromLatin1(qv::art::kBanner)));
     banner2->setCursor(Qt::PointingHandCursor);
-    connect(banner2, &TClickLabel::clicked, this,
-            [this] { guardUiEvent([this] { banner2Click(); }); });
+    connectGuarded(banner2, &TClickLabel::clicked, this, [this] { banner2Click(); });
 
     closeADlbl = new TClickLabel(QStringLiteral("Close"), adPanel);
     closeADlbl->setObjectName(QStringLiteral("closeADlbl"));
@@ -255,23 +276,22 @@ void TmainForm::buildBanner() {
     fillBackground(closeADlbl, Qt::black);
     setTextColour(closeADlbl, Qt::white);
     closeADlbl->setCursor(Qt::PointingHandCursor);
-    connect(closeADlbl, &TClickLabel::clicked, this,
-            [this] { guardUiEvent([this] { closeADlblClick(); }); });
+    connectGuarded(closeADlbl, &TClickLabel::clicked, this, [this] { closeADlblClick(); });
 }
 
 void TmainForm::buildToolsPanel() {
     popupPnlInside = new TToolsPanel(this);
     popupPnlInside->hide();
-    const auto wire = [this](QAbstractButton* button, void (TmainForm::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { guardUiEvent([this, handler] { (this->*handler)(); }); });
+    const auto wire = [this](void (TToolsPanel::*signal)(), void (TmainForm::*handler)()) {
+        connectGuarded(popupPnlInside, signal, this, [this, handler] { (this->*handler)(); });
     };
-    wire(popupPnlInside->mirrorFieldBtn, &TmainForm::mirrorFieldBtnClick);
-    wire(popupPnlInside->exportFieldBtn, &TmainForm::exportFieldBtnClick);
-    wire(popupPnlInside->clearFieldBtn, &TmainForm::deleteAllFiguresClick);
-    wire(popupPnlInside->openExportLogoImageBtn, &TmainForm::openExportLogoImageBtnClick);
-    connect(popupPnlInside->figuresHintTransperent, &QCheckBox::toggled, this,
-            [this] { guardUiEvent([this] { figuresHintTransperentClick(); }); });
+    wire(&TToolsPanel::mirrorClicked, &TmainForm::mirrorFieldBtnClick);
+    wire(&TToolsPanel::exportClicked, &TmainForm::exportFieldBtnClick);
+    wire(&TToolsPanel::clearClicked, &TmainForm::deleteAllFiguresClick);
+    wire(&TToolsPanel::logoClicked, &TmainForm::openExportLogoImageBtnClick);
+    connectGuarded(popupPnlInside, &TToolsPanel::labelModeToggled, this,
+                   [this] { figuresHintTransperentClick(); });
+    registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
 }
 
 void TmainForm::FormCreate() {
@@ -281,7 +301,7 @@ void TmainForm::FormCreate() {
         topPnlAppNameLbl->adjustSize();
     }
     const QIcon icon = QApplication::windowIcon().isNull()
-                           ? QIcon(QStringLiteral(":/art/appIcon256.png"))
+                           ? QIcon(QString::fromLatin1(qv::art::kAppIcon256))
                            : QApplication::windowIcon();
     topPnlAppIcon->setPixmap(icon.pixmap(QSize(kCaptionHeight, kCaptionHeight)));
     frame_->setMoveEnabled(!isMaximized());
@@ -352,7 +372,7 @@ void TmainForm::placeWorkAreaChildren() {
 }
 
 void TmainForm::setStatusLabel(const QString& text) {
-    statusLabel->setText(text.left(255));
+    statusLabel->setText(text.left(shortTextLength));
 }
 
 void TmainForm::closeForm() {
@@ -415,4 +435,140 @@ void TmainForm::ChangeUpdateStatus(const QString& message) {
 
 void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) const {
     FigureCatalogue::fillKindInfo(code, *masterPictures, info);
+}
+
+FigurePlacement TmainForm::figurePlacement() {
+    return {scrollBox,
+            fieldImage,
+            this,
+            layoutMargin,
+            static_cast<quint16>(topPnl->height() + toolsPnl->height()),
+            fieldSize,
+            playingAreaMargins,
+            deleteButtonImage,
+            rotateButtonImage};
+}
+
+void TmainForm::connectRegistry() {
+    registry_->setPlacement(figurePlacement());
+    connect(registry_.get(), &FigureRegistry::countChanged, this, &TmainForm::updateFiguresCounter);
+}
+
+TFieldFigure* TmainForm::createFieldFigure() {
+    // The caption bar's height may have changed since the window was built.
+    registry_->setPlacement(figurePlacement());
+    return registry_->create();
+}
+
+void TmainForm::addFieldFigure(QObject* button) {
+    if (registry_->isFull()) {
+        return;
+    }
+    registry_->setPlacement(figurePlacement());
+    const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
+    registry_->addKind(code.value_or(QString()),
+                       QPoint(scrollBox->width() / 2, scrollBox->height() / 2));
+}
+
+void TmainForm::packFiguresList() {
+    registry_->compact();
+}
+
+void TmainForm::updateFiguresCounter() {
+    const int count = registry_->count();
+    popupPnlInside->setFigureCount(count);
+    setStatusLabel(QStringLiteral("Количество фигур: ") + QString::number(count));
+}
+
+void TmainForm::onFieldFigureDelete(TFieldFigure* figure) {
+    registry_->remove(figure);
+}
+
+void TmainForm::deleteAllFiguresClick() {
+    if (fieldFigures.isEmpty()) {
+        return;
+    }
+    registry_->clear();
+    showToolsPanel(false);
+}
+
+void TmainForm::mirrorFieldBtnClick() {
+    if (fieldFigures.isEmpty()) {
+        return;
+    }
+    {
+        const DisabledWindow disabled(this);
+        registry_->mirrorLeftHalf([] { QCoreApplication::processEvents(); });
+    }
+    showToolsPanel(false);
+}
+
+void TmainForm::exportFieldBtnClick() {
+    showToolsPanel(false);
+    const std::vector<ExportFigure> figures = registry_->exportFigures();
+    if (figures.empty()) {
+        return;
+    }
+    ExportLayout layout;
+    layout.figures = figures;
+    layout.scrollX = scrollBox->scrollX();
+    layout.scrollY = scrollBox->scrollY();
+    layout.eventName = popupPnlInside->eventName();
+    layout.eventLocation = popupPnlInside->eventLocation();
+    layout.logo = &exportLogoImage;
+    exporter_->exportTo(layout, {FieldMil(), FieldMilLegend, FieldMakerMark}, [this] {
+        return options_.chooseExportFile ? options_.chooseExportFile(this)
+                                         : FileChoosers::askExportFile(this);
+    });
+}
+
+void TmainForm::openExportLogoImageBtnClick() {
+    const QString path =
+        options_.chooseLogoFile ? options_.chooseLogoFile(this) : FileChoosers::askLogoFile(this);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return;
+    }
+    try {
+        // Kept as 8-bit truecolour whatever kind of PNG it was, so that the
+        // export can always scale and draw it.
+        exportLogoImage = TPNGObject::loadFromFile(path).toTruecolour();
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try loading this image :("));
+    }
+    Q_EMIT exportLogoChanged();
+}
+
+void TmainForm::toolsBtnClick() {
+    showToolsPanel(!popupPnlInside->isVisible());
+}
+
+void TmainForm::showToolsPanel(bool visible) {
+    if (!visible) {
+        popupPnlInside->hide();
+        return;
+    }
+    if (popupPnlInside->parentWidget() != this) {
+        popupPnlInside->setParent(this);
+    }
+    popupPnlInside->show();
+    popupPnlInside->raise();
+    placeToolsPanel();
+}
+
+void TmainForm::placeToolsPanel() {
+    popupPnlInside->move(width() - layoutMargin - popupPnlInside->width(),
+                         topPnl->height() + toolsPnl->height());
+}
+
+void TmainForm::figuresHintTransperentClick() {
+    registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
+}
+
+void TmainForm::closeADlblClick() {
+    adPanel->hide();
+}
+
+void TmainForm::banner2Click() {
+    openUrl(QString::fromUtf8(qv::settings::kMakerUrl));
+    closeADlblClick();
 }

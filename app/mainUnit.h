@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/WindowFrameRules.h"
 #include "editing/FigureCatalogue.h"
-#include "field/TPNGObject.h"
+#include "editing/FigureRegistry.h"
+#include "field/pictures/TPNGObject.h"
 #include "update/TAppAutoUpdate.h"
 
 #include <QDialog>
@@ -29,6 +31,7 @@ class TImageItem;
 class TPNGButton;
 class TToolsPanel;
 class MasterPictures;
+class FieldExporter;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
@@ -44,18 +47,22 @@ struct TmainFormOptions {
 // row with the figure toolbar, the scrolling field area and the status line.
 class TmainForm : public QWidget {
     Q_OBJECT
+
+    // First, so that the figure list below can refer to the registry's.
+    std::unique_ptr<MasterPictures> masterPictures;
+    std::unique_ptr<FigureRegistry> registry_;
+
 public:
     using Options = TmainFormOptions;
 
     static constexpr quint8 layoutMargin = 2;
     static constexpr quint8 wheelScrollStep = 14;
-    static constexpr quint16 maxFigures = 512;
+    static constexpr quint16 maxFigures = FigureRegistry::maxFigures;
     static constexpr QSize initialSize{866, 615};
-    static constexpr QSize minimumWindowSize{590, 520};
+    static constexpr QSize minimumWindowSize = formMinimumSize;
     static constexpr QSize fieldSize{1300, 1051};
     static constexpr QMargins playingAreaMargins{53, 50, 18, 19};
     static constexpr int wheelNotch = 120;
-    static constexpr bool allowResize = true;
 
     explicit TmainForm(Options options = {}, QWidget* parent = nullptr);
     ~TmainForm() override;
@@ -102,8 +109,11 @@ public:
     void ChangeUpdateStatus(const QString& message);
     TAppAutoUpdate* updateThread() const { return UpdateThread; }
 
-    // The ordered figure list; entries may be empty for a moment.
-    QList<TFieldFigure*> fieldFigures;
+    // The ordered figure list (the registry's); entries may be empty for a
+    // moment.
+    QList<TFieldFigure*>& fieldFigures;
+    FigureRegistry& figureRegistry() { return *registry_; }
+    FieldExporter& fieldExporter() { return *exporter_; }
 
     // Elements.
     QWidget* topPnl;
@@ -149,6 +159,10 @@ public:
     bool moveEnabled() const;
     bool resizeEnabled() const;
 
+Q_SIGNALS:
+    // The export's logo was replaced.
+    void exportLogoChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -162,6 +176,8 @@ private:
     void loadHiddenPictures();
     void registerFrameWidgets();
     void placeWorkAreaChildren();
+    void connectRegistry();
+    FigurePlacement figurePlacement();
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);
 
@@ -170,7 +186,7 @@ private:
     std::optional<TPNGObject> fieldPlan_;
     BorderlessFrame* frame_;
     QPointer<TAppAutoUpdate> UpdateThread;
-    std::unique_ptr<MasterPictures> masterPictures;
+    std::unique_ptr<FieldExporter> exporter_;
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;

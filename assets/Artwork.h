@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <array>
-
 namespace qv::art {
 
 // Field plan and the other pictures the export composes.
@@ -51,24 +49,9 @@ inline constexpr int kSplashKeyRed = 128;
 inline constexpr int kSplashKeyGreen = 0;
 inline constexpr int kSplashKeyBlue = 128;
 
-// Master pictures of the figures, at ":/art/figures/<name>.png".
-inline constexpr std::array<const char*, 14> kMasterPictureNames{
-    "figureMT", "figureT", "figureC",  "figureTr",    "figureCk",  "figureMD",    "figureSB",
-    "figureMM", "figureE", "figureGM", "figureGMnew", "figureGMZ", "figureXfull", "figureXhalf"};
-
-// Toolbar buttons from left to right; each has an icon at ":/art/icons/<name>.png".
-inline constexpr std::array<const char*, 18> kToolbarButtonNames{
-    "addBrick",       "addMayaTemple", "addTemple",    "addCylinder", "addMZ",
-    "addGMZ",         "addTree",       "addCake",      "addTallCake", "addMediumDorito",
-    "addSmallDorito", "addMiniM",      "addSmallBeam", "addElbow",    "addGainM",
-    "addGainMnew",    "addXhalf",      "addXfull"};
-
-inline QString masterPicturePath(const QString& name) {
-    return QStringLiteral(":/art/figures/%1.png").arg(name);
-}
-
-inline QString toolbarIconPath(const QString& buttonName) {
-    return QStringLiteral(":/art/icons/%1.png").arg(buttonName);
-}
+// Master pictures of the figures and the toolbar's icons, named by the kind
+// table (editing/FigureKindTable.h).
+QString masterPicturePath(const QString& name);
+QString toolbarIconPath(const QString& buttonName);
 
 } // namespace qv::art

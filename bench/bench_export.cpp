@@ -10,12 +10,12 @@
 // above what the process held before (the artwork, every figure's own
 // full-size picture and, warm, the cache).
 
-#include "editing/ExportComposer.h"
-#include "editing/ExportRenderCache.h"
 #include "editing/FigureCatalogue.h"
-#include "editing/JpegFileWriter.h"
 #include "editing/MasterPictures.h"
-#include "field/TPNGObject.h"
+#include "editing/export/ExportComposer.h"
+#include "editing/export/ExportRenderCache.h"
+#include "editing/export/JpegFileWriter.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -98,7 +98,7 @@ void benchDragAndTurn() {
     counter.paints = 0;
 
     const double turn = medianMs(32, [&] {
-        figure->rotateButton()->onClick();
+        figure->rotateButton()->click();
         settle();
     });
     std::printf("figures on the field:        %d\n", int(window.fieldFigures.size()));

@@ -4,8 +4,8 @@
 // turn-then-enlarge of one figure. Prints the median of several
 // runs, per call and per destination pixel, with every core and with one.
 
-#include "field/PictureRoutines.h"
-#include "field/TPNGObject.h"
+#include "field/pictures/PictureRoutines.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

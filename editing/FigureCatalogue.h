@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/FigureKindTable.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -17,18 +19,11 @@ struct TFigureKindInfo {
     QString Code;
 };
 
-// One of the eighteen kinds of obstacle the toolbar offers.
-struct FigureKind {
-    int kindNumber;
-    const char* buttonName; // the toolbar button that adds the kind
-    const char* code;       // shown under a placed figure; the only record of its kind
-    quint16 size;           // width and height in field pixels
-    const char* pictureName;
-};
+using FigureKind = qv::kinds::FigureKind;
 
 class FigureCatalogue {
 public:
-    static constexpr int kindCount = 18;
+    static constexpr int kindCount = static_cast<int>(qv::kinds::kindCount);
 
     // The kinds in kind-number order (1 .. 18).
     static const std::array<FigureKind, kindCount>& kinds();
@@ -37,6 +32,13 @@ public:
     static const std::array<int, kindCount>& toolbarOrder();
 
     static std::optional<QString> codeForKindNumber(int kindNumber);
+
+    // The kind whose code equals code exactly, if any.
+    static const FigureKind* kindForCode(const QString& code);
+
+    // What the user reads for a kind: its Russian name and its code, e.g.
+    // "Малый дорито (SD)".
+    static QString displayName(const FigureKind& kind);
 
     // Fills info for the kind whose code equals code exactly (same length,
     // same letters, case-sensitive); leaves it untouched for any other text.

@@ -1,101 +1,223 @@
-// The figure registry of the main window: creating, placing, counting and
-// removing the figures on the field.
-#include "app/mainUnit.h"
+#include "editing/FigureRegistry.h"
 
-#include "app/AppError.h"
-#include "editing/ExportComposer.h"
-#include "editing/ExportRenderCache.h"
-#include "editing/TToolsPanel.h"
+#include "base/AppError.h"
+#include "editing/FigureCatalogue.h"
+#include "editing/MirrorMath.h"
+#include "editing/export/ExportLayout.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <memory>
 
-TFieldFigure* TmainForm::createFieldFigure() {
-    if (fieldFigures.size() >= maxFigures) {
+namespace {
+
+const QString kElbowCode = QStringLiteral("E");
+
+} // namespace
+
+FigureRegistry::FigureRegistry(const MasterPictures& masters, QObject* parent)
+    : QObject(parent), masters_(masters) {}
+
+FigureRegistry::~FigureRegistry() = default;
+
+void FigureRegistry::setLabelsTransparent(bool transparent) {
+    labelsTransparent_ = transparent;
+    for (TFieldFigure* figure : std::as_const(figures_)) {
+        if (figure != nullptr) {
+            figure->setNameTransparent(transparent);
+        }
+    }
+}
+
+TFieldFigure* FigureRegistry::create() {
+    if (isFull()) {
         return nullptr;
     }
-    fieldFigures.append(nullptr);
-    // Parented to the window: the window's end takes every figure still on
-    // the field with it.
-    auto* figure = new TFieldFigure(scrollBox, fieldImage, this);
-    figure->setParent(this);
-    fieldFigures.last() = figure;
+    figures_.append(nullptr);
+    auto* figure = new TFieldFigure(placement_.area, placement_.fieldImage, placement_.window);
+    // Owned by the window: the window's end takes every figure still on the
+    // field with it.
+    figure->setParent(placement_.window);
+    figures_.last() = figure;
     try {
-        figure->originX = layoutMargin;
-        figure->originY = static_cast<quint16>(topPnl->height() + toolsPnl->height());
-        figure->fieldMargins = playingAreaMargins;
-        figure->loadButtonImage(1, deleteButtonImage);
-        figure->loadButtonImage(0, rotateButtonImage);
-        figure->setNameTransparent(popupPnlInside->figuresHintTransperent->isChecked());
-        figure->onDelete = [this](TFieldFigure* sender) { onFieldFigureDelete(sender); };
-        packFiguresList();
+        figure->originX = placement_.originX;
+        figure->originY = placement_.originY;
+        figure->fieldMargins = placement_.playingArea;
+        figure->loadButtonImage(1, placement_.deleteButton);
+        figure->loadButtonImage(0, placement_.rotateButton);
+        figure->setNameTransparent(labelsTransparent_);
+        watch(figure);
+        compact();
     } catch (const std::exception&) {
         throw AppError(QStringLiteral("Error try create Field Figure :("));
     }
-    return fieldFigures.last();
+    return figures_.last();
 }
 
-void TmainForm::addFieldFigure(QObject* button) {
-    if (fieldFigures.size() >= maxFigures) {
-        return;
-    }
-    const int cx = scrollBox->width() / 2;
-    const int cy = scrollBox->height() / 2;
-    TFieldFigure* figure = createFieldFigure();
-    if (figure == nullptr) {
-        return;
-    }
-    const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
+void FigureRegistry::watch(TFieldFigure* figure) {
+    connect(figure, &TFieldFigure::onDelete, this, &FigureRegistry::remove);
+    connect(figure, &TFieldFigure::onMove, this, &FigureRegistry::noteDragStart);
+    connect(figure, &TFieldFigure::dragFinished, this, &FigureRegistry::finishDrag);
+    connect(figure, &TFieldFigure::turned, this, &FigureRegistry::figureTurned);
+    connect(figure, &QObject::destroyed, this, [this, figure] { dragStarts_.remove(figure); });
+}
+
+void FigureRegistry::loadKind(TFieldFigure* figure, const QString& code) {
     TFigureKindInfo info;
-    getFigureKindInfo(code.value_or(QString()), info);
+    FigureCatalogue::fillKindInfo(code, masters_, info);
     if (info.Picture == nullptr) {
         return;
     }
     figure->loadFromPicture(*info.Picture);
     figure->figureCaption(info.Code);
     figure->setSize(info.Width, info.Height, true);
-    figure->setNameTransparent(popupPnlInside->figuresHintTransperent->isChecked());
-    figure->figureLeft(cx - figure->figureWidth() / 2);
-    figure->figureTop(cy - figure->figureHeight() / 2);
-    ExportComposer::prepareFigure(ExportRenderCache::of(this), figure->sourcePicture,
-                                  figure->rotationStep(), figure->figureWidth(),
-                                  figure->figureHeight());
+    figure->setNameTransparent(labelsTransparent_);
 }
 
-void TmainForm::packFiguresList() {
-    if (!fieldFigures.isEmpty()) {
-        fieldFigures.removeAll(nullptr);
+TFieldFigure* FigureRegistry::addKind(const QString& code, QPoint centre) {
+    TFieldFigure* figure = create();
+    if (figure == nullptr) {
+        return nullptr;
     }
-    updateFiguresCounter();
+    loadKind(figure, code);
+    if (!figure->isLoaded()) {
+        return figure;
+    }
+    figure->figureLeft(centre.x() - figure->figureWidth() / 2);
+    figure->figureTop(centre.y() - figure->figureHeight() / 2);
+    Q_EMIT figureAdded(figure);
+    return figure;
 }
 
-void TmainForm::updateFiguresCounter() {
-    const QString count = QString::number(fieldFigures.size());
-    popupPnlInside->FiguresCounterLbl->setText(QStringLiteral(" ") + count);
-    setStatusLabel(QStringLiteral("Количество фигур: ") + count);
+TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
+    if (FigureCatalogue::kindForCode(entry.code) == nullptr) {
+        throw AppError(QStringLiteral("Unknown figure kind ") + entry.code);
+    }
+    TFieldFigure* figure = create();
+    if (figure == nullptr) {
+        throw AppError(QStringLiteral("The field is full"));
+    }
+    loadKind(figure, entry.code);
+    if (entry.step % 8 != 0) {
+        figure->rotationStep(static_cast<quint8>(entry.step % 8));
+    }
+    figure->figureLeft(entry.box.left() - placement_.area->scrollX());
+    figure->figureTop(entry.box.top() - placement_.area->scrollY());
+    Q_EMIT figureAdded(figure);
+    return figure;
 }
 
-void TmainForm::onFieldFigureDelete(TFieldFigure* figure) {
+void FigureRegistry::remove(TFieldFigure* figure) {
     const QString name = figure->figureName();
-    for (TFieldFigure*& entry : fieldFigures) {
+    for (TFieldFigure*& entry : figures_) {
         if (entry != nullptr && entry->figureName() == name) {
             entry = nullptr;
         }
     }
-    packFiguresList();
+    dragStarts_.remove(figure);
+    Q_EMIT figureRemoved(figure);
+    compact();
 }
 
-void TmainForm::deleteAllFiguresClick() {
-    if (fieldFigures.isEmpty()) {
-        return;
+void FigureRegistry::compact() {
+    if (!figures_.isEmpty()) {
+        figures_.removeAll(nullptr);
     }
-    for (TFieldFigure*& entry : fieldFigures) {
+    Q_EMIT countChanged(count());
+}
+
+void FigureRegistry::clear() {
+    for (TFieldFigure*& entry : figures_) {
         const std::unique_ptr<TFieldFigure> doomed(entry);
         entry = nullptr;
     }
-    showToolsPanel(false);
-    packFiguresList();
+    dragStarts_.clear();
+    compact();
+}
+
+void FigureRegistry::mirrorLeftHalf(const std::function<void()>& betweenCopies) {
+    compact();
+    const int axis = MirrorMath::axis(placement_.fieldSize, placement_.playingArea);
+    const int sourceCount = count();
+    const int scrollX = placement_.area->scrollX();
+    try {
+        for (int i = 0; i < sourceCount; ++i) {
+            TFieldFigure* source = figures_.at(i);
+            if (source == nullptr) {
+                continue;
+            }
+            const int x = source->figureLeft() + scrollX;
+            if (!MirrorMath::isInLeftHalf(x, source->figureWidth(), axis)) {
+                continue;
+            }
+            TFieldFigure* copy = create();
+            if (copy == nullptr) {
+                throw AppError(QStringLiteral("The field is full"));
+            }
+            const QString code = source->figureCaption();
+            loadKind(copy, code);
+            if (!copy->isLoaded()) {
+                throw AppError(QStringLiteral("Unknown figure kind ") + code);
+            }
+            copy->rotationStep(MirrorMath::turnForCopy(source->rotationStep(), code == kElbowCode));
+            // Placed after turning, which re-centres and may enlarge the box:
+            // the copy's final box is the exact reflection of the source's.
+            copy->figureLeft(MirrorMath::mirroredLeft(x, copy->figureWidth(), axis) - scrollX);
+            copy->figureTop(source->figureTop());
+            Q_EMIT figureAdded(copy);
+            if (betweenCopies) {
+                betweenCopies();
+            }
+        }
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try mirroring field :("));
+    }
+}
+
+std::vector<ExportFigure> FigureRegistry::exportFigures() const {
+    std::vector<ExportFigure> result;
+    result.reserve(static_cast<std::size_t>(count()));
+    for (TFieldFigure* figure : figures_) {
+        if (figure != nullptr) {
+            result.push_back({&figure->sourcePicture, figure->rotationStep(), figure->figureLeft(),
+                              figure->figureTop(), figure->figureWidth(), figure->figureHeight(),
+                              figure->figureCaption()});
+        }
+    }
+    return result;
+}
+
+QRect FigureRegistry::fieldBox(TFieldFigure* figure) const {
+    return {figure->figureLeft() + placement_.area->scrollX(),
+            figure->figureTop() + placement_.area->scrollY(), figure->figureWidth(),
+            figure->figureHeight()};
+}
+
+LayoutSnapshot FigureRegistry::snapshot() const {
+    LayoutSnapshot result;
+    result.reserve(static_cast<std::size_t>(count()));
+    for (TFieldFigure* figure : figures_) {
+        if (figure != nullptr && figure->isLoaded()) {
+            result.push_back({figure->figureCaption(), fieldBox(figure), figure->rotationStep()});
+        }
+    }
+    return result;
+}
+
+void FigureRegistry::noteDragStart(TFieldFigure* figure) {
+    if (!dragStarts_.contains(figure)) {
+        dragStarts_.insert(figure, fieldBox(figure));
+    }
+}
+
+void FigureRegistry::finishDrag(TFieldFigure* figure) {
+    const auto start = dragStarts_.constFind(figure);
+    if (start == dragStarts_.constEnd()) {
+        return;
+    }
+    const QRect from = *start;
+    dragStarts_.erase(start);
+    if (fieldBox(figure) != from) {
+        Q_EMIT figureMoved(figure, from);
+    }
 }

@@ -1,15 +1,13 @@
 #include "editing/MasterPictures.h"
 
-#include "app/AppError.h"
-#include "editing/FigureCatalogue.h"
+#include "assets/Artwork.h"
+#include "base/AppError.h"
+#include "editing/FigureKindTable.h"
 
 MasterPictures::MasterPictures() {
-    for (const FigureKind& kind : FigureCatalogue::kinds()) {
-        const QString name = QString::fromLatin1(kind.pictureName);
-        if (!pictures.contains(name)) {
-            pictures.insert(name, TPNGObject::loadFromFile(QStringLiteral(":/art/figures/") + name +
-                                                           QStringLiteral(".png")));
-        }
+    for (const char* pictureName : qv::kinds::kMasterPictureNames) {
+        const QString name = QString::fromLatin1(pictureName);
+        pictures.insert(name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name)));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field/TPNGObject.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QHash>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "editing/TToolsPanel.h"
 
-#include "app/PixelFont.h"
-#include "app/TPNGButton.h"
-#include "app/WidgetColours.h"
+#include "assets/Artwork.h"
+#include "base/PixelFont.h"
+#include "widgets/TPNGButton.h"
+#include "widgets/WidgetColours.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -11,17 +12,22 @@
 
 namespace {
 
-const QColor kDarkGrey(0x3A, 0x3A, 0x3A);
+const QColor kDarkGrey(captionGrey);
 const QColor kCounterGrey(0xCF, 0xCF, 0xCF);
 
+struct CommandPictures {
+    const char* normal;
+    const char* hover;
+};
+
 TPNGButton* commandButton(QWidget* parent, const QString& name, const QString& text,
-                          const QRect& geometry, const QString& picture) {
+                          const QRect& geometry, CommandPictures pictures) {
     auto* button = new TPNGButton(parent);
     button->setObjectName(name);
     button->setText(text);
     button->setGeometry(geometry);
-    button->setPictures(QImage(QStringLiteral(":/art/") + picture + QStringLiteral(".png")),
-                        QImage(QStringLiteral(":/art/") + picture + QStringLiteral("Hover.png")));
+    button->setPictures(QImage(QString::fromLatin1(pictures.normal)),
+                        QImage(QString::fromLatin1(pictures.hover)));
     return button;
 }
 
@@ -54,15 +60,16 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     strip.setColor(QPalette::Window, kDarkGrey);
     Panel1->setPalette(strip);
 
-    mirrorFieldBtn = commandButton(this, QStringLiteral("mirrorFieldBtn"),
-                                   QStringLiteral("Отзеркалить поле (слева - направо)"),
-                                   QRect(10, 8, 225, 65), QStringLiteral("mirrorFieldBtn"));
-    exportFieldBtn = commandButton(this, QStringLiteral("exportFieldBtn"),
-                                   QStringLiteral("Сохранить как изображение"),
-                                   QRect(10, 80, 225, 65), QStringLiteral("exportFieldBtn"));
-    clearFieldBtn =
-        commandButton(this, QStringLiteral("clearFieldBtn"), QStringLiteral("Удалить все фигуры"),
-                      QRect(10, 152, 225, 57), QStringLiteral("clearFieldBtn"));
+    mirrorFieldBtn =
+        commandButton(this, QStringLiteral("mirrorFieldBtn"),
+                      QStringLiteral("Отзеркалить поле (слева - направо)"), QRect(10, 8, 225, 65),
+                      {qv::art::kMirrorFieldButton, qv::art::kMirrorFieldButtonHover});
+    exportFieldBtn = commandButton(
+        this, QStringLiteral("exportFieldBtn"), QStringLiteral("Сохранить как изображение"),
+        QRect(10, 80, 225, 65), {qv::art::kExportFieldButton, qv::art::kExportFieldButtonHover});
+    clearFieldBtn = commandButton(this, QStringLiteral("clearFieldBtn"),
+                                  QStringLiteral("Удалить все фигуры"), QRect(10, 152, 225, 57),
+                                  {qv::art::kClearFieldButton, qv::art::kClearFieldButtonHover});
 
     Label1 = new QLabel(QStringLiteral("Настройки:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -105,4 +112,29 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     FiguresCounterTextLbl->setObjectName(QStringLiteral("FiguresCounterTextLbl"));
     FiguresCounterTextLbl->setGeometry(37, 336, 137, 14);
     setTextColour(FiguresCounterTextLbl, kCounterGrey);
+    connectCommands();
+}
+
+void TToolsPanel::connectCommands() {
+    connect(mirrorFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::mirrorClicked);
+    connect(exportFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::exportClicked);
+    connect(clearFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::clearClicked);
+    connect(openExportLogoImageBtn, &QAbstractButton::clicked, this, &TToolsPanel::logoClicked);
+    connect(figuresHintTransperent, &QCheckBox::toggled, this, &TToolsPanel::labelModeToggled);
+}
+
+QString TToolsPanel::eventName() const {
+    return exportEventName->text();
+}
+
+QString TToolsPanel::eventLocation() const {
+    return exportEventLocation->text();
+}
+
+bool TToolsPanel::labelsTransparent() const {
+    return figuresHintTransperent->isChecked();
+}
+
+void TToolsPanel::setFigureCount(int count) {
+    FiguresCounterLbl->setText(QStringLiteral(" ") + QString::number(count));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -18,6 +19,22 @@ public:
     static constexpr int eventLocationMaxLength = 64;
 
     explicit TToolsPanel(QWidget* parent = nullptr);
+
+    QString eventName() const;
+    QString eventLocation() const;
+    bool labelsTransparent() const;
+    // Shows the number of figures on the field.
+    void setFigureCount(int count);
+
+Q_SIGNALS:
+    void mirrorClicked();
+    void exportClicked();
+    void clearClicked();
+    void logoClicked();
+    void labelModeToggled(bool transparent);
+
+private:
+    void connectCommands();
 
     QFrame* Panel1;
     TPNGButton* mirrorFieldBtn;

@@ -1,9 +1,9 @@
 #include "field/TField.h"
 
-#include "app/AppError.h"
-#include "field/PictureRoutines.h"
+#include "base/AppError.h"
 #include "field/TImageItem.h"
-#include "field/TPNGObject.h"
+#include "field/pictures/PictureRoutines.h"
+#include "field/pictures/TPNGObject.h"
 
 bool TField::loadField(const TPNGObject& source, quint16 width, quint16 height,
                        TImageItem& target) {
@@ -25,9 +25,7 @@ bool TField::loadField(const TPNGObject& source, quint16 width, quint16 height,
 
 bool TField::loadPreparedField(const TPNGObject& display, quint16 width, quint16 height,
                                TImageItem& target) {
-    const bool truecolour =
-        display.colorType() == PngColorType::RGB || display.colorType() == PngColorType::RGBA;
-    if (display.width() != width || display.height() != height || !truecolour) {
+    if (display.width() != width || display.height() != height || !display.isTruecolour8()) {
         throw AppError(QStringLiteral("Error try loading Field Picture"));
     }
     target.clearPicture();

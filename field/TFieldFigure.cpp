@@ -1,14 +1,14 @@
 #include "field/TFieldFigure.h"
 
-#include "app/AppError.h"
-#include "editing/ExportComposer.h"
-#include "editing/ExportRenderCache.h"
-#include "field/PictureRoutines.h"
+#include "base/AppError.h"
+#include "base/GuardedConnect.h"
+#include "base/utilsUnit.h"
 #include "field/TFieldImage.h"
 #include "field/TFieldView.h"
 #include "field/TFigureButton.h"
 #include "field/TFigureLabel.h"
 #include "field/TFreeManager.h"
+#include "field/pictures/PictureRoutines.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -37,19 +37,22 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
     figureImage = new TFieldImage(parentArea);
     figureImage->figure = this;
     figureImage->setName(kNamePrefix + suffix);
-    figureImage->onMouseDown = [this](Qt::MouseButton button, QPointF local, QPointF) {
-        imageMouseDown(button, static_cast<int>(std::floor(local.x())),
-                       static_cast<int>(std::floor(local.y())));
-    };
-    figureImage->onMouseUp = [this](Qt::MouseButton button, QPointF, QPointF) {
-        imageMouseUp(button);
-    };
-    figureImage->onMouseMove = [this](Qt::MouseButton, QPointF, QPointF screen) {
-        imageMouseMove(QPoint(static_cast<int>(std::floor(screen.x())),
-                              static_cast<int>(std::floor(screen.y()))));
-    };
-    figureImage->onMouseEnter = [this](TFieldImage*) { pointerEntered(); };
-    figureImage->onMouseLeave = [this](TFieldImage* sender) { pointerLeft(sender); };
+    connectGuarded(figureImage.data(), &TFieldImage::onMouseDown, this,
+                   [this](Qt::MouseButton button, QPointF local, QPointF) {
+                       imageMouseDown(button, static_cast<int>(std::floor(local.x())),
+                                      static_cast<int>(std::floor(local.y())));
+                   });
+    connectGuarded(figureImage.data(), &TFieldImage::onMouseUp, this,
+                   [this](Qt::MouseButton button, QPointF, QPointF) { imageMouseUp(button); });
+    connectGuarded(figureImage.data(), &TFieldImage::onMouseMove, this,
+                   [this](Qt::MouseButton, QPointF, QPointF screen) {
+                       imageMouseMove(QPoint(static_cast<int>(std::floor(screen.x())),
+                                             static_cast<int>(std::floor(screen.y()))));
+                   });
+    connectGuarded(figureImage.data(), &TFieldImage::onMouseEnter, this,
+                   [this] { pointerEntered(); });
+    connectGuarded(figureImage.data(), &TFieldImage::onMouseLeave, this,
+                   [this](TFieldImage* sender) { pointerLeft(sender); });
 
     nameLbl = new TFigureLabel(parentArea);
     nameLbl->setName(kNamePrefix + suffix + kLabelSuffix);
@@ -59,17 +62,18 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
     rotation = 0;
     buttonSize = 20;
 
-    const auto makeButton = [this, parentArea](const std::function<void()>& click) {
+    const auto makeButton = [this, parentArea](void (TFieldFigure::*click)()) {
         auto* button = new TFigureButton(parentArea);
         button->setWidth(buttonSize);
         button->setHeight(buttonSize);
-        button->onPointerEnter = [this] { pointerEntered(); };
-        button->onPointerExit = [this, button] { pointerLeft(button); };
-        button->onClick = click;
+        connectGuarded(button, &TFigureButton::pointerEntered, this, [this] { pointerEntered(); });
+        connectGuarded(button, &TFigureButton::pointerLeft, this,
+                       [this, button] { pointerLeft(button); });
+        connectGuarded(button, &TFigureButton::clicked, this, [this, click] { (this->*click)(); });
         return button;
     };
-    rotateBtn = makeButton([this] { rotateBtnClick(); });
-    deleteBtn = makeButton([this] { deleteBtnClick(); });
+    rotateBtn = makeButton(&TFieldFigure::rotateBtnClick);
+    deleteBtn = makeButton(&TFieldFigure::deleteBtnClick);
     showButtons(false);
     placeButtons();
 
@@ -93,12 +97,6 @@ QString TFieldFigure::makeNameSuffix() {
         suffix += alphabet.at(QRandomGenerator::global()->bounded(alphabet.size()));
     }
     return suffix;
-}
-
-void TFieldFigure::raise(const Notification& notification) {
-    if (notification) {
-        notification(this);
-    }
 }
 
 bool TFieldFigure::loadFromPicture(const TPNGObject& picture) {
@@ -179,14 +177,14 @@ QString TFieldFigure::figureName(const QString& value) {
         figureImage->setName(value);
         nameLbl->setName(value + kLabelSuffix);
     }
-    return figureImage->name().left(255);
+    return figureImage->name().left(shortTextLength);
 }
 
 QString TFieldFigure::figureCaption(const QString& value) {
     if (!value.isEmpty()) {
         nameLbl->setText(value);
     }
-    return nameLbl->text().left(255);
+    return nameLbl->text().left(shortTextLength);
 }
 
 quint8 TFieldFigure::rotationStep(quint8 value) {
@@ -280,8 +278,9 @@ void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TFieldFigure::imageMouseUp(Qt::MouseButton button) {
-    if (button == Qt::LeftButton) {
+    if (button == Qt::LeftButton && dragging) {
         dragging = false;
+        Q_EMIT dragFinished(this);
     }
 }
 
@@ -289,7 +288,7 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
     if (!dragging) {
         return;
     }
-    raise(onMove);
+    Q_EMIT onMove(this);
     const QPoint windowOrigin = mainWindow->mapToGlobal(QPoint(0, 0));
     // The left and top that keep the grabbed point under the pointer.
     const int newX = screenPos.x() - windowOrigin.x() - downX - originX;
@@ -338,29 +337,29 @@ void TFieldFigure::pointerLeft(const TFieldControl* from) {
 }
 
 void TFieldFigure::rotateBtnClick() {
-    raise(onRotate);
+    Q_EMIT onRotate(this);
     rotateBy(1);
 }
 
 void TFieldFigure::deleteBtnClick() {
-    raise(onDelete);
-    reservedEvent = nullptr;
+    Q_EMIT onDelete(this);
+    disconnect(this, &TFieldFigure::reservedEvent, nullptr, nullptr);
     FreeLater(this);
 }
 
 void TFieldFigure::deleteFigure() {
-    raise(onDelete);
+    Q_EMIT onDelete(this);
     FreeLater(this);
 }
 
 void TFieldFigure::rotateBy(quint8 steps) {
-    TPNGObject turned = sourcePicture;
+    TPNGObject picture = sourcePicture;
     rotation = static_cast<quint8>(rotation + steps);
     if (rotation >= 8) {
         rotation = 0;
     }
     if (rotation > 0) {
-        RotatePicture(turned, static_cast<long double>(rotation) * figureAngleStep);
+        RotatePicture(picture, static_cast<long double>(rotation) * figureAngleStep);
     }
     const int w = figureWidth();
     const int h = figureHeight();
@@ -377,10 +376,7 @@ void TFieldFigure::rotateBy(quint8 steps) {
         figureHeight(diag);
     }
     figureImage->clearPicture();
-    figureImage->setPicture(turned);
+    figureImage->setPicture(picture);
     setSize(static_cast<quint16>(figureWidth()), static_cast<quint16>(figureHeight()), false);
-    // The export will need this figure drawn at its new turn: prepare it in
-    // the background while the user goes on editing.
-    ExportComposer::prepareFigure(ExportRenderCache::of(mainWindow), sourcePicture, rotation,
-                                  figureWidth(), figureHeight());
+    Q_EMIT turned(this);
 }

@@ -3,14 +3,14 @@
 #include "field/TFieldImage.h"
 #include "field/TFigureButton.h"
 #include "field/TFigureLabel.h"
-#include "field/TPNGObject.h"
+#include "field/pictures/FigureTurn.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QImage>
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QWidget;
 class TFieldView;
@@ -24,10 +24,8 @@ class TImageItem;
 class TFieldFigure : public QObject {
     Q_OBJECT
 public:
-    using Notification = std::function<void(TFieldFigure* sender)>;
-
     // Degrees per rotation step.
-    static constexpr quint16 figureAngleStep = 45;
+    static constexpr quint16 figureAngleStep = ::figureAngleStep;
     static constexpr int keepValue = -1;
     static constexpr quint8 keepStep = 255;
 
@@ -67,12 +65,6 @@ public:
     quint16 originY = 0;
     QMargins fieldMargins;
 
-    Notification reservedEvent;
-    Notification onRotate;
-    Notification onCreate;
-    Notification onDelete;
-    Notification onMove;
-
     TPNGObject sourcePicture;
 
     // The four controls, for the main window and tests.
@@ -94,9 +86,23 @@ public:
     void pointerEntered();
     void pointerLeft(const TFieldControl* from);
 
+Q_SIGNALS:
+    // The notifications, each with the figure as sender.
+    void reservedEvent(TFieldFigure* sender);
+    // Before the rotate button turns the figure.
+    void onRotate(TFieldFigure* sender);
+    void onCreate(TFieldFigure* sender);
+    // Before the figure is handed to deferred release.
+    void onDelete(TFieldFigure* sender);
+    // At each drag move, before the figure moves.
+    void onMove(TFieldFigure* sender);
+    // After every turn, whoever asked for it.
+    void turned(TFieldFigure* sender);
+    // When the left button that dragged the figure is released.
+    void dragFinished(TFieldFigure* sender);
+
 private:
     static QString makeNameSuffix();
-    void raise(const Notification& notification);
     void applySize(int width, int height);
 
     QPointer<TFigureLabel> nameLbl;

@@ -1,7 +1,5 @@
 #include "field/TFieldImage.h"
 
-#include "app/ErrorDisplay.h"
-
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 
@@ -12,35 +10,25 @@ TFieldImage::TFieldImage(TFieldView* area) : TImageItem(area) {
 
 void TFieldImage::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
-    if (onMouseEnter) {
-        guardUiEvent([this] { onMouseEnter(this); });
-    }
+    Q_EMIT onMouseEnter(this);
 }
 
 void TFieldImage::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
-    if (onMouseLeave) {
-        guardUiEvent([this] { onMouseLeave(this); });
-    }
+    Q_EMIT onMouseLeave(this);
 }
 
 void TFieldImage::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     // Accepting makes this control the mouse grabber, so it keeps receiving
     // moves while the button is held, wherever the pointer goes.
     event->accept();
-    if (onMouseDown) {
-        guardUiEvent([&] { onMouseDown(event->button(), event->pos(), event->screenPos()); });
-    }
+    Q_EMIT onMouseDown(event->button(), event->pos(), event->screenPos());
 }
 
 void TFieldImage::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
-    if (onMouseMove) {
-        guardUiEvent([&] { onMouseMove(event->button(), event->pos(), event->screenPos()); });
-    }
+    Q_EMIT onMouseMove(event->button(), event->pos(), event->screenPos());
 }
 
 void TFieldImage::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
-    if (onMouseUp) {
-        guardUiEvent([&] { onMouseUp(event->button(), event->pos(), event->screenPos()); });
-    }
+    Q_EMIT onMouseUp(event->button(), event->pos(), event->screenPos());
 }

@@ -2,8 +2,6 @@
 
 #include "field/TImageItem.h"
 
-#include <functional>
-
 class TFieldFigure;
 class QGraphicsSceneMouseEvent;
 
@@ -13,19 +11,17 @@ class QGraphicsSceneMouseEvent;
 class TFieldImage : public TImageItem {
     Q_OBJECT
 public:
-    using Notification = std::function<void(TFieldImage* sender)>;
-    using MouseHandler =
-        std::function<void(Qt::MouseButton button, QPointF localPos, QPointF screenPos)>;
-
     explicit TFieldImage(TFieldView* area);
 
-    Notification onMouseLeave;
-    Notification onMouseEnter;
     TFieldFigure* figure = nullptr;
 
-    MouseHandler onMouseDown;
-    MouseHandler onMouseMove;
-    MouseHandler onMouseUp;
+Q_SIGNALS:
+    void onMouseLeave(TFieldImage* sender);
+    void onMouseEnter(TFieldImage* sender);
+    // Positions: localPos in the control, screenPos on the screen.
+    void onMouseDown(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
+    void onMouseMove(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
+    void onMouseUp(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;

@@ -1,8 +1,9 @@
 #include "field/TFieldView.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QGraphicsScene>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -102,8 +103,8 @@ void TFieldView::releaseComponentName(const QString& name) {
 }
 
 void TFieldView::wheelEvent(QWheelEvent* event) {
-    if (wheelHandler_) {
-        wheelHandler_(event);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TFieldView::wheelTurned))) {
+        Q_EMIT wheelTurned(event);
         event->accept();
         return;
     }

@@ -39,10 +39,10 @@ public:
     void renameComponent(const QObject* owner, const QString& oldName, const QString& newName);
     void releaseComponentName(const QString& name);
 
-    // The main window turns wheel notches into scrolling itself.
-    void setWheelHandler(std::function<void(QWheelEvent*)> handler) {
-        wheelHandler_ = std::move(handler);
-    }
+Q_SIGNALS:
+    // The main window turns wheel notches into scrolling itself; the event
+    // counts as handled.
+    void wheelTurned(QWheelEvent* event);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -51,5 +51,4 @@ private:
     QGraphicsScene* scene_;
     qreal topZ_ = 0;
     QHash<QString, const QObject*> names_;
-    std::function<void(QWheelEvent*)> wheelHandler_;
 };

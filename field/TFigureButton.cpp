@@ -1,7 +1,5 @@
 #include "field/TFigureButton.h"
 
-#include "app/ErrorDisplay.h"
-
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -27,16 +25,12 @@ void TFigureButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
 
 void TFigureButton::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
-    if (onPointerEnter) {
-        guardUiEvent(onPointerEnter);
-    }
+    Q_EMIT pointerEntered();
 }
 
 void TFigureButton::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
-    if (onPointerExit) {
-        guardUiEvent(onPointerExit);
-    }
+    Q_EMIT pointerLeft();
 }
 
 void TFigureButton::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -48,7 +42,7 @@ void TFigureButton::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     const bool click =
         pressed_ && event->button() == Qt::LeftButton && boundingRect().contains(event->pos());
     pressed_ = false;
-    if (click && onClick) {
-        guardUiEvent(onClick);
+    if (click) {
+        Q_EMIT clicked();
     }
 }

@@ -1,28 +1,29 @@
 #pragma once
 
 #include "field/TFieldControl.h"
-#include "field/TPNGObject.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QImage>
-#include <functional>
 
 // A frameless picture button on the field area (a figure's rotate and delete
 // buttons). A click is a left press and release over the button.
 class TFigureButton : public TFieldControl {
     Q_OBJECT
 public:
-    using Handler = std::function<void()>;
-
     explicit TFigureButton(TFieldView* area);
 
     void setPicture(const TPNGObject& picture);
     const TPNGObject& picture() const { return picture_; }
 
-    Handler onClick;
-    Handler onPointerEnter;
-    Handler onPointerExit;
+    // As a left click on the button.
+    void click() { Q_EMIT clicked(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+Q_SIGNALS:
+    void clicked();
+    void pointerEntered();
+    void pointerLeft();
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;

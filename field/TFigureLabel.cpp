@@ -1,6 +1,6 @@
 #include "field/TFigureLabel.h"
 
-#include "app/PixelFont.h"
+#include "base/PixelFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>

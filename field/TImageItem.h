@@ -1,7 +1,7 @@
 #pragma once
 
 #include "field/TFieldControl.h"
-#include "field/TPNGObject.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QImage>
 

@@ -1,4 +1,5 @@
 #include "assets/Artwork.h"
+#include "editing/FigureKindTable.h"
 
 #include <QFile>
 #include <QImage>
@@ -186,12 +187,13 @@ void ArtworkTest::rgbaPictures_data() {
     const QStringList large{QStringLiteral("figureGM"), QStringLiteral("figureGMnew"),
                             QStringLiteral("figureGMZ"), QStringLiteral("figureXfull"),
                             QStringLiteral("figureXhalf")};
-    for (const char* name : qv::art::kMasterPictureNames) {
+    for (const char* name : qv::kinds::kMasterPictureNames) {
         const int side = large.contains(QLatin1String(name)) ? 500 : 185;
         const QString path = qv::art::masterPicturePath(QLatin1String(name));
         QTest::newRow(qPrintable(path)) << path << QSize(side, side);
     }
-    for (const char* button : qv::art::kToolbarButtonNames) {
+    for (const qv::kinds::FigureKind& kind : qv::kinds::kKinds) {
+        const char* button = kind.buttonName;
         const QString path = qv::art::toolbarIconPath(QLatin1String(button));
         QTest::newRow(qPrintable(path)) << path << QSize(53, 61);
     }
@@ -262,19 +264,20 @@ void ArtworkTest::splashIsSixteenColoursAroundTheKey() {
 void ArtworkTest::everyNamedPictureExists() {
     // Other code builds paths from these lists; a name without a picture
     // would only show up as an empty button at run time.
-    for (const char* name : qv::art::kMasterPictureNames)
+    for (const char* name : qv::kinds::kMasterPictureNames)
         QVERIFY2(QFile::exists(qv::art::masterPicturePath(QLatin1String(name))), name);
-    for (const char* button : qv::art::kToolbarButtonNames)
-        QVERIFY2(QFile::exists(qv::art::toolbarIconPath(QLatin1String(button))), button);
-    QCOMPARE(QSet<QString>(std::begin(qv::art::kToolbarButtonNames),
-                           std::end(qv::art::kToolbarButtonNames))
-                 .size(),
-             18);
+    QSet<QString> buttons;
+    for (const qv::kinds::FigureKind& kind : qv::kinds::kKinds) {
+        QVERIFY2(QFile::exists(qv::art::toolbarIconPath(QLatin1String(kind.buttonName))),
+                 kind.buttonName);
+        buttons.insert(QLatin1String(kind.buttonName));
+    }
+    QCOMPARE(buttons.size(), 18);
 }
 
 void ArtworkTest::masterPicturesAreSymmetric_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : qv::art::kMasterPictureNames)
+    for (const char* name : qv::kinds::kMasterPictureNames)
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -301,7 +304,7 @@ void ArtworkTest::masterPicturesShowTheirColours_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("red");
     QTest::addColumn<bool>("blue");
-    for (const char* name : qv::art::kMasterPictureNames) {
+    for (const char* name : qv::kinds::kMasterPictureNames) {
         const QString key = QLatin1String(name);
         const bool onlyRed = key == u"figureTr";
         const bool onlyBlue = key == u"figureGM" || key == u"figureGMnew" || key == u"figureGMZ";

@@ -1,12 +1,12 @@
-#include "app/AppError.h"
-#include "editing/BandPipeline.h"
-#include "editing/ExportComposer.h"
-#include "editing/ExportRenderCache.h"
+#include "base/AppError.h"
 #include "editing/FigureCatalogue.h"
-#include "editing/JpegFileWriter.h"
 #include "editing/MasterPictures.h"
-#include "field/PictureRoutines.h"
-#include "field/TPNGObject.h"
+#include "editing/export/BandPipeline.h"
+#include "editing/export/ExportComposer.h"
+#include "editing/export/ExportRenderCache.h"
+#include "editing/export/JpegFileWriter.h"
+#include "field/pictures/PictureRoutines.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QBuffer>
 #include <QDir>

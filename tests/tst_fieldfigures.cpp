@@ -1,14 +1,14 @@
-#include "app/AppError.h"
-#include "app/ErrorDisplay.h"
-#include "app/TPNGButton.h"
 #include "app/mainUnit.h"
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
 #include "editing/TToolsPanel.h"
-#include "field/PictureRoutines.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
+#include "field/pictures/PictureRoutines.h"
 #include "support/MainWindowFixture.h"
+#include "widgets/TPNGButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -118,7 +118,8 @@ void FieldFiguresTest::newFigureIsCentredInTheVisibleField() {
     // Field position = viewport position + scroll: the picture item sits there in the scene.
     QCOMPARE(figure->imageControl()->pos(), QPointF(viewportPos + scroll));
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
-    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 1"));
+    QCOMPARE(childNamed<QLabel>(window.popupPnlInside, "FiguresCounterLbl")->text(),
+             QStringLiteral(" 1"));
 }
 
 void FieldFiguresTest::fieldHoldsAtMost512Figures() {
@@ -131,7 +132,8 @@ void FieldFiguresTest::fieldHoldsAtMost512Figures() {
     QVERIFY(!fixture.clickKind(4));
     QCOMPARE(window.fieldFigures.size(), 512);
     QVERIFY(window.createFieldFigure() == nullptr);
-    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 512"));
+    QCOMPARE(childNamed<QLabel>(window.popupPnlInside, "FiguresCounterLbl")->text(),
+             QStringLiteral(" 512"));
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 512"));
     QVERIFY(fixture.errors.isEmpty());
 }
@@ -145,11 +147,12 @@ void FieldFiguresTest::deletingOneKeepsTheOthersInOrder() {
     }
     QPointer<TFieldFigure> third = placed.at(2);
     QPointer<TFieldImage> thirdPicture = third->imageControl();
-    third->deleteButton()->onClick();
+    third->deleteButton()->click();
 
     const QList<TFieldFigure*> expected{placed[0], placed[1], placed[3], placed[4]};
     QCOMPARE(window.fieldFigures, expected);
-    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 4"));
+    QCOMPARE(childNamed<QLabel>(window.popupPnlInside, "FiguresCounterLbl")->text(),
+             QStringLiteral(" 4"));
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 4"));
     // Still alive until the click has been handled.
     QVERIFY(third);
@@ -169,12 +172,13 @@ void FieldFiguresTest::deleteAllClearsTheField() {
 
     QPointer<TFieldFigure> first = fixture.clickKind(2);
     QPointer<TFieldFigure> second = fixture.clickKind(3);
-    window.popupPnlInside->clearFieldBtn->click();
+    childNamed<TPNGButton>(window.popupPnlInside, "clearFieldBtn")->click();
     QVERIFY(!first);
     QVERIFY(!second);
     QVERIFY(window.fieldFigures.isEmpty());
     QVERIFY(!window.popupPnlInside->isVisible());
-    QCOMPARE(window.popupPnlInside->FiguresCounterLbl->text(), QStringLiteral(" 0"));
+    QCOMPARE(childNamed<QLabel>(window.popupPnlInside, "FiguresCounterLbl")->text(),
+             QStringLiteral(" 0"));
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 0"));
 }
 
@@ -235,20 +239,20 @@ void FieldFiguresTest::turningKeepsTheBoxCentred() {
     const TPNGObject source = figure->sourcePicture;
     QCOMPARE(source.width(), 185);
 
-    figure->rotateButton()->onClick();
+    figure->rotateButton()->click();
     QCOMPARE(figure->rotationStep(), quint8(1));
     QCOMPARE(QSize(figure->figureWidth(), figure->figureHeight()), QSize(96, 96));
     QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start - QPoint(14, 14));
     QVERIFY(figure->imageControl()->picture() == expectedShown(source, 1, 96));
 
-    figure->rotateButton()->onClick();
+    figure->rotateButton()->click();
     QCOMPARE(figure->rotationStep(), quint8(2));
     QCOMPARE(QSize(figure->figureWidth(), figure->figureHeight()), QSize(68, 68));
     QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start);
     QVERIFY(figure->imageControl()->picture() == expectedShown(source, 2, 68));
 
     for (int step = 3; step <= 8; ++step) {
-        figure->rotateButton()->onClick();
+        figure->rotateButton()->click();
         QCOMPARE(int(figure->rotationStep()), step % 8);
     }
     QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()), start);
@@ -469,11 +473,11 @@ void FieldFiguresTest::newFiguresTakeTheLabelSwitch() {
     TmainForm& window = fixture.window();
     TFieldFigure* early = fixture.clickKind(3);
     QVERIFY(early->labelControl()->transparent());
-    window.popupPnlInside->figuresHintTransperent->click(); // cleared
+    childNamed<QCheckBox>(window.popupPnlInside, "figuresHintTransperent")->click(); // cleared
     QVERIFY(!early->labelControl()->transparent());
     TFieldFigure* late = fixture.clickKind(3);
     QVERIFY(!late->labelControl()->transparent());
-    window.popupPnlInside->figuresHintTransperent->click(); // ticked again
+    childNamed<QCheckBox>(window.popupPnlInside, "figuresHintTransperent")->click(); // ticked again
     QVERIFY(early->labelControl()->transparent());
     QVERIFY(late->labelControl()->transparent());
 }
@@ -489,8 +493,10 @@ void FieldFiguresTest::pictureControlReportsEnterAndLeaveOnce() {
     control.setTop(200);
     QList<TFieldImage*> entered;
     QList<TFieldImage*> left;
-    control.onMouseEnter = [&](TFieldImage* sender) { entered.append(sender); };
-    control.onMouseLeave = [&](TFieldImage* sender) { left.append(sender); };
+    connect(&control, &TFieldImage::onMouseEnter, this,
+            [&](TFieldImage* sender) { entered.append(sender); });
+    connect(&control, &TFieldImage::onMouseLeave, this,
+            [&](TFieldImage* sender) { left.append(sender); });
     QWidget* viewport = window.scrollBox->viewport();
     hoverTo(viewport, QPoint(310, 210));
     hoverTo(viewport, QPoint(320, 220));

@@ -1,10 +1,10 @@
 #include "app/TFiguresScroller.h"
 #include "app/mainUnit.h"
-#include "app/utilsUnit.h"
+#include "base/utilsUnit.h"
 #include "editing/FigureCatalogue.h"
-#include "field/PictureRoutines.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
+#include "field/pictures/PictureRoutines.h"
 #include "support/MainWindowFixture.h"
 
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "app/TPNGButton.h"
 #include "app/mainUnit.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/MasterPictures.h"
 #include "editing/MirrorMath.h"
 #include "editing/TToolsPanel.h"
-#include "field/PictureRoutines.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "field/pictures/PictureRoutines.h"
 #include "support/MainWindowFixture.h"
+#include "widgets/TPNGButton.h"
 
 #include <QLabel>
 #include <QTest>
@@ -251,7 +251,7 @@ void MirroringTest::fullFieldStopsMirroringWithAMessage() {
     }
     QCOMPARE(window.fieldFigures.size(), 510);
     window.showToolsPanel(true);
-    window.popupPnlInside->mirrorFieldBtn->click();
+    childNamed<TPNGButton>(window.popupPnlInside, "mirrorFieldBtn")->click();
     QCOMPARE(window.fieldFigures.size(), 512);
     QCOMPARE(fixture.errors, QStringList{QStringLiteral("Error try mirroring field :(")});
     QVERIFY(window.isEnabled());

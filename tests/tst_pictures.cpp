@@ -1,6 +1,6 @@
-#include "app/AppError.h"
-#include "field/PictureRoutines.h"
-#include "field/TPNGObject.h"
+#include "base/AppError.h"
+#include "field/pictures/PictureRoutines.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,5 +1,5 @@
-#include "app/AppError.h"
-#include "field/TPNGObject.h"
+#include "base/AppError.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

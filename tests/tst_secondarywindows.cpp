@@ -1,13 +1,13 @@
 #include "BuildSettings.h"
-#include "app/TClickLabel.h"
-#include "app/TPNGButton.h"
 #include "app/TaboutForm.h"
 #include "app/ThelpQvForm.h"
 #include "app/TsplashForm.h"
-#include "app/UrlOpener.h"
-#include "app/utilsUnit.h"
 #include "assets/Artwork.h"
+#include "base/UrlOpener.h"
+#include "base/utilsUnit.h"
 #include "settings/TAppConfig.h"
+#include "widgets/TClickLabel.h"
+#include "widgets/TPNGButton.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

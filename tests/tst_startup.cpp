@@ -1,10 +1,10 @@
 #include "BuildSettings.h"
-#include "app/AppError.h"
-#include "app/ErrorDisplay.h"
 #include "app/StartUp.h"
 #include "app/TaboutForm.h"
 #include "app/ThelpQvForm.h"
 #include "app/TsplashForm.h"
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
 #include "settings/TAppConfig.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "app/AppError.h"
-#include "app/ErrorDisplay.h"
 #include "app/TSysCtrls.h"
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -161,14 +161,10 @@ private Q_SLOTS:
         TSysCtrls* close = block->buttons.sysCloseBtn;
         int hoverPaints = 0;
         int normalPaints = 0;
-        close->onMouseEnter = [&hoverPaints](QObject* sender) {
-            ++hoverPaints;
-            TSysCtrls::paintHoverColor(sender);
-        };
-        close->onMouseLeave = [&normalPaints](QObject* sender) {
-            ++normalPaints;
-            TSysCtrls::paintNormalColor(sender);
-        };
+        QObject::connect(close, &TSysCtrls::onMouseEnter, close,
+                         [&hoverPaints](QObject*) { ++hoverPaints; });
+        QObject::connect(close, &TSysCtrls::onMouseLeave, close,
+                         [&normalPaints](QObject*) { ++normalPaints; });
 
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(close, &leave);

@@ -1,11 +1,11 @@
 #include "BuildSettings.h"
-#include "app/TClickLabel.h"
-#include "app/TPNGButton.h"
-#include "app/UrlOpener.h"
 #include "app/mainUnit.h"
+#include "base/UrlOpener.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "support/MainWindowFixture.h"
+#include "widgets/TClickLabel.h"
+#include "widgets/TPNGButton.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -56,24 +56,32 @@ void ToolsPanelTest::panelContentsAreInPlace() {
     TToolsPanel* panel = fixture.window().popupPnlInside;
     QCOMPARE(panel->size(), QSize(240, 361));
     QVERIFY(!panel->isVisible());
-    QCOMPARE(panel->mirrorFieldBtn->geometry(), QRect(10, 8, 225, 65));
-    QCOMPARE(panel->mirrorFieldBtn->text(), QStringLiteral("Отзеркалить поле (слева - направо)"));
-    QCOMPARE(panel->mirrorFieldBtn->normalPicture().size(), QSize(140, 33));
-    QCOMPARE(panel->exportFieldBtn->geometry(), QRect(10, 80, 225, 65));
-    QCOMPARE(panel->exportFieldBtn->text(), QStringLiteral("Сохранить как изображение"));
-    QCOMPARE(panel->clearFieldBtn->geometry(), QRect(10, 152, 225, 57));
-    QCOMPARE(panel->clearFieldBtn->normalPicture().size(), QSize(96, 33));
-    QCOMPARE(panel->clearFieldBtn->text(), QStringLiteral("Удалить все фигуры"));
-    QCOMPARE(panel->exportEventName->text(), QStringLiteral("Название события"));
-    QCOMPARE(panel->exportEventName->maxLength(), 42);
-    QCOMPARE(panel->exportEventLocation->text(), QStringLiteral("Дата (время) и место проведения"));
-    QCOMPARE(panel->exportEventLocation->maxLength(), 64);
-    QCOMPARE(panel->openExportLogoImageBtn->text(), QStringLiteral("Загрузить свой логотип (png)"));
-    QCOMPARE(panel->openExportLogoImageBtn->toolTip(),
+    QCOMPARE(childNamed<TPNGButton>(panel, "mirrorFieldBtn")->geometry(), QRect(10, 8, 225, 65));
+    QCOMPARE(childNamed<TPNGButton>(panel, "mirrorFieldBtn")->text(),
+             QStringLiteral("Отзеркалить поле (слева - направо)"));
+    QCOMPARE(childNamed<TPNGButton>(panel, "mirrorFieldBtn")->normalPicture().size(),
+             QSize(140, 33));
+    QCOMPARE(childNamed<TPNGButton>(panel, "exportFieldBtn")->geometry(), QRect(10, 80, 225, 65));
+    QCOMPARE(childNamed<TPNGButton>(panel, "exportFieldBtn")->text(),
+             QStringLiteral("Сохранить как изображение"));
+    QCOMPARE(childNamed<TPNGButton>(panel, "clearFieldBtn")->geometry(), QRect(10, 152, 225, 57));
+    QCOMPARE(childNamed<TPNGButton>(panel, "clearFieldBtn")->normalPicture().size(), QSize(96, 33));
+    QCOMPARE(childNamed<TPNGButton>(panel, "clearFieldBtn")->text(),
+             QStringLiteral("Удалить все фигуры"));
+    QCOMPARE(childNamed<QLineEdit>(panel, "exportEventName")->text(),
+             QStringLiteral("Название события"));
+    QCOMPARE(childNamed<QLineEdit>(panel, "exportEventName")->maxLength(), 42);
+    QCOMPARE(childNamed<QLineEdit>(panel, "exportEventLocation")->text(),
+             QStringLiteral("Дата (время) и место проведения"));
+    QCOMPARE(childNamed<QLineEdit>(panel, "exportEventLocation")->maxLength(), 64);
+    QCOMPARE(childNamed<TPNGButton>(panel, "openExportLogoImageBtn")->text(),
+             QStringLiteral("Загрузить свой логотип (png)"));
+    QCOMPARE(childNamed<TPNGButton>(panel, "openExportLogoImageBtn")->toolTip(),
              QStringLiteral("Размер логотипа должен быть 435х435 точек"));
-    QVERIFY(panel->figuresHintTransperent->isChecked());
-    QCOMPARE(panel->FiguresCounterLbl->text(), QStringLiteral(" 0"));
-    QCOMPARE(panel->FiguresCounterTextLbl->text(), QStringLiteral("Количество фигур на поле"));
+    QVERIFY(childNamed<QCheckBox>(panel, "figuresHintTransperent")->isChecked());
+    QCOMPARE(childNamed<QLabel>(panel, "FiguresCounterLbl")->text(), QStringLiteral(" 0"));
+    QCOMPARE(childNamed<QLabel>(panel, "FiguresCounterTextLbl")->text(),
+             QStringLiteral("Количество фигур на поле"));
 }
 
 void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge() {
@@ -100,7 +108,7 @@ void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge() {
 void ToolsPanelTest::labelSwitchWithoutFigures() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    window.popupPnlInside->figuresHintTransperent->setChecked(false);
+    childNamed<QCheckBox>(window.popupPnlInside, "figuresHintTransperent")->setChecked(false);
     TFieldFigure* figure = fixture.clickKind(6);
     QVERIFY(!figure->labelControl()->transparent());
 }
@@ -131,7 +139,7 @@ void ToolsPanelTest::exportWithoutFiguresAsksNothing() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.showToolsPanel(true);
-    window.popupPnlInside->exportFieldBtn->click();
+    childNamed<TPNGButton>(window.popupPnlInside, "exportFieldBtn")->click();
     QVERIFY(!window.popupPnlInside->isVisible());
     QCOMPARE(fixture.exportDialogCalls, 0);
     QVERIFY(fixture.errors.isEmpty());
@@ -152,7 +160,8 @@ void ToolsPanelTest::exportWritesExactlyTheChosenPath() {
     QTemporaryDir folder;
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    window.popupPnlInside->exportEventName->setText(QStringLiteral("Кубок"));
+    childNamed<QLineEdit>(window.popupPnlInside, "exportEventName")
+        ->setText(QStringLiteral("Кубок"));
     TFieldFigure* figure = fixture.clickKind(4);
     figure->figureLeft(606);
     figure->figureTop(314);
@@ -204,7 +213,7 @@ void ToolsPanelTest::ownLogoReplacesThePlaceholder() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.logoPath = logoPath;
-    window.popupPnlInside->openExportLogoImageBtn->click();
+    childNamed<TPNGButton>(window.popupPnlInside, "openExportLogoImageBtn")->click();
     QVERIFY(fixture.errors.isEmpty());
     QCOMPARE(QSize(window.exportLogoImage.width(), window.exportLogoImage.height()),
              QSize(100, 50));
@@ -241,7 +250,7 @@ void ToolsPanelTest::unreadableLogoKeepsThePreviousOne() {
     const TPNGObject placeholder = window.exportLogoImage;
     QCOMPARE(QSize(placeholder.width(), placeholder.height()), QSize(435, 435));
     fixture.logoPath = damaged;
-    window.popupPnlInside->openExportLogoImageBtn->click();
+    childNamed<TPNGButton>(window.popupPnlInside, "openExportLogoImageBtn")->click();
     QCOMPARE(fixture.errors, QStringList{QStringLiteral("Error try loading this image :(")});
     QVERIFY(window.exportLogoImage == placeholder);
 

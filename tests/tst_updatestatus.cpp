@@ -1,6 +1,6 @@
 #include "BuildSettings.h"
 #include "app/mainUnit.h"
-#include "app/utilsUnit.h"
+#include "base/utilsUnit.h"
 #include "field/TFreeManager.h"
 #include "support/LocalHttpServer.h"
 #include "update/TAppAutoUpdate.h"

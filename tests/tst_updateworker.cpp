@@ -1,7 +1,7 @@
 // The update worker end to end: a real HTTP server on 127.0.0.1, signed
 // archives, and a throw-away program folder whose executable gets replaced.
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "support/LocalHttpServer.h"
 #include "support/ZipFixture.h"
 #include "update/TAppAutoUpdate.h"

@@ -1,4 +1,4 @@
-#include "app/utilsUnit.h"
+#include "base/utilsUnit.h"
 
 #include <QRegularExpression>
 #include <QTest>

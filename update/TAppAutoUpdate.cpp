@@ -1,6 +1,6 @@
 #include "update/TAppAutoUpdate.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateHttpClient.h"
 #include "update/UpdateInstaller.h"

@@ -1,6 +1,6 @@
 #include "update/UpdateInstaller.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "update/InstallJournal.h"
 #include "update/UpdateArchive.h"
 

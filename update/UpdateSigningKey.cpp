@@ -1,6 +1,6 @@
 #include "update/UpdateSigningKey.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "update/UpdateSignature.h"
 
 #include <sodium.h>

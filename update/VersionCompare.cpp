@@ -1,6 +1,6 @@
 #include "update/VersionCompare.h"
 
-#include "app/utilsUnit.h"
+#include "base/utilsUnit.h"
 
 #include <QStringList>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "support/MainWindowFixture.h"
 
-#include "app/ErrorDisplay.h"
+#include "base/ErrorDisplay.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"

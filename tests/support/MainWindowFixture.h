@@ -2,6 +2,7 @@
 
 #include "app/mainUnit.h"
 
+#include <QObject>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -38,6 +39,15 @@ private:
     std::unique_ptr<TFreeManager> ownManager_;
     std::unique_ptr<TmainForm> window_;
 };
+
+// The named child of parent; a missing one fails the test run at once.
+template <typename T> T* childNamed(const QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (child == nullptr) {
+        qFatal("no child %s", name);
+    }
+    return child;
+}
 
 // Runs the event loop until posted events (deferred releases) are delivered.
 void deliverPostedEvents();

@@ -1,6 +1,6 @@
 #include "tools/artgen/ArtworkWriter.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tools/artgen/FigurePainter.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "tools/artgen/ArtStyle.h"
 #include "tools/artgen/Symmetry.h"
 

@@ -1,6 +1,6 @@
 #include "tools/artgen/IndexedPngEncoder.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 #include <QtEndian>
 

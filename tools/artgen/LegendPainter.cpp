@@ -1,9 +1,9 @@
 #include "tools/artgen/LegendPainter.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
+#include "editing/FigureKindTable.h"
 #include "tools/artgen/ArtStyle.h"
 #include "tools/artgen/FieldPlanGeometry.h"
-#include "tools/artgen/FigureKinds.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -56,13 +56,14 @@ void LegendPainter::paintFrame(QPainter& p) {
 
 void LegendPainter::paintRows(QPainter& p, const QHash<QString, QImage>& masters, int top,
                               int bottom) {
-    const qreal rowHeight = qreal(bottom - top) / artgen::kToolbarKinds.size();
+    // Rows in the toolbar's order, left to right.
+    const qreal rowHeight = qreal(bottom - top) / qv::kinds::kToolbarOrder.size();
     p.setFont(arial(40, true));
-    for (size_t i = 0; i < artgen::kToolbarKinds.size(); ++i) {
-        const artgen::FigureKind& kind = artgen::kToolbarKinds[i];
-        const QImage master = masters.value(QLatin1String(kind.picture));
+    for (size_t i = 0; i < qv::kinds::kToolbarOrder.size(); ++i) {
+        const qv::kinds::FigureKind& kind = qv::kinds::kindByNumber(qv::kinds::kToolbarOrder[i]);
+        const QImage master = masters.value(QLatin1String(kind.pictureName));
         if (master.isNull())
-            throw AppError(QStringLiteral("Legend: no picture ") + QLatin1String(kind.picture));
+            throw AppError(QStringLiteral("Legend: no picture ") + QLatin1String(kind.pictureName));
         const QRectF row(6, top + i * rowHeight, kWidth - 12, rowHeight);
         if (i % 2 == 1)
             p.fillRect(row, kRowShade);

@@ -1,8 +1,8 @@
 #include "tools/artgen/SplashPainter.h"
 
 #include "BuildSettings.h"
-#include "app/AppError.h"
 #include "assets/Artwork.h"
+#include "base/AppError.h"
 #include "tools/artgen/ArtStyle.h"
 
 #include <QPainter>

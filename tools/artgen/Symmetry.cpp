@@ -1,6 +1,6 @@
 #include "tools/artgen/Symmetry.h"
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 
 QImage Symmetry::mirroredLeftToRight(const QImage& image) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32);

@@ -1,7 +1,7 @@
 #include "tools/artgen/ToolbarIconPainter.h"
 
+#include "editing/FigureKindTable.h"
 #include "tools/artgen/ArtStyle.h"
-#include "tools/artgen/FigureKinds.h"
 
 #include <QPainter>
 
@@ -40,8 +40,9 @@ QImage ToolbarIconPainter::paint(const QImage& master, const QString& code, int 
 
 int ToolbarIconPainter::pictureSide(int kindSize) {
     // Square root, so the many small kinds stay legible next to the big ones.
-    const double span = artgen::kLargestKindSize - artgen::kSmallestKindSize;
-    const double t = std::clamp((kindSize - artgen::kSmallestKindSize) / span, 0.0, 1.0);
+    constexpr int smallest = qv::kinds::smallestKindSize();
+    constexpr double span = qv::kinds::largestKindSize() - smallest;
+    const double t = std::clamp((kindSize - smallest) / span, 0.0, 1.0);
     return static_cast<int>(
         std::lround(kSmallestPicture + (kLargestPicture - kSmallestPicture) * std::sqrt(t)));
 }

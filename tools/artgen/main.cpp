@@ -1,13 +1,13 @@
 // Draws every built-in picture of the program into the folder named on the
 // command line. Run at build time on the offscreen platform.
 
-#include "app/AppError.h"
 #include "assets/Artwork.h"
+#include "base/AppError.h"
+#include "editing/FigureKindTable.h"
 #include "tools/artgen/ArtworkWriter.h"
 #include "tools/artgen/BannerPainter.h"
 #include "tools/artgen/ButtonPainter.h"
 #include "tools/artgen/FieldPlanPainter.h"
-#include "tools/artgen/FigureKinds.h"
 #include "tools/artgen/FigurePainter.h"
 #include "tools/artgen/HelpPicturePainter.h"
 #include "tools/artgen/IconPainter.h"
@@ -31,7 +31,7 @@ using Masters = QHash<QString, QImage>;
 
 Masters paintMasterPictures() {
     Masters masters;
-    for (const char* name : qv::art::kMasterPictureNames)
+    for (const char* name : qv::kinds::kMasterPictureNames)
         masters.insert(QLatin1String(name), FigurePainter::paint(QLatin1String(name)));
     return masters;
 }
@@ -39,10 +39,10 @@ Masters paintMasterPictures() {
 void writeFigures(const ArtworkWriter& out, const Masters& masters) {
     for (auto it = masters.cbegin(); it != masters.cend(); ++it)
         out.writeRgbaPng(QStringLiteral("figures/%1.png").arg(it.key()), it.value());
-    for (const artgen::FigureKind& kind : artgen::kToolbarKinds) {
-        const QImage icon = ToolbarIconPainter::paint(masters.value(QLatin1String(kind.picture)),
-                                                      QLatin1String(kind.code), kind.size);
-        out.writeRgbaPng(QStringLiteral("icons/%1.png").arg(QLatin1String(kind.button)), icon);
+    for (const qv::kinds::FigureKind& kind : qv::kinds::kKinds) {
+        const QImage icon = ToolbarIconPainter::paint(
+            masters.value(QLatin1String(kind.pictureName)), QLatin1String(kind.code), kind.size);
+        out.writeRgbaPng(QStringLiteral("icons/%1.png").arg(QLatin1String(kind.buttonName)), icon);
     }
 }
 

@@ -2,9 +2,9 @@
 // Scales a picture with ScalePicture and writes it as a PNG of the same
 // colour kind, byte for byte what the program would compute itself.
 
-#include "app/AppError.h"
-#include "field/PictureRoutines.h"
-#include "field/TPNGObject.h"
+#include "base/AppError.h"
+#include "field/pictures/PictureRoutines.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>

@@ -10,7 +10,7 @@
 //   qvsign manifest <secret-key-file> <archive> <version> <archive-url>
 //       prints a complete update manifest for the archive
 
-#include "app/AppError.h"
+#include "base/AppError.h"
 #include "update/TNewVersionInfo.h"
 #include "update/UpdateSigningKey.h"
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editing/FigurePlacement.h"
+#include "editing/LayoutSnapshot.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+class MasterPictures;
+class TFieldFigure;
+struct ExportFigure;
+
+// The ordered list of placed figures and everything that adds to it or takes
+// from it: creating figures with the program-wide defaults, placing a new
+// figure of a kind, removing deleted ones, clearing, mirroring the left half
+// onto the right. It owns the figures (as their QObject parent, the window
+// in the placement) and tells whoever listens what changed.
+class FigureRegistry : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int maxFigures = 512;
+
+    explicit FigureRegistry(const MasterPictures& masters, QObject* parent = nullptr);
+    ~FigureRegistry() override;
+
+    // Must be set before the first figure is created.
+    void setPlacement(const FigurePlacement& placement) { placement_ = placement; }
+    const FigurePlacement& placement() const { return placement_; }
+
+    // The list; entries may be empty for a moment and every walker skips them.
+    QList<TFieldFigure*>& figures() { return figures_; }
+    const QList<TFieldFigure*>& figures() const { return figures_; }
+    int count() const { return static_cast<int>(figures_.size()); }
+    bool isFull() const { return count() >= maxFigures; }
+
+    // Whether the kind labels of all figures, present and future, let the
+    // field show through.
+    bool labelsTransparent() const { return labelsTransparent_; }
+    void setLabelsTransparent(bool transparent);
+
+    // A new, empty figure with the defaults, appended to the list; none when
+    // the list is full. Throws AppError "Error try create Field Figure :("
+    // when it cannot be set up (it then stays in the list).
+    TFieldFigure* create();
+    // A new figure of the kind named by code, its box centred at centre
+    // (viewport coordinates). An unknown code leaves the new figure empty.
+    TFieldFigure* addKind(const QString& code, QPoint centre);
+    // A figure of the kind as a snapshot records it. Throws AppError when
+    // the list is full or the code unknown.
+    TFieldFigure* restore(const LayoutFigure& figure);
+
+    // Drops every entry of the figure's name from the list (the figure is
+    // being deleted and releases itself).
+    void remove(TFieldFigure* figure);
+    // Drops empty entries and reports the count.
+    void compact();
+    // Destroys every figure at once.
+    void clear();
+    // Adds the mirror image of every figure wholly in the left half of the
+    // playing area. betweenCopies runs after each copy. Throws AppError
+    // "Error try mirroring field :(" when a copy cannot be made; the copies
+    // made so far stay.
+    void mirrorLeftHalf(const std::function<void()>& betweenCopies);
+
+    // The figures as the export needs them (pictures borrowed from the
+    // figures, boxes in viewport coordinates), in list order.
+    std::vector<ExportFigure> exportFigures() const;
+    // The figures as plain data, in list order.
+    LayoutSnapshot snapshot() const;
+
+    // A figure's box in field coordinates.
+    QRect fieldBox(TFieldFigure* figure) const;
+
+Q_SIGNALS:
+    void figureAdded(TFieldFigure* figure);
+    void figureRemoved(TFieldFigure* figure);
+    // A drag ended with the figure somewhere else; from is its box in field
+    // coordinates before the drag.
+    void figureMoved(TFieldFigure* figure, QRect from);
+    void figureTurned(TFieldFigure* figure);
+    void countChanged(int count);
+
+private:
+    void loadKind(TFieldFigure* figure, const QString& code);
+    void watch(TFieldFigure* figure);
+
+    void noteDragStart(TFieldFigure* figure);
+    void finishDrag(TFieldFigure* figure);
+
+    const MasterPictures& masters_;
+    FigurePlacement placement_;
+    QList<TFieldFigure*> figures_;
+    bool labelsTransparent_ = false;
+    // Boxes of the figures being dragged, as they were before the drag.
+    QHash<TFieldFigure*, QRect> dragStarts_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// The layout as plain data, independent of widgets and of scrolling: what a
+// document saves and restores.
+
+// One placed figure.
+struct LayoutFigure {
+    QString code;    // its kind code
+    QRect box;       // its box in field coordinates (the field picture's pixels)
+    quint8 step = 0; // turn, 45 degrees each, 0 .. 7
+
+    friend bool operator==(const LayoutFigure&, const LayoutFigure&) = default;
+};
+
+// The figures in list order: later ones cover earlier ones.
+using LayoutSnapshot = std::vector<LayoutFigure>;

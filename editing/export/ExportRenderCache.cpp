@@ -1,0 +1,169 @@
+#include "editing/export/ExportRenderCache.h"
+
+#include <QThread>
+
+#include <exception>
+
+ExportRenderCache::ExportRenderCache(QObject* parent, qint64 byteLimit)
+    : QObject(parent), byteLimit_(byteLimit) {
+    // One thread: the background work should never take more than a core
+    // from the window, and the lowest priority lets the window go first.
+    pool_.setMaxThreadCount(1);
+    pool_.setThreadPriority(QThread::LowestPriority);
+}
+
+ExportRenderCache::~ExportRenderCache() {
+    {
+        const std::lock_guard lock(lock_);
+        closing_ = true;
+        waiting_.clear();
+        waitingKeys_.clear();
+    }
+    pool_.waitForDone();
+}
+
+ExportRenderCache& ExportRenderCache::of(QObject* owner) {
+    auto* cache = owner->findChild<ExportRenderCache*>(QString(), Qt::FindDirectChildrenOnly);
+    return cache ? *cache : *new ExportRenderCache(owner);
+}
+
+void ExportRenderCache::prepare(const ExportRenderKey& key, const TPNGObject& source) {
+    if (!names(key, source)) {
+        return;
+    }
+    const std::lock_guard lock(lock_);
+    if (closing_ || entries_.count(key) != 0 || !waitingKeys_.insert(key).second) {
+        return;
+    }
+    // The job's copy of the source keeps its storage, and so the key, valid
+    // until the picture is made.
+    waiting_.push_back({key, source});
+    if (!working_) {
+        working_ = true;
+        pool_.start([this] { work(); });
+    }
+}
+
+std::optional<TPNGObject> ExportRenderCache::lookup(const ExportRenderKey& key) {
+    const std::lock_guard lock(lock_);
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        return std::nullopt;
+    }
+    recency_.splice(recency_.begin(), recency_, found->second.recency);
+    return found->second.render;
+}
+
+void ExportRenderCache::withdraw(const ExportRenderKey& key) {
+    const std::lock_guard lock(lock_);
+    if (waitingKeys_.erase(key) == 0) {
+        return;
+    }
+    for (auto job = waiting_.begin(); job != waiting_.end(); ++job) {
+        if (job->key == key) {
+            waiting_.erase(job);
+            return;
+        }
+    }
+}
+
+void ExportRenderCache::keep(const ExportRenderKey& key, const TPNGObject& source,
+                             const TPNGObject& render) {
+    const std::lock_guard lock(lock_);
+    insert(key, source, render);
+}
+
+void ExportRenderCache::waitUntilIdle() {
+    std::unique_lock lock(lock_);
+    idle_.wait(lock, [this] { return !working_; });
+}
+
+int ExportRenderCache::waitingCount() const {
+    const std::lock_guard lock(lock_);
+    return int(waiting_.size());
+}
+
+qint64 ExportRenderCache::bytesHeld() const {
+    const std::lock_guard lock(lock_);
+    return bytesHeld_;
+}
+
+int ExportRenderCache::renderCount() const {
+    const std::lock_guard lock(lock_);
+    return int(entries_.size());
+}
+
+bool ExportRenderCache::names(const ExportRenderKey& key, const TPNGObject& source) {
+    return !ExportRenderer::isEmpty(key) &&
+           ExportRenderer::keyFor(source, key.step, key.width, key.height) == key;
+}
+
+void ExportRenderCache::work() {
+    std::unique_lock lock(lock_);
+    while (!closing_ && !waiting_.empty()) {
+        const Job job = std::move(waiting_.front());
+        waiting_.pop_front();
+        waitingKeys_.erase(job.key);
+        lock.unlock();
+        std::optional<TPNGObject> render;
+        try {
+            // One thread: the export may be using the other cores.
+            render = ExportRenderer::render(job.source, job.key, 1);
+        } catch (const std::exception&) {
+            // Refused pictures are reported by the export itself.
+        }
+        lock.lock();
+        if (render && !closing_) {
+            insert(job.key, job.source, *render);
+        }
+    }
+    working_ = false;
+    idle_.notify_all();
+}
+
+// Called with the lock held.
+void ExportRenderCache::insert(const ExportRenderKey& key, const TPNGObject& source,
+                               const TPNGObject& render) {
+    if (!names(key, source) || entries_.count(key) != 0) {
+        return;
+    }
+    const qint64 bytes = ExportRenderer::bytesOf(render);
+    const StorageId storage{key.colourStorage, key.alphaStorage};
+    const qint64 sourceBytes = pins_.count(storage) != 0 ? 0 : ExportRenderer::bytesOf(source);
+    if (bytes + sourceBytes > byteLimit_) {
+        return;
+    }
+    recency_.push_front(key);
+    entries_.emplace(key, Entry{render, bytes, recency_.begin()});
+    bytesHeld_ += bytes;
+    pin(key, source);
+    while (bytesHeld_ > byteLimit_) {
+        evictLeastRecent();
+    }
+}
+
+void ExportRenderCache::evictLeastRecent() {
+    const ExportRenderKey key = recency_.back();
+    recency_.pop_back();
+    const auto found = entries_.find(key);
+    bytesHeld_ -= found->second.bytes;
+    entries_.erase(found);
+    unpin(key);
+}
+
+void ExportRenderCache::pin(const ExportRenderKey& key, const TPNGObject& source) {
+    Pin& pin = pins_[{key.colourStorage, key.alphaStorage}];
+    if (pin.users++ == 0) {
+        pin.source = source;
+        pin.bytes = ExportRenderer::bytesOf(source);
+        bytesHeld_ += pin.bytes;
+    }
+}
+
+void ExportRenderCache::unpin(const ExportRenderKey& key) {
+    const auto found = pins_.find({key.colourStorage, key.alphaStorage});
+    if (--found->second.users == 0) {
+        bytesHeld_ -= found->second.bytes;
+        pins_.erase(found);
+    }
+}

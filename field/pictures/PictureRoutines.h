@@ -1,0 +1,31 @@
+#pragma once
+
+#include "field/pictures/TPNGObject.h"
+
+#include <QSize>
+
+// Bilinear resize in place. Throws AppError("Invalid Image Format :(") for
+// anything but 8-bit RGB or RGBA, leaving the picture unchanged.
+void ScalePicture(TPNGObject& picture, int newWidth, int newHeight);
+
+// Turns the picture clockwise on the screen by angle degrees about its
+// centre, onto a canvas of RotatedSize(picture, angle). Throws
+// AppError("Only COLOR_RGBALPHA and COLOR_RGB formats are supported") for
+// anything but 8-bit RGB or RGBA, leaving the picture unchanged.
+void RotatePicture(TPNGObject& picture, long double angle);
+
+QSize RotatedSize(const TPNGObject& picture, long double angle);
+// The same for a picture of the given size.
+QSize RotatedSize(QSize pictureSize, long double angle);
+
+// The same routines with a chosen number of threads: 0 uses every core, 1
+// keeps the work on the calling thread. The result does not depend on it.
+void ScalePicture(TPNGObject& picture, int newWidth, int newHeight, int threadCount);
+void RotatePicture(TPNGObject& picture, long double angle, int threadCount);
+
+// RotatePicture without its shortcut for quarter turns: every pixel through
+// the interpolation. The quarter-turn copy is checked against it.
+void RotatePictureByArithmetic(TPNGObject& picture, long double angle, int threadCount = 0);
+// Whether RotatePicture turns a picture of this size by this angle by moving
+// whole pixels, without interpolating.
+bool RotatesByCopying(QSize pictureSize, long double angle);

@@ -1,0 +1,36 @@
+#include "field/pictures/RowParallel.h"
+
+#include "field/pictures/ParallelFor.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// Below this many destination pixels one thread finishes before a second
+// would have started.
+constexpr qint64 minimumParallelPixels = 32 * 1024;
+
+// More bands than threads, so that bands of uneven cost (the rows of a turned
+// picture crossing the blank corners) still keep every core busy.
+constexpr int bandsPerThread = 4;
+
+} // namespace
+
+void runRowsInParallel(int rowCount, qint64 pixelsPerRow, int threadCount,
+                       const std::function<void(int, int)>& body) {
+    if (rowCount <= 0) {
+        return;
+    }
+    const int threads = threadCount > 0 ? threadCount : QThread::idealThreadCount();
+    if (threads <= 1 || rowCount < 2 || qint64(rowCount) * pixelsPerRow < minimumParallelPixels) {
+        body(0, rowCount);
+        return;
+    }
+    const int bandCount = std::min(rowCount, threads * bandsPerThread);
+    parallelFor(bandCount, threads, [&](int band, bool) {
+        body(int(qint64(rowCount) * band / bandCount),
+             int(qint64(rowCount) * (band + 1) / bandCount));
+    });
+}

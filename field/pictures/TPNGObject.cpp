@@ -1,0 +1,175 @@
+#include "field/pictures/TPNGObject.h"
+
+#include "base/AppError.h"
+#include "field/pictures/RowParallel.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace {
+
+const QString invalidPngText = QStringLiteral("Invalid PNG picture");
+
+struct PngHeader {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    PngColorType colorType = PngColorType::RGB;
+};
+
+quint32 readBigEndian32(const QByteArray& bytes, int at) {
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value = (value << 8) | quint8(bytes[at + i]);
+    }
+    return value;
+}
+
+bool isKnownColorType(int value) {
+    return value == 0 || value == 2 || value == 3 || value == 4 || value == 6;
+}
+
+// The decoder hides what the file declared (it widens grey, palettes and
+// 16-bit samples to its own formats), so the header is read here directly.
+PngHeader readHeader(const QByteArray& bytes) {
+    static constexpr std::array<quint8, 8> signature = {0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 26) {
+        throw AppError(invalidPngText);
+    }
+    for (int i = 0; i < int(signature.size()); ++i) {
+        if (quint8(bytes[i]) != signature[i]) {
+            throw AppError(invalidPngText);
+        }
+    }
+    if (bytes.mid(12, 4) != QByteArrayLiteral("IHDR")) {
+        throw AppError(invalidPngText);
+    }
+    const quint32 width = readBigEndian32(bytes, 16);
+    const quint32 height = readBigEndian32(bytes, 20);
+    const int colorType = quint8(bytes[25]);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+        !isKnownColorType(colorType)) {
+        throw AppError(invalidPngText);
+    }
+    return {int(width), int(height), quint8(bytes[24]), PngColorType(colorType)};
+}
+
+} // namespace
+
+TPNGObject::TPNGObject() = default;
+
+TPNGObject::TPNGObject(PngColorType type, int bitDepth, int width, int height, bool withAlphaPlane)
+    : width_(width), height_(height), colorType_(type), bitDepth_(bitDepth),
+      hasAlphaPlane_(withAlphaPlane) {
+    if (width < 0 || height < 0) {
+        throw AppError(QStringLiteral("Invalid picture size"));
+    }
+    const auto pixels = std::size_t(width) * std::size_t(height);
+    rgb_ = QByteArray(qsizetype(pixels * 3), '\0');
+    if (withAlphaPlane) {
+        alpha_ = QByteArray(qsizetype(pixels), '\0');
+    }
+}
+
+TPNGObject TPNGObject::createBlank(PngColorType type, int bitDepth, int width, int height) {
+    const bool alpha = type == PngColorType::RGBA || type == PngColorType::GreyAlpha;
+    return TPNGObject(type, bitDepth, width, height, alpha);
+}
+
+TPNGObject TPNGObject::loadFromData(const QByteArray& pngBytes) {
+    const PngHeader header = readHeader(pngBytes);
+    QImage decoded;
+    if (!decoded.loadFromData(pngBytes, "PNG") || decoded.width() != header.width ||
+        decoded.height() != header.height) {
+        throw AppError(invalidPngText);
+    }
+    // A transparency chunk on an 8-bit RGB picture is not carried: the picture
+    // routines treat colour type 2 as opaque, and so does everything after them.
+    const bool alpha = header.colorType == PngColorType::RGBA ||
+                       (!TPNGObject::isTruecolour8(header.colorType, header.bitDepth) &&
+                        decoded.hasAlphaChannel());
+    TPNGObject picture(header.colorType, header.bitDepth, header.width, header.height, alpha);
+    picture.fillFrom(decoded);
+    return picture;
+}
+
+TPNGObject TPNGObject::loadFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppError(invalidPngText);
+    }
+    return loadFromData(file.readAll());
+}
+
+TPNGObject TPNGObject::fromQImage(const QImage& image) {
+    const bool alpha = image.hasAlphaChannel();
+    TPNGObject picture(alpha ? PngColorType::RGBA : PngColorType::RGB, 8, image.width(),
+                       image.height(), alpha);
+    picture.fillFrom(image);
+    return picture;
+}
+
+void TPNGObject::fillFrom(const QImage& decoded) {
+    if (isEmpty()) {
+        return;
+    }
+    const QImage argb =
+        decoded.convertToFormat(hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Writable row pointers are taken here, once, so that the bands below
+    // never detach shared storage from several threads.
+    quint8* const colourBase = writableRgb();
+    quint8* const alphaBase = hasAlphaPlane_ ? writableAlpha() : nullptr;
+    // The field plan alone is 8.5 million pixels, split at every start.
+    runRowsInParallel(height_, width_, 0, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            quint8* colour = colourBase + rgbOffset(y);
+            for (int x = 0; x < width_; ++x) {
+                colour[3 * x] = quint8(qRed(source[x]));
+                colour[3 * x + 1] = quint8(qGreen(source[x]));
+                colour[3 * x + 2] = quint8(qBlue(source[x]));
+            }
+            if (alphaBase != nullptr) {
+                quint8* alpha = alphaBase + alphaOffset(y);
+                for (int x = 0; x < width_; ++x) {
+                    alpha[x] = quint8(qAlpha(source[x]));
+                }
+            }
+        }
+    });
+}
+
+QImage TPNGObject::toQImage() const {
+    if (isEmpty()) {
+        return {};
+    }
+    QImage image(width_, height_, hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < height_; ++y) {
+        auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const quint8* colour = readableRgb() + rgbOffset(y);
+        const quint8* alpha = hasAlphaPlane_ ? readableAlpha() + alphaOffset(y) : nullptr;
+        for (int x = 0; x < width_; ++x) {
+            target[x] =
+                qRgba(colour[3 * x], colour[3 * x + 1], colour[3 * x + 2], alpha ? alpha[x] : 255);
+        }
+    }
+    return image;
+}
+
+TPNGObject TPNGObject::toTruecolour() const {
+    if (TPNGObject::isTruecolour8(colorType_, bitDepth_)) {
+        return *this;
+    }
+    TPNGObject picture = *this;
+    picture.colorType_ = hasAlphaPlane_ ? PngColorType::RGBA : PngColorType::RGB;
+    picture.bitDepth_ = 8;
+    return picture;
+}
+
+bool TPNGObject::operator==(const TPNGObject& other) const {
+    return width_ == other.width_ && height_ == other.height_ && colorType_ == other.colorType_ &&
+           bitDepth_ == other.bitDepth_ && hasAlphaPlane_ == other.hasAlphaPlane_ &&
+           rgb_ == other.rgb_ && alpha_ == other.alpha_;
+}
