@@ -1,0 +1,143 @@
+#include "editing/export/ExportPlan.h"
+
+#include "base/PixelFont.h"
+#include "editing/export/ExportComposer.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int sideGap = 10;
+constexpr int bottomGap = 45;
+constexpr int exportTextTop = 30;
+// Bold Arial at 95, 55 and 35 points on a 96 dpi screen. Pixel sizes keep the
+// picture the same whatever screen it is made on.
+constexpr int eventNamePixels = 127;
+constexpr int eventLocationPixels = 73;
+constexpr int captionPixels = 47;
+// Figures have always been drawn two pixels right of and below their place.
+constexpr int figureShift = 2;
+
+QFont exportFont(int pixelSize) {
+    QFont font = arialFont(pixelSize, true);
+    // Texts are centred on the plain sum of their advances; kerning pairs
+    // would draw them narrower than they were measured.
+    font.setKerning(false);
+    return font;
+}
+
+ExportTextMask renderText(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int margin = font.pixelSize() / 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        // The position given for a text is the top of its cell, not its baseline.
+        painter.drawText(QPoint(margin, margin + metrics.ascent()), text);
+    }
+    return {image.convertToFormat(QImage::Format_Alpha8), margin};
+}
+
+} // namespace
+
+ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
+    : layout(layout), artwork(artwork),
+      fieldX(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
+      fieldY(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
+    if (layout.logo) {
+        logoRender = renderList.add(*layout.logo, ExportRenderer::notTurned,
+                                    ExportComposer::logoSize, ExportComposer::logoSize);
+    }
+    for (const ExportFigure& figure : layout.figures) {
+        figureRenders.push_back(figure.picture ? std::optional(renderList.add(
+                                                     *figure.picture, figure.rotationStep,
+                                                     ExportComposer::scaleToPlan(figure.width),
+                                                     ExportComposer::scaleToPlan(figure.height)))
+                                               : std::nullopt);
+    }
+}
+
+std::vector<ExportStamp> ExportPlan::stamps() {
+    std::vector<ExportStamp> out;
+    addArtwork(out);
+    addTitles(out);
+    for (std::size_t i = 0; i < layout.figures.size(); ++i) {
+        if (figureRenders[i]) {
+            addFigure(out, layout.figures[i], renderList.renders[*figureRenders[i]].result);
+        }
+    }
+    return out;
+}
+
+void ExportPlan::addArtwork(std::vector<ExportStamp>& out) const {
+    const int canvasWidth = ExportComposer::canvasSize.width();
+    const int canvasHeight = ExportComposer::canvasSize.height();
+    const TPNGObject& plan = artwork.fieldPlan;
+    out.push_back({&plan, nullptr, fieldX, fieldY});
+    out.push_back({&artwork.legend, nullptr, fieldX + plan.width(),
+                   canvasHeight - artwork.legend.height() - bottomGap});
+    out.push_back({&artwork.makerMark, nullptr, sideGap,
+                   canvasHeight - artwork.makerMark.height() - bottomGap});
+    if (logoRender) {
+        const TPNGObject* logo = &renderList.renders[*logoRender].result;
+        out.push_back({logo, nullptr, sideGap, sideGap});
+        out.push_back({logo, nullptr, canvasWidth - ExportComposer::logoSize - sideGap, sideGap});
+    }
+}
+
+void ExportPlan::addTitles(std::vector<ExportStamp>& out) {
+    const int middle = ExportComposer::canvasSize.width() / 2;
+    const QFont nameFont = exportFont(eventNamePixels);
+    const QFont locationFont = exportFont(eventLocationPixels);
+    if (!layout.eventName.isEmpty()) {
+        const int width = QFontMetrics(nameFont).horizontalAdvance(layout.eventName);
+        out.push_back(textStamp(layout.eventName, nameFont, middle - width / 2, exportTextTop));
+    }
+    if (!layout.eventLocation.isEmpty()) {
+        const QFontMetrics metrics(locationFont);
+        // The name's height, measured in the smaller font: that is where
+        // the date line has always been placed.
+        const int nameHeight = metrics.height();
+        out.push_back(textStamp(layout.eventLocation, locationFont,
+                                middle - metrics.horizontalAdvance(layout.eventLocation) / 2,
+                                nameHeight + 2 * exportTextTop));
+    }
+}
+
+void ExportPlan::addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
+                           const TPNGObject& picture) {
+    const int x = fieldX + ExportComposer::scaleToPlan(figure.left + layout.scrollX) + figureShift;
+    const int y = fieldY + ExportComposer::scaleToPlan(figure.top + layout.scrollY) + figureShift;
+    out.push_back({&picture, nullptr, x, y});
+    if (figure.caption.isEmpty()) {
+        return;
+    }
+    const QFont font = exportFont(captionPixels);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(figure.caption);
+    out.push_back(textStamp(figure.caption, font, x + picture.width() / 2 - textWidth / 2,
+                            y + picture.height()));
+}
+
+ExportStamp ExportPlan::textStamp(const QString& text, const QFont& font, int cellX, int cellY) {
+    const ExportTextMask& mask = keepText(text, font);
+    return {nullptr, &mask, cellX - mask.margin, cellY - mask.margin};
+}
+
+// Rendered afresh every export, here on the calling thread and in drawing
+// order: how Qt antialiases the large titles depends on the texts the
+// thread drew before (after an export with figure codes the name comes
+// out a shade different), so masks kept from an earlier export, or made
+// on another thread, would change the picture.
+const ExportTextMask& ExportPlan::keepText(const QString& text, const QFont& font) {
+    const auto key = std::make_pair(font.pixelSize(), text);
+    auto found = texts.find(key);
+    if (found == texts.end()) {
+        found = texts.emplace(key, renderText(text, font)).first;
+    }
+    return found->second;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "editing/export/ExportLayout.h"
+#include "editing/export/ExportRenderList.h"
+#include "editing/export/ExportStamp.h"
+
+#include <QFont>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Everything the printable picture shows, gathered before drawing: the
+// pictures to make (turned and scaled figures, the scaled logo) and, once
+// they are made, the stamps to draw in order.
+class ExportPlan {
+public:
+    ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork);
+
+    ExportRenderList& renders() { return renderList; }
+
+    // Valid once every render is made.
+    std::vector<ExportStamp> stamps();
+
+private:
+    void addArtwork(std::vector<ExportStamp>& out) const;
+    void addTitles(std::vector<ExportStamp>& out);
+    void addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
+                   const TPNGObject& picture);
+    // A text whose cell's top-left is at (cellX, cellY).
+    ExportStamp textStamp(const QString& text, const QFont& font, int cellX, int cellY);
+    const ExportTextMask& keepText(const QString& text, const QFont& font);
+
+    const ExportLayout& layout;
+    const ExportArtwork& artwork;
+    const int fieldX;
+    const int fieldY;
+    ExportRenderList renderList;
+    std::optional<std::size_t> logoRender;
+    std::vector<std::optional<std::size_t>> figureRenders;
+    // Each distinct text is rendered once; std::map keeps the masks in place.
+    std::map<std::pair<int, QString>, ExportTextMask> texts;
+};
