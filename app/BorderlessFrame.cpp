@@ -55,35 +55,36 @@ bool isRegistered(const QList<QPointer<QWidget>>& widgets, const QWidget* widget
 
 } // namespace
 
-BorderlessFrame::BorderlessFrame(QWidget* frameWindow) : QObject(frameWindow), window(frameWindow) {
-    window->setWindowFlag(Qt::FramelessWindowHint, true);
-    window->setWindowFlag(Qt::NoDropShadowWindowHint, !useDropShadow);
-    window->setMinimumSize(formMinimumSize);
+BorderlessFrame::BorderlessFrame(QWidget* frameWindow)
+    : QObject(frameWindow), window_(frameWindow) {
+    window_->setWindowFlag(Qt::FramelessWindowHint, true);
+    window_->setWindowFlag(Qt::NoDropShadowWindowHint, !useDropShadow);
+    window_->setMinimumSize(formMinimumSize);
     // The resize cursor follows the pointer over the uncovered strips.
-    window->setMouseTracking(true);
-    window->installEventFilter(this);
+    window_->setMouseTracking(true);
+    window_->installEventFilter(this);
 
-    systemMove = [this] {
-        QWindow* handle = window->windowHandle();
+    systemMove_ = [this] {
+        QWindow* handle = window_->windowHandle();
         return handle && handle->startSystemMove();
     };
-    systemResize = [this](Qt::Edges edges) {
-        QWindow* handle = window->windowHandle();
+    systemResize_ = [this](Qt::Edges edges) {
+        QWindow* handle = window_->windowHandle();
         return handle && handle->startSystemResize(edges);
     };
-    workArea = [] {
+    workArea_ = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect();
     };
 }
 
 void BorderlessFrame::addMoveWidget(QWidget* widget) {
-    moveWidgets.append(widget);
+    moveWidgets_.append(widget);
     widget->installEventFilter(this);
 }
 
 void BorderlessFrame::addDoubleClickWidget(QWidget* widget) {
-    doubleClickWidgets.append(widget);
+    doubleClickWidgets_.append(widget);
     widget->installEventFilter(this);
 }
 
@@ -99,41 +100,41 @@ void BorderlessFrame::paint(QPainter& painter, QSize windowSize) {
 }
 
 int BorderlessFrame::NCHitTest(QPoint globalPointer) const {
-    return Rules::NCHitTest(globalPointer, window->frameGeometry(), state.resizeEnabled);
+    return Rules::NCHitTest(globalPointer, window_->frameGeometry(), state_.resizeEnabled);
 }
 
 void BorderlessFrame::enableMoveForm() {
-    if (state.moveEnabled)
-        systemMove();
+    if (state_.moveEnabled)
+        systemMove_();
 }
 
 void BorderlessFrame::maximizeAndRestoreSizesForm() {
-    FrameGeometryState current = state;
+    FrameGeometryState current = state_;
     // Frameless: the outer bounds are the window's own.
-    current.bounds = window->geometry();
+    current.bounds = window_->geometry();
     const FrameGeometryState next = Rules::maximizeAndRestoreSizesForm(
-        current, currentWorkArea(), allowResize, window->minimumSize());
+        current, currentWorkArea(), allowResize, window_->minimumSize());
     if (next.bounds != current.bounds)
-        window->setGeometry(next.bounds);
-    state = next;
+        window_->setGeometry(next.bounds);
+    state_ = next;
 }
 
 void BorderlessFrame::setSystemActions(SystemMove move, SystemResize resize) {
-    systemMove = std::move(move);
-    systemResize = std::move(resize);
+    systemMove_ = std::move(move);
+    systemResize_ = std::move(resize);
 }
 
 void BorderlessFrame::setWorkArea(WorkArea area) {
-    workArea = std::move(area);
+    workArea_ = std::move(area);
 }
 
 bool BorderlessFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window)
+    if (watched == window_)
         return windowEvent(event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (event->type() == QEvent::MouseButtonPress && isRegistered(moveWidgets, widget))
+    if (event->type() == QEvent::MouseButtonPress && isRegistered(moveWidgets_, widget))
         return captionPress(widget, event);
-    if (event->type() == QEvent::MouseButtonDblClick && isRegistered(doubleClickWidgets, widget))
+    if (event->type() == QEvent::MouseButtonDblClick && isRegistered(doubleClickWidgets_, widget))
         return captionDoubleClick(widget, event);
     return false;
 }
@@ -145,7 +146,7 @@ bool BorderlessFrame::windowEvent(QEvent* event) {
         return false;
     case QEvent::Resize:
         // The outline moves with the edges; no old frame line may remain.
-        window->update();
+        window_->update();
         return false;
     case QEvent::MouseButtonPress:
         return pressOnOwnSurface(event);
@@ -153,7 +154,7 @@ bool BorderlessFrame::windowEvent(QEvent* event) {
         showResizeCursor(event);
         return false;
     case QEvent::Leave:
-        if (QWindow* handle = window->windowHandle())
+        if (QWindow* handle = window_->windowHandle())
             handle->unsetCursor();
         return false;
     default:
@@ -165,43 +166,43 @@ bool BorderlessFrame::windowEvent(QEvent* event) {
 // themselves: a press that reached the caption bar from its application icon
 // or another child goes its normal way.
 bool BorderlessFrame::captionPress(QWidget* watched, QEvent* event) {
-    if (!isRegistered(moveWidgets, widgetUnder(watched, event)))
+    if (!isRegistered(moveWidgets_, widgetUnder(watched, event)))
         return false;
     enableMoveForm();
     return true;
 }
 
 bool BorderlessFrame::captionDoubleClick(QWidget* watched, QEvent* event) {
-    if (!isRegistered(doubleClickWidgets, widgetUnder(watched, event)))
+    if (!isRegistered(doubleClickWidgets_, widgetUnder(watched, event)))
         return false;
     maximizeAndRestoreSizesForm();
     return true;
 }
 
 void BorderlessFrame::paintOutline() {
-    QPainter painter(window);
-    paint(painter, window->size());
+    QPainter painter(window_);
+    paint(painter, window_->size());
 }
 
 // Only the window's own surface resizes; a press on a child that the child
 // ignored arrives here too and is left alone.
 bool BorderlessFrame::pressOnOwnSurface(QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton || window->childAt(mouse->position().toPoint()))
+    if (mouse->button() != Qt::LeftButton || window_->childAt(mouse->position().toPoint()))
         return false;
     const Qt::Edges edges = edgesAt(mouse->globalPosition().toPoint());
     if (!edges)
         return false;
-    systemResize(edges);
+    systemResize_(edges);
     return true;
 }
 
 void BorderlessFrame::showResizeCursor(QEvent* event) {
-    QWindow* handle = window->windowHandle();
+    QWindow* handle = window_->windowHandle();
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (!handle || mouse->buttons() != Qt::NoButton)
         return;
-    const bool ownSurface = !window->childAt(mouse->position().toPoint());
+    const bool ownSurface = !window_->childAt(mouse->position().toPoint());
     const std::optional<Qt::CursorShape> shape =
         ownSurface ? resizeCursorFor(edgesAt(mouse->globalPosition().toPoint())) : std::nullopt;
     // Set on the native window, not the widget, so the children keep their own.
@@ -213,7 +214,7 @@ void BorderlessFrame::showResizeCursor(QEvent* event) {
 
 QWidget* BorderlessFrame::widgetUnder(QWidget* watched, QEvent* event) const {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    return window->childAt(watched->mapTo(window, mouse->position().toPoint()));
+    return window_->childAt(watched->mapTo(window_, mouse->position().toPoint()));
 }
 
 Qt::Edges BorderlessFrame::edgesAt(QPoint globalPointer) const {
@@ -221,5 +222,5 @@ Qt::Edges BorderlessFrame::edgesAt(QPoint globalPointer) const {
 }
 
 QRect BorderlessFrame::currentWorkArea() const {
-    return workArea();
+    return workArea_();
 }

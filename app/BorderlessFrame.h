@@ -40,14 +40,14 @@ public:
 
     static void paint(QPainter& painter, QSize windowSize);
 
-    int savedTop() const { return state.saved.top(); }
-    int savedLeft() const { return state.saved.left(); }
-    int savedWidth() const { return state.saved.width(); }
-    int savedHeight() const { return state.saved.height(); }
-    bool moveEnabled() const { return state.moveEnabled; }
-    void setMoveEnabled(bool enabled) { state.moveEnabled = enabled; }
-    bool resizeEnabled() const { return state.resizeEnabled; }
-    void setResizeEnabled(bool enabled) { state.resizeEnabled = enabled; }
+    int savedTop() const { return state_.saved.top(); }
+    int savedLeft() const { return state_.saved.left(); }
+    int savedWidth() const { return state_.saved.width(); }
+    int savedHeight() const { return state_.saved.height(); }
+    bool moveEnabled() const { return state_.moveEnabled; }
+    void setMoveEnabled(bool enabled) { state_.moveEnabled = enabled; }
+    bool resizeEnabled() const { return state_.resizeEnabled; }
+    void setResizeEnabled(bool enabled) { state_.resizeEnabled = enabled; }
 
     // The zone under a pointer given in screen coordinates.
     int NCHitTest(QPoint globalPointer) const;
@@ -74,11 +74,11 @@ private:
     Qt::Edges edgesAt(QPoint globalPointer) const;
     QRect currentWorkArea() const;
 
-    QWidget* window;
-    QList<QPointer<QWidget>> moveWidgets;
-    QList<QPointer<QWidget>> doubleClickWidgets;
-    FrameGeometryState state;
-    SystemMove systemMove;
-    SystemResize systemResize;
-    WorkArea workArea;
+    QWidget* window_;
+    QList<QPointer<QWidget>> moveWidgets_;
+    QList<QPointer<QWidget>> doubleClickWidgets_;
+    FrameGeometryState state_;
+    SystemMove systemMove_;
+    SystemResize systemResize_;
+    WorkArea workArea_;
 };

@@ -46,8 +46,8 @@ QIcon applicationIcon() {
 } // namespace
 
 StartUp::StartUp(MainWindowFactory mainWindowFactory, ShutdownHook shutdownHook)
-    : createMainWindow(std::move(mainWindowFactory)),
-      beforeWindowsDestroyed(std::move(shutdownHook)) {}
+    : createMainWindow_(std::move(mainWindowFactory)),
+      beforeWindowsDestroyed_(std::move(shutdownHook)) {}
 
 StartUp::~StartUp() = default;
 
@@ -87,91 +87,91 @@ void StartUp::initialiseApplication() {
 
 void StartUp::createWindows() {
     initialiseApplication();
-    splash = std::make_unique<TsplashForm>();
+    splash_ = std::make_unique<TsplashForm>();
     if (!TAppConfig::readBool(ThelpQvForm::flagName()))
-        help = std::make_unique<ThelpQvForm>();
-    about = std::make_unique<TaboutForm>();
+        help_ = std::make_unique<ThelpQvForm>();
+    about_ = std::make_unique<TaboutForm>();
     showSplash();
-    main = createMainWindow(*about);
-    if (!main)
+    main_ = createMainWindow_(*about_);
+    if (!main_)
         throw AppError(QStringLiteral("Error try create main window :("));
 }
 
 // The splash must be on screen before the main window, which takes longest,
 // is built.
 void StartUp::showSplash() {
-    splash->show();
-    waitUntilExposed(*splash);
-    splash->repaint();
-    current = State::Splash;
+    splash_->show();
+    waitUntilExposed(*splash_);
+    splash_->repaint();
+    current_ = State::Splash;
 }
 
 void StartUp::presentWindows() {
-    if (main)
-        main->show();
-    if (splash)
-        splash->hide();
+    if (main_)
+        main_->show();
+    if (splash_)
+        splash_->hide();
     designateMainWindow();
-    splash.reset();
+    splash_.reset();
     showStartHelp();
     appConfig.reset();
 }
 
 void StartUp::designateMainWindow() {
-    if (!main)
+    if (!main_)
         return;
-    main->installEventFilter(this);
+    main_->installEventFilter(this);
     // A main window that deletes itself on close is no longer ours to delete.
-    connect(main.get(), &QObject::destroyed, this, [this] {
-        (void)main.release();
+    connect(main_.get(), &QObject::destroyed, this, [this] {
+        (void)main_.release();
         endMessageLoop();
     });
 }
 
 void StartUp::showStartHelp() {
-    if (!help)
+    if (!help_)
         return;
-    current = State::StartHelp;
-    if (main) {
-        help->winId();
-        help->windowHandle()->setTransientParent(main->windowHandle());
+    current_ = State::StartHelp;
+    if (main_) {
+        help_->winId();
+        help_->windowHandle()->setTransientParent(main_->windowHandle());
     }
-    help->exec();
+    help_->exec();
 }
 
 int StartUp::runMessageLoop() {
-    if (mainWindowClosed)
+    if (mainWindowClosed_)
         return EXIT_SUCCESS;
-    current = State::Running;
+    current_ = State::Running;
     return QApplication::exec();
 }
 
 void StartUp::shutdown() {
-    current = State::Ending;
-    if (main) {
-        main->removeEventFilter(this);
-        disconnect(main.get(), &QObject::destroyed, this, nullptr);
+    current_ = State::Ending;
+    if (main_) {
+        main_->removeEventFilter(this);
+        disconnect(main_.get(), &QObject::destroyed, this, nullptr);
     }
-    if (beforeWindowsDestroyed)
-        beforeWindowsDestroyed();
-    main.reset();
-    about.reset();
-    help.reset();
+    if (beforeWindowsDestroyed_)
+        beforeWindowsDestroyed_();
+    main_.reset();
+    about_.reset();
+    help_.reset();
 }
 
 bool StartUp::eventFilter(QObject* watched, QEvent* event) {
     // The window may still refuse to close; look once its close has run.
-    if (watched == main.get() && event->type() == QEvent::Close)
+    if (watched == main_.get() && event->type() == QEvent::Close)
         QMetaObject::invokeMethod(this, &StartUp::checkMainWindowClosed, Qt::QueuedConnection);
     return false;
 }
 
 void StartUp::checkMainWindowClosed() {
-    if (main && !main->isVisible())
+    if (main_ && !main_->isVisible())
         endMessageLoop();
 }
 
 void StartUp::endMessageLoop() {
-    mainWindowClosed = true;
+    mainWindowClosed_ = true;
     QCoreApplication::exit(EXIT_SUCCESS);
 }

@@ -31,12 +31,12 @@ public:
     // windows is shown by the error display and the loop is never entered.
     int run();
 
-    State state() const { return current; }
+    State state() const { return current_; }
     bool settingsStoreAlive() const { return appConfig != nullptr; }
-    TsplashForm* splashForm() const { return splash.get(); }
-    ThelpQvForm* helpQvForm() const { return help.get(); }
-    TaboutForm* aboutForm() const { return about.get(); }
-    QWidget* mainForm() const { return main.get(); }
+    TsplashForm* splashForm() const { return splash_.get(); }
+    ThelpQvForm* helpQvForm() const { return help_.get(); }
+    TaboutForm* aboutForm() const { return about_.get(); }
+    QWidget* mainForm() const { return main_.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,13 +53,13 @@ private:
     void checkMainWindowClosed();
     void endMessageLoop();
 
-    MainWindowFactory createMainWindow;
-    ShutdownHook beforeWindowsDestroyed;
-    State current = State::Starting;
-    bool mainWindowClosed = false;
+    MainWindowFactory createMainWindow_;
+    ShutdownHook beforeWindowsDestroyed_;
+    State current_ = State::Starting;
+    bool mainWindowClosed_ = false;
     std::unique_ptr<TAppConfig> appConfig;
-    std::unique_ptr<TsplashForm> splash;
-    std::unique_ptr<ThelpQvForm> help;
-    std::unique_ptr<TaboutForm> about;
-    std::unique_ptr<QWidget> main;
+    std::unique_ptr<TsplashForm> splash_;
+    std::unique_ptr<ThelpQvForm> help_;
+    std::unique_ptr<TaboutForm> about_;
+    std::unique_ptr<QWidget> main_;
 };

@@ -55,12 +55,12 @@ TSysCtrls::TSysCtrls(QWidget* parent) : QWidget(parent) {
 }
 
 void TSysCtrls::setText(const QString& text) {
-    caption = text;
+    caption_ = text;
     update();
 }
 
 void TSysCtrls::setColor(const QColor& color) {
-    background = color;
+    background_ = color;
     update();
 }
 
@@ -98,10 +98,10 @@ void TSysCtrls::pointerLeft() {
 
 void TSysCtrls::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.fillRect(rect(), background);
+    painter.fillRect(rect(), background_);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, caption);
+    painter.drawText(rect(), Qt::AlignCenter, caption_);
 }
 
 void TSysCtrls::enterEvent(QEnterEvent* /*event*/) {
@@ -116,14 +116,14 @@ void TSysCtrls::mousePressEvent(QMouseEvent* event) {
     // Accepted, so a press on a button never reaches the caption bar.
     event->accept();
     if (event->button() == Qt::LeftButton)
-        pressed = true;
+        pressed_ = true;
 }
 
 void TSysCtrls::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() != Qt::LeftButton || !pressed)
+    if (event->button() != Qt::LeftButton || !pressed_)
         return;
-    pressed = false;
+    pressed_ = false;
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }

@@ -23,9 +23,9 @@ public:
 
     bool mouseInside = false;
 
-    QString text() const { return caption; }
+    QString text() const { return caption_; }
     void setText(const QString& text);
-    QColor color() const { return background; }
+    QColor color() const { return background_; }
     void setColor(const QColor& color);
 
     // Give the sender, which must be a TSysCtrls, the hover or the rest colour.
@@ -54,9 +54,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString caption;
-    QColor background{sysBtnColor};
-    bool pressed = false;
+    QString caption_;
+    QColor background_{sysBtnColor};
+    bool pressed_ = false;
 };
 
 // The three caption buttons in the caption bar's right block.

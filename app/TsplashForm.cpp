@@ -30,7 +30,7 @@ QImage withKeyCutOut(const QImage& picture) {
 
 } // namespace
 
-TsplashForm::TsplashForm(const QImage& picture) : image(new QLabel(this)) {
+TsplashForm::TsplashForm(const QImage& picture) : image_(new QLabel(this)) {
     setObjectName(QStringLiteral("splashForm"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     // The key colour is the window's background, so where nothing is drawn
@@ -40,7 +40,7 @@ TsplashForm::TsplashForm(const QImage& picture) : image(new QLabel(this)) {
     setPalette(background);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowOpacity(alphaBlendValue / 255.0);
-    image->setObjectName(QStringLiteral("splashImage"));
+    image_->setObjectName(QStringLiteral("splashImage"));
     FormCreate(picture);
 }
 
@@ -50,8 +50,8 @@ QImage TsplashForm::builtInPicture() {
 
 void TsplashForm::FormCreate(const QImage& picture) {
     const QImage cut = withKeyCutOut(picture);
-    image->setPixmap(QPixmap::fromImage(cut));
-    image->setGeometry(splashImageOffset, splashImageOffset, cut.width(), cut.height());
+    image_->setPixmap(QPixmap::fromImage(cut));
+    image_->setGeometry(splashImageOffset, splashImageOffset, cut.width(), cut.height());
     resize(cut.size());
     // Without a compositor per-pixel transparency is lost; the window's shape
     // still cuts the key colour out.

@@ -20,7 +20,7 @@ public:
     // Shows the built-in splash picture unless given another one.
     explicit TsplashForm(const QImage& picture = builtInPicture());
 
-    QLabel* splashImage() const { return image; }
+    QLabel* splashImage() const { return image_; }
 
     static QImage builtInPicture();
 
@@ -30,5 +30,5 @@ protected:
 private:
     void FormCreate(const QImage& picture);
 
-    QLabel* image;
+    QLabel* image_;
 };

@@ -7,13 +7,13 @@
 MasterPictures::MasterPictures() {
     for (const char* pictureName : qv::kinds::kMasterPictureNames) {
         const QString name = QString::fromLatin1(pictureName);
-        pictures.insert(name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name)));
+        pictures_.insert(name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name)));
     }
 }
 
 const TPNGObject& MasterPictures::picture(const QString& name) const {
-    const auto it = pictures.constFind(name);
-    if (it == pictures.constEnd()) {
+    const auto it = pictures_.constFind(name);
+    if (it == pictures_.constEnd()) {
         throw AppError(QStringLiteral("Unknown figure picture ") + name);
     }
     return *it;

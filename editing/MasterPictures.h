@@ -15,5 +15,5 @@ public:
     const TPNGObject& picture(const QString& name) const;
 
 private:
-    QHash<QString, TPNGObject> pictures;
+    QHash<QString, TPNGObject> pictures_;
 };

@@ -1,6 +1,10 @@
+#include "assets/Artwork.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/MasterPictures.h"
+#include "field/pictures/TPNGObject.h"
 
+#include <QImageReader>
+#include <QSet>
 #include <QTest>
 
 class CatalogueTest : public QObject {
@@ -13,6 +17,7 @@ private Q_SLOTS:
     void otherTextsLeaveTheRecordAlone();
     void kindNumbersMapToCodes();
     void kindsSharingAPictureDifferOnlyByCode();
+    void theKindTableHoldsTogether();
 
 private:
     std::unique_ptr<MasterPictures> pictures;
@@ -103,6 +108,41 @@ void CatalogueTest::kindsSharingAPictureDifferOnlyByCode() {
         QCOMPARE(a.Width, b.Width);
         QVERIFY(a.Code != b.Code);
     }
+}
+
+void CatalogueTest::theKindTableHoldsTogether() {
+    // The one table feeds the toolbar, the catalogue, the pictures the build
+    // embeds and the names the user reads; each row must make sense for all.
+    QSet<QString> codes;
+    QSet<QString> buttons;
+    QSet<QString> names;
+    QSet<int> numbers;
+    for (const FigureKind& kind : FigureCatalogue::kinds()) {
+        const QString code = QString::fromLatin1(kind.code);
+        codes.insert(code);
+        buttons.insert(QString::fromLatin1(kind.buttonName));
+        names.insert(QString::fromUtf8(kind.russianName));
+        numbers.insert(kind.kindNumber);
+        QCOMPARE(FigureCatalogue::kindForCode(code), &kind);
+        QCOMPARE(FigureCatalogue::codeForKindNumber(kind.kindNumber), std::optional(code));
+
+        // The master picture is square and larger than any box it is shrunk to.
+        const TPNGObject& master = pictures->picture(QString::fromLatin1(kind.pictureName));
+        QCOMPARE(master.width(), master.height());
+        QVERIFY2(master.width() > kind.size, kind.code);
+
+        const QImageReader icon(qv::art::toolbarIconPath(QString::fromLatin1(kind.buttonName)));
+        QVERIFY2(icon.canRead(), kind.buttonName);
+        QVERIFY2(!QString::fromUtf8(kind.russianName).isEmpty(), kind.code);
+    }
+    QCOMPARE(codes.size(), FigureCatalogue::kindCount);
+    QCOMPARE(buttons.size(), FigureCatalogue::kindCount);
+    QCOMPARE(names.size(), FigureCatalogue::kindCount);
+    QCOMPARE(numbers, QSet<int>(FigureCatalogue::toolbarOrder().cbegin(),
+                                FigureCatalogue::toolbarOrder().cend()));
+    QCOMPARE(numbers.size(), FigureCatalogue::kindCount);
+    QCOMPARE(FigureCatalogue::displayName(*FigureCatalogue::kindForCode(QStringLiteral("SD"))),
+             QStringLiteral("Малый дорито (SD)"));
 }
 
 QTEST_GUILESS_MAIN(CatalogueTest)

@@ -46,19 +46,19 @@ ExportTextMask renderText(const QString& text, const QFont& font) {
 } // namespace
 
 ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
-    : layout(layout), artwork(artwork),
-      fieldX(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
-      fieldY(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
-    if (layout.logo) {
-        logoRender = renderList.add(*layout.logo, ExportRenderer::notTurned,
-                                    ExportComposer::logoSize, ExportComposer::logoSize);
+    : layout_(layout), artwork_(artwork),
+      fieldX_(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
+      fieldY_(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
+    if (layout_.logo) {
+        logoRender_ = renderList_.add(*layout_.logo, ExportRenderer::notTurned,
+                                      ExportComposer::logoSize, ExportComposer::logoSize);
     }
-    for (const ExportFigure& figure : layout.figures) {
-        figureRenders.push_back(figure.picture ? std::optional(renderList.add(
-                                                     *figure.picture, figure.rotationStep,
-                                                     ExportComposer::scaleToPlan(figure.width),
-                                                     ExportComposer::scaleToPlan(figure.height)))
-                                               : std::nullopt);
+    for (const ExportFigure& figure : layout_.figures) {
+        figureRenders_.push_back(figure.picture ? std::optional(renderList_.add(
+                                                      *figure.picture, figure.rotationStep,
+                                                      ExportComposer::scaleToPlan(figure.width),
+                                                      ExportComposer::scaleToPlan(figure.height)))
+                                                : std::nullopt);
     }
 }
 
@@ -66,9 +66,9 @@ std::vector<ExportStamp> ExportPlan::stamps() {
     std::vector<ExportStamp> out;
     addArtwork(out);
     addTitles(out);
-    for (std::size_t i = 0; i < layout.figures.size(); ++i) {
-        if (figureRenders[i]) {
-            addFigure(out, layout.figures[i], renderList.renders[*figureRenders[i]].result);
+    for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
+        if (figureRenders_[i]) {
+            addFigure(out, layout_.figures[i], renderList_.renders[*figureRenders_[i]].result);
         }
     }
     return out;
@@ -77,14 +77,14 @@ std::vector<ExportStamp> ExportPlan::stamps() {
 void ExportPlan::addArtwork(std::vector<ExportStamp>& out) const {
     const int canvasWidth = ExportComposer::canvasSize.width();
     const int canvasHeight = ExportComposer::canvasSize.height();
-    const TPNGObject& plan = artwork.fieldPlan;
-    out.push_back({&plan, nullptr, fieldX, fieldY});
-    out.push_back({&artwork.legend, nullptr, fieldX + plan.width(),
-                   canvasHeight - artwork.legend.height() - bottomGap});
-    out.push_back({&artwork.makerMark, nullptr, sideGap,
-                   canvasHeight - artwork.makerMark.height() - bottomGap});
-    if (logoRender) {
-        const TPNGObject* logo = &renderList.renders[*logoRender].result;
+    const TPNGObject& plan = artwork_.fieldPlan;
+    out.push_back({&plan, nullptr, fieldX_, fieldY_});
+    out.push_back({&artwork_.legend, nullptr, fieldX_ + plan.width(),
+                   canvasHeight - artwork_.legend.height() - bottomGap});
+    out.push_back({&artwork_.makerMark, nullptr, sideGap,
+                   canvasHeight - artwork_.makerMark.height() - bottomGap});
+    if (logoRender_) {
+        const TPNGObject* logo = &renderList_.renders[*logoRender_].result;
         out.push_back({logo, nullptr, sideGap, sideGap});
         out.push_back({logo, nullptr, canvasWidth - ExportComposer::logoSize - sideGap, sideGap});
     }
@@ -94,25 +94,26 @@ void ExportPlan::addTitles(std::vector<ExportStamp>& out) {
     const int middle = ExportComposer::canvasSize.width() / 2;
     const QFont nameFont = exportFont(eventNamePixels);
     const QFont locationFont = exportFont(eventLocationPixels);
-    if (!layout.eventName.isEmpty()) {
-        const int width = QFontMetrics(nameFont).horizontalAdvance(layout.eventName);
-        out.push_back(textStamp(layout.eventName, nameFont, middle - width / 2, exportTextTop));
+    if (!layout_.eventName.isEmpty()) {
+        const int width = QFontMetrics(nameFont).horizontalAdvance(layout_.eventName);
+        out.push_back(textStamp(layout_.eventName, nameFont, middle - width / 2, exportTextTop));
     }
-    if (!layout.eventLocation.isEmpty()) {
+    if (!layout_.eventLocation.isEmpty()) {
         const QFontMetrics metrics(locationFont);
         // The name's height, measured in the smaller font: that is where
         // the date line has always been placed.
         const int nameHeight = metrics.height();
-        out.push_back(textStamp(layout.eventLocation, locationFont,
-                                middle - metrics.horizontalAdvance(layout.eventLocation) / 2,
+        out.push_back(textStamp(layout_.eventLocation, locationFont,
+                                middle - metrics.horizontalAdvance(layout_.eventLocation) / 2,
                                 nameHeight + 2 * exportTextTop));
     }
 }
 
 void ExportPlan::addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                            const TPNGObject& picture) {
-    const int x = fieldX + ExportComposer::scaleToPlan(figure.left + layout.scrollX) + figureShift;
-    const int y = fieldY + ExportComposer::scaleToPlan(figure.top + layout.scrollY) + figureShift;
+    const int x =
+        fieldX_ + ExportComposer::scaleToPlan(figure.left + layout_.scrollX) + figureShift;
+    const int y = fieldY_ + ExportComposer::scaleToPlan(figure.top + layout_.scrollY) + figureShift;
     out.push_back({&picture, nullptr, x, y});
     if (figure.caption.isEmpty()) {
         return;
@@ -135,9 +136,9 @@ ExportStamp ExportPlan::textStamp(const QString& text, const QFont& font, int ce
 // on another thread, would change the picture.
 const ExportTextMask& ExportPlan::keepText(const QString& text, const QFont& font) {
     const auto key = std::make_pair(font.pixelSize(), text);
-    auto found = texts.find(key);
-    if (found == texts.end()) {
-        found = texts.emplace(key, renderText(text, font)).first;
+    auto found = texts_.find(key);
+    if (found == texts_.end()) {
+        found = texts_.emplace(key, renderText(text, font)).first;
     }
     return found->second;
 }

@@ -19,7 +19,7 @@ class ExportPlan {
 public:
     ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork);
 
-    ExportRenderList& renders() { return renderList; }
+    ExportRenderList& renders() { return renderList_; }
 
     // Valid once every render is made.
     std::vector<ExportStamp> stamps();
@@ -33,13 +33,13 @@ private:
     ExportStamp textStamp(const QString& text, const QFont& font, int cellX, int cellY);
     const ExportTextMask& keepText(const QString& text, const QFont& font);
 
-    const ExportLayout& layout;
-    const ExportArtwork& artwork;
-    const int fieldX;
-    const int fieldY;
-    ExportRenderList renderList;
-    std::optional<std::size_t> logoRender;
-    std::vector<std::optional<std::size_t>> figureRenders;
+    const ExportLayout& layout_;
+    const ExportArtwork& artwork_;
+    const int fieldX_;
+    const int fieldY_;
+    ExportRenderList renderList_;
+    std::optional<std::size_t> logoRender_;
+    std::vector<std::optional<std::size_t>> figureRenders_;
     // Each distinct text is rendered once; std::map keeps the masks in place.
-    std::map<std::pair<int, QString>, ExportTextMask> texts;
+    std::map<std::pair<int, QString>, ExportTextMask> texts_;
 };

@@ -29,7 +29,7 @@ public:
         const std::size_t source = sources.add(picture);
         const ExportRenderKey key = ExportRenderer::keyFor(sources[source], step, width, height);
         const auto [known, isNew] =
-            byKey.emplace(std::make_tuple(source, step, width, height), renders.size());
+            byKey_.emplace(std::make_tuple(source, step, width, height), renders.size());
         if (isNew) {
             renders.push_back({source, key, {}});
         }
@@ -40,7 +40,7 @@ public:
     std::vector<ExportRender> renders;
 
 private:
-    std::map<std::tuple<std::size_t, int, int, int>, std::size_t> byKey;
+    std::map<std::tuple<std::size_t, int, int, int>, std::size_t> byKey_;
 };
 
 // Makes every render the cache does not hold and hands the new ones to it.

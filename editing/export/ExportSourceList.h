@@ -16,36 +16,36 @@ public:
     std::size_t add(const TPNGObject& picture) {
         const ExportRenderKey storage = ExportRenderer::keyFor(picture, 0, 0, 0);
         if (!ExportRenderer::isEmpty(storage)) {
-            if (const auto known = byStorage.find(storage); known != byStorage.end()) {
+            if (const auto known = byStorage_.find(storage); known != byStorage_.end()) {
                 return known->second;
             }
         }
         const std::size_t index = findEqual(picture);
         if (!ExportRenderer::isEmpty(storage)) {
-            byStorage.emplace(storage, index);
+            byStorage_.emplace(storage, index);
         }
         return index;
     }
 
-    const TPNGObject& operator[](std::size_t index) const { return *pictures[index]; }
+    const TPNGObject& operator[](std::size_t index) const { return *pictures_[index]; }
 
 private:
     std::size_t findEqual(const TPNGObject& picture) {
         const Shape shape{picture.width(), picture.height(), int(picture.colorType()),
                           picture.bitDepth()};
-        std::vector<std::size_t>& candidates = byShape[shape];
+        std::vector<std::size_t>& candidates = byShape_[shape];
         for (const std::size_t index : candidates) {
-            if (*pictures[index] == picture) {
+            if (*pictures_[index] == picture) {
                 return index;
             }
         }
-        candidates.push_back(pictures.size());
-        pictures.push_back(&picture);
-        return pictures.size() - 1;
+        candidates.push_back(pictures_.size());
+        pictures_.push_back(&picture);
+        return pictures_.size() - 1;
     }
 
     using Shape = std::tuple<int, int, int, int>;
-    std::vector<const TPNGObject*> pictures;
-    std::map<ExportRenderKey, std::size_t> byStorage;
-    std::map<Shape, std::vector<std::size_t>> byShape;
+    std::vector<const TPNGObject*> pictures_;
+    std::map<ExportRenderKey, std::size_t> byStorage_;
+    std::map<Shape, std::vector<std::size_t>> byShape_;
 };
