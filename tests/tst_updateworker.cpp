@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sched.h>
+#include <sys/stat.h>
+
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -72,6 +75,32 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
         entries.insert(name, content);
     }
     return entries;
+}
+
+struct ThreadClass {
+    QString name;
+    int policy = -1;
+};
+
+// Name and scheduling policy of every thread of this process, as the kernel
+// sees them.
+QList<ThreadClass> threadClasses() {
+    QList<ThreadClass> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray stat = readFile(tasks.filePath(task + QStringLiteral("/stat")));
+        // The name may hold blanks and brackets; the fields after it do not.
+        const qsizetype nameEnd = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        // The policy is field 41 of the line; fields here start at field 3.
+        constexpr qsizetype kPolicyField = 41 - 3;
+        if (nameEnd < 0 || fields.size() <= kPolicyField) {
+            continue;
+        }
+        const QByteArray name = readFile(tasks.filePath(task + QStringLiteral("/comm"))).trimmed();
+        threads.append({QString::fromUtf8(name), fields.at(kPolicyField).toInt()});
+    }
+    return threads;
 }
 
 QList<ZipFixture::Entry> newProgramEntries() {
@@ -142,6 +171,7 @@ private Q_SLOTS:
     void shutdownFromInsideAHandler();
     void destroyingTheOwnerMidRunEndsTheWorker();
     void runsAtIdlePriority();
+    void requestThreadsAreNotIdleClass();
     void updatePublishedWithTheToolInstalls();
 
 private:
@@ -696,6 +726,43 @@ void UpdateWorkerTest::runsAtIdlePriority() {
     QTRY_COMPARE(recorder.starts, 1);
     QCOMPARE(worker.priority(), QThread::IdlePriority);
     worker.shutdown();
+}
+
+void UpdateWorkerTest::requestThreadsAreNotIdleClass() {
+    // Closing the program waits for the threads that serve a request; at idle
+    // class a busy machine would hold them, and the exit, up for seconds.
+    LocalHttpServer::Response stall;
+    stall.stall = true;
+    server_->setRoute(QStringLiteral("/stall"), stall);
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    worker->setRunPriority(QThread::IdlePriority);
+    worker->setHttpTimeout(60s);
+    worker->setProbeUrl(server_->url(QStringLiteral("/stall")));
+    worker->Resume();
+    QTRY_COMPARE(server_->requestCount(QStringLiteral("/stall")), 1);
+
+    const QList<ThreadClass> threads = threadClasses();
+    const auto named = [&threads](const QString& prefix) {
+        QList<int> policies;
+        for (const ThreadClass& thread : threads) {
+            if (thread.name.startsWith(prefix)) {
+                policies.append(thread.policy);
+            }
+        }
+        return policies;
+    };
+    // The worker itself stays out of the editor's way.
+    QCOMPARE(named(QStringLiteral("TAppAutoUpdate")), QList<int>{SCHED_IDLE});
+    // Qt names its network thread "QNetworkAccessManager thread"; the kernel
+    // keeps the first 15 bytes.
+    const QList<int> network = named(QStringLiteral("QNetworkAccessM"));
+    QVERIFY(!network.isEmpty());
+    for (const int policy : network) {
+        QCOMPARE(policy, SCHED_OTHER);
+    }
+    worker->shutdown();
+    QVERIFY(worker->isFinished());
 }
 
 void UpdateWorkerTest::updatePublishedWithTheToolInstalls() {
