@@ -155,6 +155,7 @@ private Q_SLOTS:
     void newerVersionWithMissingArchive();
     void signedUpdateInstallsAndIsTidiedAtTheNextRun();
     void installedExecutableGetsExecutePermission();
+    void manifestIsSingleByteText();
     void runWithoutStatusHandlerStillInstalls();
     void attempts_data();
     void attempts();
@@ -179,6 +180,8 @@ private:
     void serveManifest(const QString& version, const QString& archiveUrl,
                        const QByteArray& signature);
     void serveSignedArchive(const QByteArray& archive);
+    // The maker's signature of archive released as version.
+    QByteArray signedFor(const QString& version, const QByteArray& archive) const;
     std::unique_ptr<TAppAutoUpdate> makeWorker(Recorder& recorder);
     bool runToEnd(TAppAutoUpdate& worker);
 
@@ -224,7 +227,11 @@ void UpdateWorkerTest::serveManifest(const QString& version, const QString& arch
 
 void UpdateWorkerTest::serveSignedArchive(const QByteArray& archive) {
     server_->setRoute(kArchivePath, 200, archive);
-    serveManifest(kNewVersion, server_->url(kArchivePath), maker_->signBase64(archive));
+    serveManifest(kNewVersion, server_->url(kArchivePath), signedFor(kNewVersion, archive));
+}
+
+QByteArray UpdateWorkerTest::signedFor(const QString& version, const QByteArray& archive) const {
+    return maker_->signReleaseBase64(version, archive).value();
 }
 
 std::unique_ptr<TAppAutoUpdate> UpdateWorkerTest::makeWorker(Recorder& recorder) {
@@ -375,6 +382,21 @@ void UpdateWorkerTest::installedExecutableGetsExecutePermission() {
     QCOMPARE(QFile::permissions(exePath()), QFile::permissions(exePath() + QStringLiteral(".bak")));
 }
 
+void UpdateWorkerTest::manifestIsSingleByteText() {
+    // Bytes above 0x7f, and sequences that are no UTF-8 at all, stay one
+    // character each.
+    const QByteArray version("1.2.3.4-\xe9\xff\xc3");
+    server_->setRoute(kManifestPath, 200,
+                      "<UpdateSettings><NewVersion>" + version +
+                          "</NewVersion><NewFileUrl>u</NewFileUrl></UpdateSettings>");
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(recorder.statuses,
+             attemptEndingIn({QStringLiteral("Версия в интернете: 1.2.3.4-\u00e9\u00ff\u00c3"),
+                              QStringLiteral("Обновление не требуется")}));
+}
+
 void UpdateWorkerTest::runWithoutStatusHandlerStillInstalls() {
     serveSignedArchive(ZipFixture::build(newProgramEntries()));
     Recorder recorder;
@@ -481,7 +503,8 @@ void UpdateWorkerTest::raisingHandler() {
 
 void UpdateWorkerTest::refusedUpdateLeavesProgramFolderAsItWas_data() {
     QTest::addColumn<QByteArray>("archive");
-    QTest::addColumn<QString>("signedBy"); // maker, stranger, nobody, other-bytes
+    // maker, stranger, nobody, other-bytes, other-version, bare-archive
+    QTest::addColumn<QString>("signedBy");
     QTest::addColumn<qint64>("maxDownload");
     QTest::addColumn<qint64>("maxUnpacked");
     QTest::addColumn<QString>("blockingFile"); // a file in the way of a folder
@@ -510,6 +533,12 @@ void UpdateWorkerTest::refusedUpdateLeavesProgramFolderAsItWas_data() {
         << good << "stranger" << big << big << "" << signatureFailure << none;
     QTest::newRow("signature of other bytes")
         << good << "other-bytes" << big << big << "" << signatureFailure << none;
+    // A genuine archive of another release offered as the newer version:
+    // accepting it would downgrade the program, or reinstall it at every start.
+    QTest::newRow("signed for another version")
+        << good << "other-version" << big << big << "" << signatureFailure << none;
+    QTest::newRow("signature of the archive alone, no version")
+        << good << "bare-archive" << big << big << "" << signatureFailure << none;
     QTest::newRow("download over the cap")
         << good << "maker" << qint64(good.size() - 1) << big << "" << downloadFailure << none;
     QTest::newRow("dot-dot entry") << withEntry({QStringLiteral("../escaped.txt"), "x"}) << "maker"
@@ -556,11 +585,15 @@ void UpdateWorkerTest::refusedUpdateLeavesProgramFolderAsItWas() {
     }
     QByteArray signature;
     if (signedBy == u"maker") {
-        signature = maker_->signBase64(archive);
+        signature = signedFor(kNewVersion, archive);
     } else if (signedBy == u"stranger") {
-        signature = UpdateSigningKey::generate().signBase64(archive);
+        signature = UpdateSigningKey::generate().signReleaseBase64(kNewVersion, archive).value();
     } else if (signedBy == u"other-bytes") {
-        signature = maker_->signBase64(archive + "tail");
+        signature = signedFor(kNewVersion, archive + "tail");
+    } else if (signedBy == u"other-version") {
+        signature = signedFor(kOwnVersion, archive);
+    } else if (signedBy == u"bare-archive") {
+        signature = maker_->signBase64(archive);
     }
     server_->setRoute(kArchivePath, 200, archive);
     serveManifest(kNewVersion, server_->url(kArchivePath), signature);
@@ -602,7 +635,7 @@ void UpdateWorkerTest::archiveOnlyFromHttp() {
         archiveUrl = server_->url(QStringLiteral("/moved.zip"));
     }
     serveManifest(kNewVersion, archiveUrl.contains(u"%1") ? archiveUrl.arg(localCopy) : archiveUrl,
-                  maker_->signBase64(archive));
+                  signedFor(kNewVersion, archive));
     const auto before = snapshot(programDir_->path());
 
     Recorder recorder;
@@ -788,6 +821,13 @@ void UpdateWorkerTest::updatePublishedWithTheToolInstalls() {
     const QByteArray manifest = runTool({QStringLiteral("manifest"), secretKey, archiveFile,
                                          kNewVersion, server_->url(kArchivePath)});
     QVERIFY(!manifest.isEmpty());
+    // A version the manifest could not state as signed is refused.
+    for (const QString& unstatable : {QStringLiteral("1.2.3.5</NewVersion>"),
+                                      QStringLiteral("1.2.3.\u20ac"), QString(256, u'1')}) {
+        QVERIFY(runTool({QStringLiteral("manifest"), secretKey, archiveFile, unstatable,
+                         server_->url(kArchivePath)})
+                    .isEmpty());
+    }
     server_->setRoute(kManifestPath, 200, manifest);
     server_->setRoute(kArchivePath, 200, archive);
 

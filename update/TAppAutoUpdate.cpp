@@ -250,9 +250,11 @@ void TAppAutoUpdate::downloadAndInstall(const TNewVersionInfo& info) {
         SetStatus(MsgDownloadError);
         return;
     }
-    // Code that replaces the program must come from the maker; like a failed
-    // download, a later attempt may fetch a good copy.
-    if (!UpdateSignature::verify(archive, info.NewFileSignature.toLatin1(), publicKey_)) {
+    // Code that replaces the program must come from the maker, and for the
+    // version offered: an older archive offered as newer would downgrade the
+    // program. Like a failed download, a later attempt may fetch a good copy.
+    if (!UpdateSignature::verifyRelease(info.NewVersion, archive, info.NewFileSignature.toLatin1(),
+                                        publicKey_)) {
         SetStatus(MsgSignatureUnconfirmed);
         return;
     }
@@ -327,7 +329,7 @@ bool TAppAutoUpdate::IsInternetAvailable() const {
 }
 
 TNewVersionInfo TAppAutoUpdate::GetNewVersionInfo() const {
-    return ParseNewVersionInfo(QString::fromUtf8(HttpGet(FManifestUrl)));
+    return ParseManifestBody(HttpGet(FManifestUrl));
 }
 
 bool TAppAutoUpdate::DeleteOldFile() const {
