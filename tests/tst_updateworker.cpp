@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -155,6 +156,8 @@ private Q_SLOTS:
     void newerVersionWithMissingArchive();
     void signedUpdateInstallsAndIsTidiedAtTheNextRun();
     void installedExecutableGetsExecutePermission();
+    void archivedPermissions_data();
+    void archivedPermissions();
     void manifestIsSingleByteText();
     void runWithoutStatusHandlerStillInstalls();
     void attempts_data();
@@ -380,6 +383,57 @@ void UpdateWorkerTest::installedExecutableGetsExecutePermission() {
     QCOMPARE(recorder.updated, QList<bool>{true});
     QVERIFY(QFileInfo(exePath()).isExecutable());
     QCOMPARE(QFile::permissions(exePath()), QFile::permissions(exePath() + QStringLiteral(".bak")));
+}
+
+void UpdateWorkerTest::archivedPermissions_data() {
+    QTest::addColumn<quint32>("mode"); // as a Unix archiver records it
+    QTest::addColumn<bool>("madeOnWindows");
+    QTest::addColumn<bool>("executable");
+
+    QTest::newRow("executable script") << quint32(0100755) << false << true;
+    QTest::newRow("owner-only executable") << quint32(0100700) << false << true;
+    QTest::newRow("plain file") << quint32(0100644) << false << false;
+    QTest::newRow("set-id, sticky and writable by all") << quint32(0107777) << false << true;
+    QTest::newRow("same bits from a Windows archiver") << quint32(0100755) << true << false;
+}
+
+void UpdateWorkerTest::archivedPermissions() {
+    QFETCH(quint32, mode);
+    QFETCH(bool, madeOnWindows);
+    QFETCH(bool, executable);
+    QList<ZipFixture::Entry> entries = newProgramEntries();
+    ZipFixture::Entry helper{QStringLiteral("tools/helper.sh"), "#!/bin/sh\necho helper\n"};
+    helper.unixMode = mode;
+    helper.madeOnWindows = madeOnWindows;
+    entries.append(helper);
+    serveSignedArchive(ZipFixture::build(entries));
+    // The mode a new file of this process gets: what the archive may add to.
+    QTemporaryDir scratch;
+    const QString normalFile = scratch.filePath(QStringLiteral("normal"));
+    QSaveFile normal(normalFile);
+    QVERIFY(normal.open(QIODevice::WriteOnly));
+    QVERIFY(normal.commit());
+    struct stat status {};
+    QCOMPARE(stat(qPrintable(normalFile), &status), 0);
+    const mode_t normalMode = status.st_mode & 07777;
+
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(recorder.updated, QList<bool>{true});
+    QCOMPARE(stat(qPrintable(programDir_->filePath(QStringLiteral("tools/helper.sh"))), &status),
+             0);
+    const mode_t installed = status.st_mode & 07777;
+    // Execute permission for whoever may read the file, nothing else added.
+    const mode_t readersMayRun = (normalMode & 0444) >> 2;
+    const mode_t expected = normalMode | (executable ? (mode & readersMayRun) : 0);
+    QCOMPARE(QString::number(installed, 8), QString::number(expected, 8));
+    QCOMPARE(QFileInfo(programDir_->filePath(QStringLiteral("tools/helper.sh"))).isExecutable(),
+             executable);
+    // The other files keep the normal mode, the program its execute bits.
+    QCOMPARE(stat(qPrintable(programDir_->filePath(QStringLiteral("readme.txt"))), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(normalMode, 8));
+    QVERIFY(QFileInfo(exePath()).isExecutable());
 }
 
 void UpdateWorkerTest::manifestIsSingleByteText() {
