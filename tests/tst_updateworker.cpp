@@ -4,6 +4,7 @@
 #include "app/AppError.h"
 #include "support/LocalHttpServer.h"
 #include "support/ZipFixture.h"
+#include "update/IdleScheduling.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/TNewVersionInfo.h"
 #include "update/UpdateSigningKey.h"
@@ -811,7 +812,10 @@ void UpdateWorkerTest::runsAtIdlePriority() {
     worker.setPauses(60s, 60s);
     worker.Resume();
     QTRY_COMPARE(recorder.starts, 1);
-    QCOMPARE(worker.priority(), QThread::IdlePriority);
+    // Where the process could not lift it out of idle class at exit, a low
+    // ordinary priority instead.
+    QCOMPARE(worker.priority(),
+             IdleScheduling::canLeaveIdleClass() ? QThread::IdlePriority : QThread::LowestPriority);
     worker.shutdown();
 }
 
@@ -839,8 +843,10 @@ void UpdateWorkerTest::requestThreadsAreNotIdleClass() {
         }
         return policies;
     };
-    // The worker itself stays out of the editor's way.
-    QCOMPARE(named(QStringLiteral("TAppAutoUpdate")), QList<int>{SCHED_IDLE});
+    // The worker itself stays out of the editor's way: idle class where it
+    // can be lifted out of it when the program closes.
+    const int workerPolicy = IdleScheduling::canLeaveIdleClass() ? SCHED_IDLE : SCHED_OTHER;
+    QCOMPARE(named(QStringLiteral("TAppAutoUpdate")), QList<int>{workerPolicy});
     // Qt names its network thread "QNetworkAccessManager thread"; the kernel
     // keeps the first 15 bytes.
     const QList<int> network = named(QStringLiteral("QNetworkAccessM"));
