@@ -17,15 +17,36 @@ set(QV_UPDATE_SERVER "http://updates.velmark.example" CACHE STRING "Update serve
 set(QV_PROBE_URL "http://www.google.com/robots.txt" CACHE STRING "Connectivity probe page")
 set(QV_UPDATE_PUBLIC_KEY "2DGJlVzkeag2nWZUAsWAxEH95j2SqSK4wJILVOA+PMg=" CACHE STRING "Base64 Ed25519 public key that signs update archives")
 
-if(PROJECT_VERSION)
-    set(QV_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
-    # An absent component of a shorter project version counts as 0.
-    string(REGEX REPLACE "\\.\\." ".0." QV_VERSION_TEXT "${QV_VERSION_TEXT}")
-    string(REGEX REPLACE "\\.\\." ".0." QV_VERSION_TEXT "${QV_VERSION_TEXT}")
-    string(REGEX REPLACE "\\.$" ".0" QV_VERSION_TEXT "${QV_VERSION_TEXT}")
-else()
-    set(QV_VERSION_TEXT "")
-endif()
+# The program's version text: four dot-separated numbers, each of which the
+# program reads back as a 16-bit number to compare versions. A component that
+# does not fit would show in the window labels yet compare as 0.0.0.0, so
+# such a version is refused here rather than shipped.
+function(qv_version_text out)
+    if(NOT PROJECT_VERSION)
+        set(${out} "" PARENT_SCOPE)
+        return()
+    endif()
+    set(components "")
+    foreach(part IN ITEMS MAJOR MINOR PATCH TWEAK)
+        set(value "${PROJECT_VERSION_${part}}")
+        # An absent component of a shorter project version counts as 0.
+        if(value STREQUAL "")
+            set(value 0)
+        endif()
+        string(REGEX REPLACE "^0+([0-9])" "\\1" value "${value}")
+        string(LENGTH "${value}" digits)
+        if(digits GREATER 5 OR value GREATER 65535)
+            message(FATAL_ERROR
+                "Project version ${PROJECT_VERSION}: the ${part} component is ${value}, but "
+                "every component of the program's version must be at most 65535.")
+        endif()
+        list(APPEND components "${value}")
+    endforeach()
+    list(JOIN components "." text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+qv_version_text(QV_VERSION_TEXT)
 
 set(QV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${QV_GENERATED_DIR}/BuildSettings.h @ONLY)

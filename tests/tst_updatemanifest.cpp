@@ -26,6 +26,10 @@ private Q_SLOTS:
     void parseNewVersionInfo_data();
     void parseNewVersionInfo();
     void composedManifestReadsBack();
+    void manifestBytesAreSingleByteText_data();
+    void manifestBytesAreSingleByteText();
+    void manifestBodyOnlyWhenItReadsBack_data();
+    void manifestBodyOnlyWhenItReadsBack();
 
     void cutVersionPart_data();
     void cutVersionPart();
@@ -42,6 +46,8 @@ private Q_SLOTS:
     void signature_data();
     void signature();
     void signingKeyReloadsFromItsText();
+    void releaseSignatureBindsTheVersion_data();
+    void releaseSignatureBindsTheVersion();
 
     void safeRelativePath_data();
     void safeRelativePath();
@@ -181,6 +187,61 @@ void UpdateManifestTest::composedManifestReadsBack() {
     QCOMPARE(read.NewVersion, info.NewVersion);
     QCOMPARE(read.NewFileUrl, info.NewFileUrl);
     QCOMPARE(read.NewFileSignature, info.NewFileSignature);
+}
+
+void UpdateManifestTest::manifestBytesAreSingleByteText_data() {
+    QTest::addColumn<QByteArray>("version"); // the bytes between the version tags
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bytes above 0x7f") << QByteArray("1.2.3.5-\xe9\xa0") << "1.2.3.5-\u00e9\u00a0";
+    QTest::newRow("not UTF-8 at all") << QByteArray("\xff\xfe"
+                                                    "1.0\xc3")
+                                      << "\u00ff\u00fe"
+                                         "1.0\u00c3";
+    QTest::newRow("a lead byte before the closing tag") << QByteArray("2.0\xf0") << "2.0\u00f0";
+    // 150 two-byte UTF-8 characters are 300 bytes; the cut counts bytes.
+    QByteArray pairs;
+    for (int i = 0; i < 150; ++i) {
+        pairs += "\xc3\xa9";
+    }
+    QTest::newRow("300 bytes of UTF-8 cut to 255 bytes")
+        << pairs << QString::fromLatin1(pairs.left(255));
+}
+
+void UpdateManifestTest::manifestBytesAreSingleByteText() {
+    QFETCH(QByteArray, version);
+    const TNewVersionInfo info =
+        ParseManifestBody("<UpdateSettings><NewVersion>" + version +
+                          "</NewVersion><NewFileUrl>http://h/u.zip</NewFileUrl></UpdateSettings>");
+    QTEST(info.NewVersion, "expected");
+    QVERIFY(!info.NewVersion.contains(QChar::ReplacementCharacter));
+    QCOMPARE(info.NewFileUrl, QStringLiteral("http://h/u.zip"));
+}
+
+void UpdateManifestTest::manifestBodyOnlyWhenItReadsBack_data() {
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("plain") << "1.4.0.2" << true;
+    QTest::newRow("Latin-1 letter") << "1.4.0.2-\u00e9" << true;
+    QTest::newRow("255 characters") << QString(255, u'7') << true;
+    QTest::newRow("beyond Latin-1") << "1.4.0.\u20ac" << false;
+    QTest::newRow("256 characters") << QString(256, u'7') << false;
+    QTest::newRow("closing tag inside") << "1.4</NewVersion>" << false;
+}
+
+void UpdateManifestTest::manifestBodyOnlyWhenItReadsBack() {
+    QFETCH(QString, version);
+    QFETCH(bool, written);
+    TNewVersionInfo info;
+    info.NewVersion = version;
+    info.NewFileUrl = QStringLiteral("https://updates.example/q.zip");
+    info.NewFileSignature = QStringLiteral("c2lnbmF0dXJl");
+    const std::optional<QByteArray> body = ComposeManifestBody(info);
+    QCOMPARE(body.has_value(), written);
+    if (body) {
+        QCOMPARE(ParseManifestBody(*body).NewVersion, version);
+    }
 }
 
 void UpdateManifestTest::cutVersionPart_data() {
@@ -394,6 +455,39 @@ void UpdateManifestTest::signingKeyReloadsFromItsText() {
     QCOMPARE(reloaded->publicKeyBase64(), key.publicKeyBase64());
     QVERIFY(UpdateSignature::verify("data", reloaded->signBase64("data"), key.publicKeyBase64()));
     QVERIFY(!UpdateSigningKey::fromBase64("bm90IGEga2V5").has_value());
+}
+
+void UpdateManifestTest::releaseSignatureBindsTheVersion_data() {
+    QTest::addColumn<QString>("offeredVersion");
+    QTest::addColumn<QByteArray>("offeredArchive");
+    QTest::addColumn<bool>("valid");
+
+    const QByteArray archive("PK\x03\x04 release 1.2.3.5");
+    QTest::newRow("as signed") << "1.2.3.5" << archive << true;
+    QTest::newRow("another version") << "1.2.3.6" << archive << false;
+    QTest::newRow("version with a byte more") << "1.2.3.50" << archive << false;
+    QTest::newRow("version with a byte less") << "1.2.3." << archive << false;
+    QTest::newRow("version moved into the archive")
+        << "1.2.3." << QByteArray("5" + archive) << false;
+    QTest::newRow("other archive") << "1.2.3.5" << QByteArray(archive + "!") << false;
+    QTest::newRow("version beyond Latin-1") << "1.2.3.\u20ac" << archive << false;
+}
+
+void UpdateManifestTest::releaseSignatureBindsTheVersion() {
+    QFETCH(QString, offeredVersion);
+    QFETCH(QByteArray, offeredArchive);
+    const UpdateSigningKey maker = UpdateSigningKey::generate();
+    const QByteArray archive("PK\x03\x04 release 1.2.3.5");
+    const std::optional<QByteArray> signature =
+        maker.signReleaseBase64(QStringLiteral("1.2.3.5"), archive);
+    QVERIFY(signature.has_value());
+    QTEST(UpdateSignature::verifyRelease(offeredVersion, offeredArchive, *signature,
+                                         maker.publicKeyBase64()),
+          "valid");
+    // A signature of the bare archive, as older releases had, binds nothing.
+    QVERIFY(!UpdateSignature::verifyRelease(
+        offeredVersion, offeredArchive, maker.signBase64(offeredArchive), maker.publicKeyBase64()));
+    QVERIFY(!maker.signReleaseBase64(QStringLiteral("1.2.3.\u20ac"), archive).has_value());
 }
 
 void UpdateManifestTest::safeRelativePath_data() {

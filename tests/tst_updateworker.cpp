@@ -4,6 +4,7 @@
 #include "base/AppError.h"
 #include "support/LocalHttpServer.h"
 #include "support/ZipFixture.h"
+#include "update/IdleScheduling.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/TNewVersionInfo.h"
 #include "update/UpdateSigningKey.h"
@@ -14,10 +15,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sched.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -74,6 +79,32 @@ QMap<QString, QByteArray> snapshot(const QString& folder) {
     return entries;
 }
 
+struct ThreadClass {
+    QString name;
+    int policy = -1;
+};
+
+// Name and scheduling policy of every thread of this process, as the kernel
+// sees them.
+QList<ThreadClass> threadClasses() {
+    QList<ThreadClass> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray stat = readFile(tasks.filePath(task + QStringLiteral("/stat")));
+        // The name may hold blanks and brackets; the fields after it do not.
+        const qsizetype nameEnd = stat.lastIndexOf(')');
+        const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+        // The policy is field 41 of the line; fields here start at field 3.
+        constexpr qsizetype kPolicyField = 41 - 3;
+        if (nameEnd < 0 || fields.size() <= kPolicyField) {
+            continue;
+        }
+        const QByteArray name = readFile(tasks.filePath(task + QStringLiteral("/comm"))).trimmed();
+        threads.append({QString::fromUtf8(name), fields.at(kPolicyField).toInt()});
+    }
+    return threads;
+}
+
 QList<ZipFixture::Entry> newProgramEntries() {
     return {
         {kExeName, "new program"},
@@ -126,6 +157,9 @@ private Q_SLOTS:
     void newerVersionWithMissingArchive();
     void signedUpdateInstallsAndIsTidiedAtTheNextRun();
     void installedExecutableGetsExecutePermission();
+    void archivedPermissions_data();
+    void archivedPermissions();
+    void manifestIsSingleByteText();
     void runWithoutStatusHandlerStillInstalls();
     void attempts_data();
     void attempts();
@@ -142,6 +176,7 @@ private Q_SLOTS:
     void shutdownFromInsideAHandler();
     void destroyingTheOwnerMidRunEndsTheWorker();
     void runsAtIdlePriority();
+    void requestThreadsAreNotIdleClass();
     void updatePublishedWithTheToolInstalls();
 
 private:
@@ -149,6 +184,8 @@ private:
     void serveManifest(const QString& version, const QString& archiveUrl,
                        const QByteArray& signature);
     void serveSignedArchive(const QByteArray& archive);
+    // The maker's signature of archive released as version.
+    QByteArray signedFor(const QString& version, const QByteArray& archive) const;
     std::unique_ptr<TAppAutoUpdate> makeWorker(Recorder& recorder);
     bool runToEnd(TAppAutoUpdate& worker);
 
@@ -194,7 +231,11 @@ void UpdateWorkerTest::serveManifest(const QString& version, const QString& arch
 
 void UpdateWorkerTest::serveSignedArchive(const QByteArray& archive) {
     server_->setRoute(kArchivePath, 200, archive);
-    serveManifest(kNewVersion, server_->url(kArchivePath), maker_->signBase64(archive));
+    serveManifest(kNewVersion, server_->url(kArchivePath), signedFor(kNewVersion, archive));
+}
+
+QByteArray UpdateWorkerTest::signedFor(const QString& version, const QByteArray& archive) const {
+    return maker_->signReleaseBase64(version, archive).value();
 }
 
 std::unique_ptr<TAppAutoUpdate> UpdateWorkerTest::makeWorker(Recorder& recorder) {
@@ -345,6 +386,72 @@ void UpdateWorkerTest::installedExecutableGetsExecutePermission() {
     QCOMPARE(QFile::permissions(exePath()), QFile::permissions(exePath() + QStringLiteral(".bak")));
 }
 
+void UpdateWorkerTest::archivedPermissions_data() {
+    QTest::addColumn<quint32>("mode"); // as a Unix archiver records it
+    QTest::addColumn<bool>("madeOnWindows");
+    QTest::addColumn<bool>("executable");
+
+    QTest::newRow("executable script") << quint32(0100755) << false << true;
+    QTest::newRow("owner-only executable") << quint32(0100700) << false << true;
+    QTest::newRow("plain file") << quint32(0100644) << false << false;
+    QTest::newRow("set-id, sticky and writable by all") << quint32(0107777) << false << true;
+    QTest::newRow("same bits from a Windows archiver") << quint32(0100755) << true << false;
+}
+
+void UpdateWorkerTest::archivedPermissions() {
+    QFETCH(quint32, mode);
+    QFETCH(bool, madeOnWindows);
+    QFETCH(bool, executable);
+    QList<ZipFixture::Entry> entries = newProgramEntries();
+    ZipFixture::Entry helper{QStringLiteral("tools/helper.sh"), "#!/bin/sh\necho helper\n"};
+    helper.unixMode = mode;
+    helper.madeOnWindows = madeOnWindows;
+    entries.append(helper);
+    serveSignedArchive(ZipFixture::build(entries));
+    // The mode a new file of this process gets: what the archive may add to.
+    QTemporaryDir scratch;
+    const QString normalFile = scratch.filePath(QStringLiteral("normal"));
+    QSaveFile normal(normalFile);
+    QVERIFY(normal.open(QIODevice::WriteOnly));
+    QVERIFY(normal.commit());
+    struct stat status {};
+    QCOMPARE(stat(qPrintable(normalFile), &status), 0);
+    const mode_t normalMode = status.st_mode & 07777;
+
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(recorder.updated, QList<bool>{true});
+    QCOMPARE(stat(qPrintable(programDir_->filePath(QStringLiteral("tools/helper.sh"))), &status),
+             0);
+    const mode_t installed = status.st_mode & 07777;
+    // Execute permission for whoever may read the file, nothing else added.
+    const mode_t readersMayRun = (normalMode & 0444) >> 2;
+    const mode_t expected = normalMode | (executable ? (mode & readersMayRun) : 0);
+    QCOMPARE(QString::number(installed, 8), QString::number(expected, 8));
+    QCOMPARE(QFileInfo(programDir_->filePath(QStringLiteral("tools/helper.sh"))).isExecutable(),
+             executable);
+    // The other files keep the normal mode, the program its execute bits.
+    QCOMPARE(stat(qPrintable(programDir_->filePath(QStringLiteral("readme.txt"))), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(normalMode, 8));
+    QVERIFY(QFileInfo(exePath()).isExecutable());
+}
+
+void UpdateWorkerTest::manifestIsSingleByteText() {
+    // Bytes above 0x7f, and sequences that are no UTF-8 at all, stay one
+    // character each.
+    const QByteArray version("1.2.3.4-\xe9\xff\xc3");
+    server_->setRoute(kManifestPath, 200,
+                      "<UpdateSettings><NewVersion>" + version +
+                          "</NewVersion><NewFileUrl>u</NewFileUrl></UpdateSettings>");
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(recorder.statuses,
+             attemptEndingIn({QStringLiteral("Версия в интернете: 1.2.3.4-\u00e9\u00ff\u00c3"),
+                              QStringLiteral("Обновление не требуется")}));
+}
+
 void UpdateWorkerTest::runWithoutStatusHandlerStillInstalls() {
     serveSignedArchive(ZipFixture::build(newProgramEntries()));
     Recorder recorder;
@@ -451,7 +558,8 @@ void UpdateWorkerTest::raisingHandler() {
 
 void UpdateWorkerTest::refusedUpdateLeavesProgramFolderAsItWas_data() {
     QTest::addColumn<QByteArray>("archive");
-    QTest::addColumn<QString>("signedBy"); // maker, stranger, nobody, other-bytes
+    // maker, stranger, nobody, other-bytes, other-version, bare-archive
+    QTest::addColumn<QString>("signedBy");
     QTest::addColumn<qint64>("maxDownload");
     QTest::addColumn<qint64>("maxUnpacked");
     QTest::addColumn<QString>("blockingFile"); // a file in the way of a folder
@@ -480,6 +588,12 @@ void UpdateWorkerTest::refusedUpdateLeavesProgramFolderAsItWas_data() {
         << good << "stranger" << big << big << "" << signatureFailure << none;
     QTest::newRow("signature of other bytes")
         << good << "other-bytes" << big << big << "" << signatureFailure << none;
+    // A genuine archive of another release offered as the newer version:
+    // accepting it would downgrade the program, or reinstall it at every start.
+    QTest::newRow("signed for another version")
+        << good << "other-version" << big << big << "" << signatureFailure << none;
+    QTest::newRow("signature of the archive alone, no version")
+        << good << "bare-archive" << big << big << "" << signatureFailure << none;
     QTest::newRow("download over the cap")
         << good << "maker" << qint64(good.size() - 1) << big << "" << downloadFailure << none;
     QTest::newRow("dot-dot entry") << withEntry({QStringLiteral("../escaped.txt"), "x"}) << "maker"
@@ -526,11 +640,15 @@ void UpdateWorkerTest::refusedUpdateLeavesProgramFolderAsItWas() {
     }
     QByteArray signature;
     if (signedBy == u"maker") {
-        signature = maker_->signBase64(archive);
+        signature = signedFor(kNewVersion, archive);
     } else if (signedBy == u"stranger") {
-        signature = UpdateSigningKey::generate().signBase64(archive);
+        signature = UpdateSigningKey::generate().signReleaseBase64(kNewVersion, archive).value();
     } else if (signedBy == u"other-bytes") {
-        signature = maker_->signBase64(archive + "tail");
+        signature = signedFor(kNewVersion, archive + "tail");
+    } else if (signedBy == u"other-version") {
+        signature = signedFor(kOwnVersion, archive);
+    } else if (signedBy == u"bare-archive") {
+        signature = maker_->signBase64(archive);
     }
     server_->setRoute(kArchivePath, 200, archive);
     serveManifest(kNewVersion, server_->url(kArchivePath), signature);
@@ -572,7 +690,7 @@ void UpdateWorkerTest::archiveOnlyFromHttp() {
         archiveUrl = server_->url(QStringLiteral("/moved.zip"));
     }
     serveManifest(kNewVersion, archiveUrl.contains(u"%1") ? archiveUrl.arg(localCopy) : archiveUrl,
-                  maker_->signBase64(archive));
+                  signedFor(kNewVersion, archive));
     const auto before = snapshot(programDir_->path());
 
     Recorder recorder;
@@ -694,8 +812,50 @@ void UpdateWorkerTest::runsAtIdlePriority() {
     worker.setPauses(60s, 60s);
     worker.Resume();
     QTRY_COMPARE(recorder.starts, 1);
-    QCOMPARE(worker.priority(), QThread::IdlePriority);
+    // Where the process could not lift it out of idle class at exit, a low
+    // ordinary priority instead.
+    QCOMPARE(worker.priority(),
+             IdleScheduling::canLeaveIdleClass() ? QThread::IdlePriority : QThread::LowestPriority);
     worker.shutdown();
+}
+
+void UpdateWorkerTest::requestThreadsAreNotIdleClass() {
+    // Closing the program waits for the threads that serve a request; at idle
+    // class a busy machine would hold them, and the exit, up for seconds.
+    LocalHttpServer::Response stall;
+    stall.stall = true;
+    server_->setRoute(QStringLiteral("/stall"), stall);
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    worker->setRunPriority(QThread::IdlePriority);
+    worker->setHttpTimeout(60s);
+    worker->setProbeUrl(server_->url(QStringLiteral("/stall")));
+    worker->Resume();
+    QTRY_COMPARE(server_->requestCount(QStringLiteral("/stall")), 1);
+
+    const QList<ThreadClass> threads = threadClasses();
+    const auto named = [&threads](const QString& prefix) {
+        QList<int> policies;
+        for (const ThreadClass& thread : threads) {
+            if (thread.name.startsWith(prefix)) {
+                policies.append(thread.policy);
+            }
+        }
+        return policies;
+    };
+    // The worker itself stays out of the editor's way: idle class where it
+    // can be lifted out of it when the program closes.
+    const int workerPolicy = IdleScheduling::canLeaveIdleClass() ? SCHED_IDLE : SCHED_OTHER;
+    QCOMPARE(named(QStringLiteral("TAppAutoUpdate")), QList<int>{workerPolicy});
+    // Qt names its network thread "QNetworkAccessManager thread"; the kernel
+    // keeps the first 15 bytes.
+    const QList<int> network = named(QStringLiteral("QNetworkAccessM"));
+    QVERIFY(!network.isEmpty());
+    for (const int policy : network) {
+        QCOMPARE(policy, SCHED_OTHER);
+    }
+    worker->shutdown();
+    QVERIFY(worker->isFinished());
 }
 
 void UpdateWorkerTest::updatePublishedWithTheToolInstalls() {
@@ -721,6 +881,13 @@ void UpdateWorkerTest::updatePublishedWithTheToolInstalls() {
     const QByteArray manifest = runTool({QStringLiteral("manifest"), secretKey, archiveFile,
                                          kNewVersion, server_->url(kArchivePath)});
     QVERIFY(!manifest.isEmpty());
+    // A version the manifest could not state as signed is refused.
+    for (const QString& unstatable : {QStringLiteral("1.2.3.5</NewVersion>"),
+                                      QStringLiteral("1.2.3.\u20ac"), QString(256, u'1')}) {
+        QVERIFY(runTool({QStringLiteral("manifest"), secretKey, archiveFile, unstatable,
+                         server_->url(kArchivePath)})
+                    .isEmpty());
+    }
     server_->setRoute(kManifestPath, 200, manifest);
     server_->setRoute(kArchivePath, 200, archive);
 

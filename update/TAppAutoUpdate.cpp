@@ -1,6 +1,7 @@
 #include "update/TAppAutoUpdate.h"
 
 #include "base/AppError.h"
+#include "update/IdleScheduling.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateHttpClient.h"
 #include "update/UpdateInstaller.h"
@@ -13,11 +14,6 @@
 
 #include <memory>
 #include <new>
-
-#ifdef Q_OS_LINUX
-#include <pthread.h>
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -81,7 +77,11 @@ void TAppAutoUpdate::Resume() {
         return;
     }
     resumed_ = true;
-    start(runPriority_);
+    fetchThread_ = std::make_unique<UpdateFetchThread>();
+    if (!fetchThread_->isRunning()) {
+        throw pipeError();
+    }
+    start(startPriority());
     if (!isRunning() && !isFinished()) {
         throw pipeError();
     }
@@ -106,6 +106,8 @@ void TAppAutoUpdate::shutdown() {
         // run to their end: leaving now would destroy a running thread.
         wait();
     }
+    // No request can come any more; the one the shutdown cancelled is over.
+    fetchThread_.reset();
 }
 
 std::optional<QString> TAppAutoUpdate::fatalError() const {
@@ -163,6 +165,9 @@ void TAppAutoUpdate::run() {
     {
         const QMutexLocker lock(&runStateMutex_);
         runningThread_ = QThread::currentThreadId();
+    }
+    if (weakenedInsteadOfIdle_) {
+        IdleScheduling::weakenCurrentThread();
     }
     try {
         Execute();
@@ -245,9 +250,11 @@ void TAppAutoUpdate::downloadAndInstall(const TNewVersionInfo& info) {
         SetStatus(MsgDownloadError);
         return;
     }
-    // Code that replaces the program must come from the maker; like a failed
-    // download, a later attempt may fetch a good copy.
-    if (!UpdateSignature::verify(archive, info.NewFileSignature.toLatin1(), publicKey_)) {
+    // Code that replaces the program must come from the maker, and for the
+    // version offered: an older archive offered as newer would downgrade the
+    // program. Like a failed download, a later attempt may fetch a good copy.
+    if (!UpdateSignature::verifyRelease(info.NewVersion, archive, info.NewFileSignature.toLatin1(),
+                                        publicKey_)) {
         SetStatus(MsgSignatureUnconfirmed);
         return;
     }
@@ -314,7 +321,7 @@ QString TAppAutoUpdate::GetOwnVersion() {
 QByteArray TAppAutoUpdate::HttpGet(const QString& url) const {
     const UpdateHttpClient client(int(httpTimeout_.count()), maxDownloadBytes_,
                                   [this] { return handshake_.stopRequested(); });
-    return client.get(url);
+    return fetchThread_->get(client, url);
 }
 
 bool TAppAutoUpdate::IsInternetAvailable() const {
@@ -322,7 +329,7 @@ bool TAppAutoUpdate::IsInternetAvailable() const {
 }
 
 TNewVersionInfo TAppAutoUpdate::GetNewVersionInfo() const {
-    return ParseNewVersionInfo(QString::fromUtf8(HttpGet(FManifestUrl)));
+    return ParseManifestBody(HttpGet(FManifestUrl));
 }
 
 bool TAppAutoUpdate::DeleteOldFile() const {
@@ -334,17 +341,23 @@ void TAppAutoUpdate::setFatalError(const QString& text) {
     fatalError_ = text;
 }
 
+QThread::Priority TAppAutoUpdate::startPriority() {
+    // A closing program waits for the worker. Where the worker could not be
+    // lifted out of idle class then, it would keep the program from ending
+    // for seconds on a busy machine, so it takes a low ordinary priority
+    // instead.
+    weakenedInsteadOfIdle_ =
+        runPriority_ == QThread::IdlePriority && !IdleScheduling::canLeaveIdleClass();
+    return weakenedInsteadOfIdle_ ? QThread::LowestPriority : runPriority_;
+}
+
 void TAppAutoUpdate::boostPriorityForShutdown() {
-#ifdef Q_OS_LINUX
-    // At idle priority a busy machine may starve the worker for a long time;
-    // it needs only a moment of ordinary priority to wind up. Best effort: an
-    // unprivileged process may not be allowed to leave idle scheduling. The
-    // lock keeps the thread from ending while its handle is used.
+    // At idle class a busy machine may starve the worker for a long time; it
+    // needs only a moment of ordinary priority to wind up. The lock keeps the
+    // thread from ending while its handle is used.
     const QMutexLocker lock(&runStateMutex_);
-    if (runningThread_ != nullptr) {
-        const sched_param parameters{};
-        pthread_setschedparam(reinterpret_cast<pthread_t>(runningThread_), SCHED_OTHER,
-                              &parameters);
+    if (runningThread_ != nullptr && runPriority_ == QThread::IdlePriority &&
+        !weakenedInsteadOfIdle_) {
+        IdleScheduling::liftToOrdinary(runningThread_);
     }
-#endif
 }

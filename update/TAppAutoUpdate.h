@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/TNewVersionInfo.h"
+#include "update/UpdateFetchThread.h"
 #include "update/WorkerHandshake.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Checks for a newer version in the background, downloads its signed archive
@@ -63,6 +65,9 @@ public:
     void setHttpTimeout(std::chrono::milliseconds idleTimeout);
     void setMaxDownloadBytes(qint64 bytes);
     void setMaxUnpackedBytes(qint64 bytes);
+    // IdlePriority (the default) falls back to a low ordinary priority
+    // where the process could not lift the worker out of idle class when
+    // the program closes.
     void setRunPriority(QThread::Priority priority);
 
     const QString MsgOldFileDeleted = QStringLiteral("Старый файл удален");
@@ -109,6 +114,7 @@ private:
     bool DeleteOldFile() const;
 
     void setFatalError(const QString& text);
+    QThread::Priority startPriority();
     void boostPriorityForShutdown();
 
     const QString FManifestUrl;
@@ -132,6 +138,11 @@ private:
     qint64 maxDownloadBytes_ = 64LL * 1024 * 1024;
     qint64 maxUnpackedBytes_ = 256LL * 1024 * 1024;
     QThread::Priority runPriority_ = QThread::IdlePriority;
+    // Set before the thread starts, read by it.
+    bool weakenedInsteadOfIdle_ = false;
+
+    // Started with the worker, by the owner; ends after the worker has.
+    std::unique_ptr<UpdateFetchThread> fetchThread_;
 
     mutable QMutex runStateMutex_;
     std::optional<QString> fatalError_;

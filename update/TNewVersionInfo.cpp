@@ -31,11 +31,31 @@ TNewVersionInfo ParseNewVersionInfo(const QString& body) {
 }
 
 QString ComposeNewVersionInfo(const TNewVersionInfo& info) {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                           "<UpdateSettings>\n"
                           "<NewVersion>%1</NewVersion>\n"
                           "<NewFileUrl>%2</NewFileUrl>\n"
                           "<NewFileSignature>%3</NewFileSignature>\n"
                           "</UpdateSettings>\n")
         .arg(info.NewVersion, info.NewFileUrl, info.NewFileSignature);
+}
+
+TNewVersionInfo ParseManifestBody(const QByteArray& body) {
+    return ParseNewVersionInfo(QString::fromLatin1(body));
+}
+
+std::optional<QByteArray> ComposeManifestBody(const TNewVersionInfo& info) {
+    const QString text = ComposeNewVersionInfo(info);
+    const QByteArray body = text.toLatin1();
+    // toLatin1 turns what it cannot encode into '?', which the comparison
+    // below catches along with every other change.
+    if (QString::fromLatin1(body) != text) {
+        return std::nullopt;
+    }
+    const TNewVersionInfo read = ParseManifestBody(body);
+    if (read.NewVersion != info.NewVersion || read.NewFileUrl != info.NewFileUrl ||
+        read.NewFileSignature != info.NewFileSignature) {
+        return std::nullopt;
+    }
+    return body;
 }

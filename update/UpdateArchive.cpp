@@ -54,6 +54,32 @@ bool isSpecialFile(zip* archive, zip_uint64_t index) {
     return type != 0 && type != S_IFREG && type != S_IFDIR;
 }
 
+// Only the execute bits of an entry made on Unix are taken over: set-user
+// and set-group ids, the sticky bit and wider read or write permission
+// would let an archive weaken the program folder. Other systems record no
+// execute bits.
+mode_t executeBits(zip* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX) {
+        return 0;
+    }
+    return mode_t(attributes >> 16) & (S_IXUSR | S_IXGRP | S_IXOTH);
+}
+
+// Adds execute permission to an open file for those who may read it under
+// its normal (umask-given) mode.
+bool grantExecute(int descriptor, mode_t bits) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    const mode_t permissions = status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+    const mode_t readers = (permissions & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
+    return fchmod(descriptor, permissions | (bits & readers)) == 0;
+}
+
 } // namespace
 
 UpdateArchive::UpdateArchive(QByteArray data)
@@ -114,7 +140,8 @@ QList<UpdateArchive::Entry> UpdateArchive::readEntries() const {
                    storedName);
         }
         const bool isFolder = storedName.endsWith(u'/') || storedName.endsWith(u'\\');
-        entries.append(Entry{index, *path, isFolder, qint64(stat.size)});
+        entries.append(Entry{index, *path, isFolder, qint64(stat.size),
+                             executeBits(archive_.get(), zip_uint64_t(index))});
     }
     return entries;
 }
@@ -180,7 +207,9 @@ void UpdateArchive::extractFile(const Entry& entry, const QString& target,
             refuse(QStringLiteral("A file of the update cannot be written: ") + target);
         }
     }
-    if (written != entry.size || !output.commit()) {
+    if (written != entry.size ||
+        (entry.executeBits != 0 && !grantExecute(output.handle(), entry.executeBits)) ||
+        !output.commit()) {
         refuse(QStringLiteral("A file of the update cannot be written: ") + target);
     }
 }

@@ -24,7 +24,9 @@ public:
     // a link or another special file, or more than maxUnpackedBytes in all.
     void verifySafe(qint64 maxUnpackedBytes) const;
 
-    // Writes every entry below folder, creating folders as needed; throws
+    // Writes every entry below folder, creating folders as needed; a file
+    // archived on Unix as executable is made executable for those who may
+    // read it, nothing more. Throws
     // AppError on the first entry that cannot be read or written, and when
     // cancelled says so between chunks. Call verifySafe first.
     void extractTo(const QString& folder, const std::function<bool()>& cancelled) const;
@@ -40,6 +42,8 @@ private:
         QString relativePath;
         bool isFolder = false;
         qint64 size = 0;
+        // Execute bits (st_mode) recorded by a Unix archiver.
+        unsigned executeBits = 0;
     };
 
     QList<Entry> readEntries() const;

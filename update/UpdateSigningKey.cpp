@@ -63,3 +63,12 @@ QByteArray UpdateSigningKey::signBase64(const QByteArray& data) const {
                          quint64(data.size()), secretKey_.data());
     return toBase64(signature);
 }
+
+std::optional<QByteArray> UpdateSigningKey::signReleaseBase64(const QString& version,
+                                                              const QByteArray& archive) const {
+    const std::optional<QByteArray> statement = UpdateSignature::releaseStatement(version, archive);
+    if (!statement) {
+        return std::nullopt;
+    }
+    return signBase64(*statement);
+}

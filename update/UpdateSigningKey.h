@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -20,6 +21,10 @@ public:
     QByteArray publicKeyBase64() const;
     // Base64 detached signature of data.
     QByteArray signBase64(const QByteArray& data) const;
+    // Base64 signature of the release statement of version and archive;
+    // nothing when the version cannot be stated (see UpdateSignature).
+    std::optional<QByteArray> signReleaseBase64(const QString& version,
+                                                const QByteArray& archive) const;
 
 private:
     UpdateSigningKey() = default;

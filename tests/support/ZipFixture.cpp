@@ -31,6 +31,11 @@ void addEntry(zip_t* archive, const ZipFixture::Entry& entry) {
     }
     zip_set_file_compression(archive, zip_uint64_t(index),
                              entry.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    if (entry.unixMode) {
+        const zip_uint8_t system = entry.madeOnWindows ? ZIP_OPSYS_DOS : ZIP_OPSYS_UNIX;
+        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, system,
+                                         zip_uint32_t(*entry.unixMode) << 16);
+    }
     if (entry.kind == ZipFixture::Kind::SymbolicLink) {
         zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFLNK | 0777) << 16);

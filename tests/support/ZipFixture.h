@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Builds ZIP archives in memory for the update tests, including the unsafe
 // kinds a real archiver would refuse to make.
 class ZipFixture {
@@ -15,6 +17,11 @@ public:
         QByteArray data; // the link target for a link
         Kind kind = Kind::File;
         bool compressed = true;
+        // Unix permission bits (and file type bits) recorded for a file; none
+        // when empty. A Windows archiver's entry carries the same bits in
+        // the same place, but marked as made on Windows.
+        std::optional<quint32> unixMode = std::nullopt;
+        bool madeOnWindows = false;
     };
 
     static QByteArray build(const QList<Entry>& entries);

@@ -5,10 +5,10 @@
 //       readable only by its owner and prints the public key
 //   qvsign public-key <secret-key-file>
 //       prints the public key that belongs to a secret key
-//   qvsign sign <secret-key-file> <archive>
-//       prints the base64 signature of the archive
 //   qvsign manifest <secret-key-file> <archive> <version> <archive-url>
-//       prints a complete update manifest for the archive
+//       prints a complete update manifest offering the archive as that
+//       version; the signature in it binds the version to the archive, so
+//       the archive cannot be offered under any other version
 
 #include "base/AppError.h"
 #include "update/TNewVersionInfo.h"
@@ -39,7 +39,6 @@ int fail(const QString& message) {
 int usage() {
     std::fputs("usage: qvsign keygen <secret-key-file>\n"
                "       qvsign public-key <secret-key-file>\n"
-               "       qvsign sign <secret-key-file> <archive>\n"
                "       qvsign manifest <secret-key-file> <archive> <version> <archive-url>\n",
                stderr);
     return kExitUsage;
@@ -73,6 +72,27 @@ QByteArray readArchive(const QString& path) {
     return *data;
 }
 
+QByteArray releaseManifest(const UpdateSigningKey& key, const QByteArray& archive,
+                           const QString& version, const QString& archiveUrl) {
+    const std::optional<QByteArray> signature = key.signReleaseBase64(version, archive);
+    if (!signature) {
+        throw AppError(QStringLiteral("the version must be single-byte (Latin-1) text"));
+    }
+    TNewVersionInfo info;
+    info.NewVersion = version;
+    info.NewFileUrl = archiveUrl;
+    info.NewFileSignature = QString::fromLatin1(*signature);
+    // The program reads back exactly what is signed, or refuses the update.
+    const std::optional<QByteArray> body = ComposeManifestBody(info);
+    if (!body) {
+        throw AppError(QStringLiteral("the version or the address cannot be written in a "
+                                      "manifest: Latin-1 text without tags, a version of at "
+                                      "most %1 characters")
+                           .arg(TNewVersionInfo::MaxVersionLength));
+    }
+    return body->trimmed();
+}
+
 int makeKeyPair(const QString& secretKeyPath) {
     // Never overwrite a key: updates signed with it could no longer be made.
     if (QFile::exists(secretKeyPath)) {
@@ -98,18 +118,9 @@ int runCommand(const QStringList& args) {
         printLine(loadKey(args.at(1)).publicKeyBase64());
         return 0;
     }
-    if (command == u"sign" && args.size() == 3) {
-        printLine(loadKey(args.at(1)).signBase64(readArchive(args.at(2))));
-        return 0;
-    }
     if (command == u"manifest" && args.size() == 5) {
-        const UpdateSigningKey key = loadKey(args.at(1));
-        const QByteArray archive = readArchive(args.at(2));
-        TNewVersionInfo info;
-        info.NewVersion = args.at(3);
-        info.NewFileUrl = args.at(4);
-        info.NewFileSignature = QString::fromLatin1(key.signBase64(archive));
-        printLine(ComposeNewVersionInfo(info).trimmed().toUtf8());
+        printLine(
+            releaseManifest(loadKey(args.at(1)), readArchive(args.at(2)), args.at(3), args.at(4)));
         return 0;
     }
     return usage();
