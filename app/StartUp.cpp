@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
 #include <optional>
@@ -143,6 +144,9 @@ int StartUp::runMessageLoop() {
     if (mainWindowClosed_)
         return EXIT_SUCCESS;
     current_ = State::Running;
+    if (started_) {
+        QTimer::singleShot(0, this, [this] { guardUiEvent(started_); });
+    }
     return QApplication::exec();
 }
 

@@ -27,6 +27,10 @@ public:
     StartUp(MainWindowFactory createMainWindow, ShutdownHook beforeWindowsDestroyed);
     ~StartUp() override;
 
+    // Runs once the message loop has started, after the start help: the
+    // moment for questions about the work of an earlier run.
+    void setStartedHook(std::function<void()> hook) { started_ = std::move(hook); }
+
     // The whole run; the process exit code. A failure while creating the
     // windows is shown by the error display and the loop is never entered.
     int run();
@@ -55,6 +59,7 @@ private:
 
     MainWindowFactory createMainWindow_;
     ShutdownHook beforeWindowsDestroyed_;
+    std::function<void()> started_;
     State current_ = State::Starting;
     bool mainWindowClosed_ = false;
     std::unique_ptr<TAppConfig> appConfig;

@@ -13,7 +13,10 @@
 #include "base/utilsUnit.h"
 #include "editing/FieldExporter.h"
 #include "editing/FileChoosers.h"
+#include "editing/LayoutEditor.h"
+#include "editing/LayoutFiles.h"
 #include "editing/MasterPictures.h"
+#include "editing/RecoveryKeeper.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
@@ -27,15 +30,22 @@
 #include "widgets/WidgetColours.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFuture>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -104,6 +114,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildBanner();
     buildToolsPanel();
     connectRegistry();
+    buildDocument();
     registerFrameWidgets();
     // A failure while the window sets itself up is shown, and the window
     // opens all the same.
@@ -359,6 +370,7 @@ void TmainForm::arrangeLayout() {
     adPanel->move(width() / 2 - adPanel->width() / 2, topPnl->height() + toolsPnl->height() + 4);
     adPanel->raise();
     placeToolsPanel();
+    placeDocumentBar();
 }
 
 void TmainForm::placeWorkAreaChildren() {
@@ -498,7 +510,9 @@ void TmainForm::mirrorFieldBtnClick() {
     }
     {
         const DisabledWindow disabled(this);
-        registry_->mirrorLeftHalf([] { QCoreApplication::processEvents(); });
+        editor_->recordAppending(QStringLiteral("Отзеркаливание"), [this] {
+            registry_->mirrorLeftHalf([] { QCoreApplication::processEvents(); });
+        });
     }
     showToolsPanel(false);
 }
@@ -528,14 +542,21 @@ void TmainForm::openExportLogoImageBtnClick() {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }
+    QByteArray png;
+    TPNGObject logo;
     try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw AppError(file.errorString());
+        }
+        png = file.readAll();
         // Kept as 8-bit truecolour whatever kind of PNG it was, so that the
         // export can always scale and draw it.
-        exportLogoImage = TPNGObject::loadFromFile(path).toTruecolour();
+        logo = TPNGObject::loadFromData(png).toTruecolour();
     } catch (const std::exception&) {
         throw AppError(QStringLiteral("Error try loading this image :("));
     }
-    Q_EMIT exportLogoChanged();
+    editor_->replaceLogo(png, logo);
 }
 
 void TmainForm::toolsBtnClick() {
@@ -571,4 +592,187 @@ void TmainForm::closeADlblClick() {
 void TmainForm::banner2Click() {
     openUrl(QString::fromUtf8(qv::settings::kMakerUrl));
     closeADlblClick();
+}
+
+void TmainForm::buildDocument() {
+    editor_ = std::make_unique<LayoutEditor>(*registry_, *popupPnlInside, exportLogoImage);
+    connect(editor_.get(), &LayoutEditor::logoChanged, this, [this] {
+        exportLogoImage = editor_->logo();
+        Q_EMIT exportLogoChanged();
+    });
+    LayoutFiles::Dialogs dialogs;
+    dialogs.askOpenPath = [this] {
+        return options_.chooseOpenLayout ? options_.chooseOpenLayout(this)
+                                         : FileChoosers::askOpenLayout(this);
+    };
+    dialogs.askSavePath = [this](const QString& suggested) {
+        return options_.chooseSaveLayout ? options_.chooseSaveLayout(this, suggested)
+                                         : FileChoosers::askSaveLayout(this, suggested);
+    };
+    files_ = std::make_unique<LayoutFiles>(*editor_, std::move(dialogs));
+    recovery_ = std::make_unique<RecoveryKeeper>(*editor_,
+                                                 RecoveryStore(options_.recoveryPath.isEmpty()
+                                                                   ? RecoveryStore::defaultPath()
+                                                                   : options_.recoveryPath),
+                                                 [this] { return files_->path(); });
+    buildDocumentActions();
+    buildDocumentBar();
+}
+
+QAction* TmainForm::addCommand(const QString& text, const QList<QKeySequence>& keys,
+                               const std::function<void()>& run) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connectGuarded(action, &QAction::triggered, this, run);
+    addAction(action);
+    return action;
+}
+
+void TmainForm::buildDocumentActions() {
+    newLayoutAction = addCommand(QStringLiteral("Новая схема"), {QKeySequence::New},
+                                 [this] { files_->newLayout(); });
+    openLayoutAction =
+        addCommand(QStringLiteral("Открыть…"), {QKeySequence::Open}, [this] { files_->open(); });
+    saveLayoutAction =
+        addCommand(QStringLiteral("Сохранить"), {QKeySequence::Save}, [this] { files_->save(); });
+    saveLayoutAsAction =
+        addCommand(QStringLiteral("Сохранить как…"), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+                   [this] { files_->saveAs(); });
+    undoAction = addCommand(QStringLiteral("Отменить"), {QKeySequence(QStringLiteral("Ctrl+Z"))},
+                            [this] { editor_->undoStack().undo(); });
+    redoAction = addCommand(
+        QStringLiteral("Повторить"),
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
+        [this] { editor_->undoStack().redo(); });
+    QUndoStack& stack = editor_->undoStack();
+    undoAction->setEnabled(stack.canUndo());
+    redoAction->setEnabled(stack.canRedo());
+    connect(&stack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+}
+
+namespace {
+
+// Flat buttons in the caption bar's colours, lighter under the pointer.
+const QString kCaptionButtonStyle = QStringLiteral(
+    "QToolButton { color: white; background: transparent; border: 1px solid transparent;"
+    " border-radius: 3px; padding: 1px 4px; }"
+    "QToolButton:hover { background: #505050; border-color: #6a6a6a; }"
+    "QToolButton:pressed { background: #2a2a2a; }"
+    "QToolButton:disabled { color: #7a7a7a; }"
+    "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; "
+    "}");
+
+constexpr int kDocumentBarTop = 4;
+constexpr int kDocumentBarHeight = 26;
+constexpr int kDocumentNameMaxWidth = 190;
+
+QString withShortcuts(const QString& text, const QAction* action) {
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) {
+        keys.append(key.toString(QKeySequence::NativeText));
+    }
+    return text + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+} // namespace
+
+void TmainForm::buildDocumentBar() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("documentMenu"));
+    menu->addActions({newLayoutAction, openLayoutAction, saveLayoutAction, saveLayoutAsAction});
+
+    documentBtn = new QToolButton(topPnl);
+    documentBtn->setObjectName(QStringLiteral("documentBtn"));
+    documentBtn->setMenu(menu);
+    documentBtn->setPopupMode(QToolButton::InstantPopup);
+    documentBtn->setFont(arialFont(12, true));
+    documentBtn->setStyleSheet(kCaptionButtonStyle);
+    documentBtn->setFocusPolicy(Qt::NoFocus);
+    documentBtn->setCursor(Qt::PointingHandCursor);
+    documentBtn->setToolTip(QStringLiteral("Схема: новая (Ctrl+N), открыть (Ctrl+O), "
+                                           "сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)"));
+
+    const auto iconButton = [this](const char* name, const char* icon, QAction* action,
+                                   const QString& tip) {
+        auto* button = new QToolButton(topPnl);
+        button->setObjectName(QString::fromLatin1(name));
+        action->setIcon(QIcon(QString::fromLatin1(icon)));
+        action->setToolTip(withShortcuts(tip, action));
+        button->setDefaultAction(action);
+        button->setIconSize(QSize(20, 20));
+        button->setStyleSheet(kCaptionButtonStyle);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    };
+    undoBtn = iconButton("undoBtn", qv::art::kUndoIcon, undoAction, QStringLiteral("Отменить"));
+    redoBtn = iconButton("redoBtn", qv::art::kRedoIcon, redoAction, QStringLiteral("Повторить"));
+
+    const auto showName = [this](const QString& name) {
+        const QFontMetrics metrics(documentBtn->font());
+        documentBtn->setText(metrics.elidedText(name, Qt::ElideMiddle, kDocumentNameMaxWidth));
+        placeDocumentBar();
+    };
+    connect(files_.get(), &LayoutFiles::displayNameChanged, this, showName);
+    showName(files_->displayName());
+}
+
+void TmainForm::placeDocumentBar() {
+    if (documentBtn == nullptr) {
+        return;
+    }
+    // Right-aligned before the caption buttons, above the description line.
+    documentBtn->adjustSize();
+    int right = topRightPnl->x() - 6;
+    for (QToolButton* button : {redoBtn, undoBtn}) {
+        button->setGeometry(right - kDocumentBarHeight, kDocumentBarTop, kDocumentBarHeight,
+                            kDocumentBarHeight);
+        right -= kDocumentBarHeight + 2;
+    }
+    const int width = documentBtn->sizeHint().width();
+    documentBtn->setGeometry(right - 6 - width, kDocumentBarTop, width, kDocumentBarHeight);
+}
+
+void TmainForm::closeEvent(QCloseEvent* event) {
+    // Closing never asks; what is unsaved is kept for the next start.
+    recovery_->flush();
+    QWidget::closeEvent(event);
+}
+
+void TmainForm::afterStart(const QString& fileToOpen) {
+    offerRecovery();
+    if (!fileToOpen.isEmpty()) {
+        files_->open(fileToOpen);
+    }
+}
+
+void TmainForm::offerRecovery() {
+    const RecoveryStore& store = recovery_->store();
+    const std::optional<RecoveryStore::Recovered> recovered = store.read();
+    if (!recovered) {
+        store.remove();
+        return;
+    }
+    bool restore = false;
+    if (options_.askRestoreRecovery) {
+        restore = options_.askRestoreRecovery(this);
+    } else {
+        QMessageBox question(QMessageBox::Question, applicationTitle(),
+                             QStringLiteral("Схема, которую вы не сохранили в прошлый раз, "
+                                            "сохранилась. Восстановить её?"),
+                             QMessageBox::NoButton, this);
+        QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        question.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        question.setDefaultButton(yes);
+        question.exec();
+        restore = question.clickedButton() == yes;
+    }
+    if (!restore) {
+        store.remove();
+        return;
+    }
+    editor_->loadUnsaved(recovered->document);
+    files_->setPath(recovered->documentPath);
 }

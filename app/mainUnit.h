@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFuture>
 #include <QImage>
+#include <QKeySequence>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -32,6 +33,10 @@ class TPNGButton;
 class TToolsPanel;
 class MasterPictures;
 class FieldExporter;
+class LayoutEditor;
+class LayoutFiles;
+class RecoveryKeeper;
+class QAction;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
@@ -39,6 +44,14 @@ struct TmainFormOptions {
     std::function<QString(QWidget* parent)> chooseExportFile;
     // Asked for the logo's file name; an empty result cancels.
     std::function<QString(QWidget* parent)> chooseLogoFile;
+    // Asked for the layout to open; an empty result cancels.
+    std::function<QString(QWidget* parent)> chooseOpenLayout;
+    // Asked where to save the layout, given a suggestion; empty cancels.
+    std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveLayout;
+    // Asked whether to restore the unsaved layout of an earlier run.
+    std::function<bool(QWidget* parent)> askRestoreRecovery;
+    // Where the unsaved layout is kept; empty: the user's data folder.
+    QString recoveryPath;
     // Whether the creation ends by starting the background update check.
     bool checkForUpdates = true;
 };
@@ -114,6 +127,25 @@ public:
     QList<TFieldFigure*>& fieldFigures;
     FigureRegistry& figureRegistry() { return *registry_; }
     FieldExporter& fieldExporter() { return *exporter_; }
+    LayoutEditor& layoutEditor() { return *editor_; }
+    LayoutFiles& layoutFiles() { return *files_; }
+    RecoveryKeeper& recoveryKeeper() { return *recovery_; }
+
+    // Once the window is up: offers to restore the layout an earlier run
+    // left unsaved, then opens the file named on the command line, if any.
+    void afterStart(const QString& fileToOpen = QString());
+    void offerRecovery();
+
+    // The layout commands, in the caption bar and on their shortcuts.
+    QToolButton* documentBtn = nullptr;
+    QToolButton* undoBtn = nullptr;
+    QToolButton* redoBtn = nullptr;
+    QAction* newLayoutAction = nullptr;
+    QAction* openLayoutAction = nullptr;
+    QAction* saveLayoutAction = nullptr;
+    QAction* saveLayoutAsAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
 
     // Elements.
     QWidget* topPnl;
@@ -165,6 +197,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -177,6 +210,12 @@ private:
     void registerFrameWidgets();
     void placeWorkAreaChildren();
     void connectRegistry();
+    void buildDocument();
+    void buildDocumentActions();
+    void buildDocumentBar();
+    void placeDocumentBar();
+    QAction* addCommand(const QString& text, const QList<QKeySequence>& keys,
+                        const std::function<void()>& run);
     FigurePlacement figurePlacement();
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);
@@ -187,6 +226,9 @@ private:
     BorderlessFrame* frame_;
     QPointer<TAppAutoUpdate> UpdateThread;
     std::unique_ptr<FieldExporter> exporter_;
+    std::unique_ptr<LayoutEditor> editor_;
+    std::unique_ptr<LayoutFiles> files_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;

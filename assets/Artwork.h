@@ -43,6 +43,9 @@ inline constexpr char kAppIcon48[] = ":/art/appIcon48.png";
 inline constexpr char kAppIcon256[] = ":/art/appIcon256.png";
 inline constexpr char kAboutIcon[] = ":/art/aboutIcon.png";
 inline constexpr char kLinkIcon[] = ":/art/linkIcon.png";
+// Undo and redo in the caption bar.
+inline constexpr char kUndoIcon[] = ":/art/undoIcon.png";
+inline constexpr char kRedoIcon[] = ":/art/redoIcon.png";
 
 // The splash's see-through colour: pixels of exactly this colour are not shown.
 inline constexpr int kSplashKeyRed = 128;

@@ -6,7 +6,9 @@
 #include "editing/export/ExportLayout.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "field/pictures/FigureTurn.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -98,16 +100,83 @@ TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
         throw AppError(QStringLiteral("The field is full"));
     }
     loadKind(figure, entry.code);
-    if (entry.step % 8 != 0) {
-        figure->rotationStep(static_cast<quint8>(entry.step % 8));
-    }
+    turnTo(figure, static_cast<quint8>(entry.step % 8));
     figure->figureLeft(entry.box.left() - placement_.area->scrollX());
     figure->figureTop(entry.box.top() - placement_.area->scrollY());
     Q_EMIT figureAdded(figure);
     return figure;
 }
 
+TFieldFigure* FigureRegistry::insertAt(int index, const LayoutFigure& entry) {
+    TFieldFigure* figure = restore(entry);
+    const int target = std::clamp(index, 0, count() - 1);
+    if (target != count() - 1) {
+        figures_.move(count() - 1, target);
+        restack(target);
+    }
+    return figure;
+}
+
+void FigureRegistry::restack(int fromIndex) {
+    // Later figures cover earlier ones on the field as in the export.
+    for (int i = fromIndex; i < count(); ++i) {
+        if (TFieldFigure* figure = figures_.at(i)) {
+            figure->raiseToTop();
+        }
+    }
+}
+
+void FigureRegistry::removeAt(int index) {
+    TFieldFigure* figure = figures_.value(index);
+    if (figure == nullptr) {
+        return;
+    }
+    Q_EMIT figureRemoved(figure, index);
+    figures_.removeAt(index);
+    dragStarts_.remove(figure);
+    const std::unique_ptr<TFieldFigure> doomed(figure);
+    compact();
+}
+
+void FigureRegistry::setStateAt(int index, const LayoutFigure& state) {
+    TFieldFigure* figure = figures_.value(index);
+    if (figure == nullptr) {
+        return;
+    }
+    turnTo(figure, state.step);
+    figure->figureLeft(state.box.left() - placement_.area->scrollX());
+    figure->figureTop(state.box.top() - placement_.area->scrollY());
+}
+
+void FigureRegistry::turnTo(TFieldFigure* figure, quint8 step) {
+    // A turn works out the new box from the current one, and from an odd
+    // step that box is the enlarged one: an even number of steps at once
+    // would enlarge it twice. So first back to an even step. And a turn
+    // past a whole one stops at the start rather than going round, so a
+    // step below the current one is reached through step 0.
+    if (figure->rotationStep() == step) {
+        return;
+    }
+    if (figure->rotationStep() % 2 != 0) {
+        figure->rotateBy(1);
+    }
+    if (step < figure->rotationStep()) {
+        figure->rotateBy(static_cast<quint8>(figureStepsPerTurn - figure->rotationStep()));
+    }
+    if (step > figure->rotationStep()) {
+        figure->rotateBy(static_cast<quint8>(step - figure->rotationStep()));
+    }
+}
+
+LayoutFigure FigureRegistry::entryOf(TFieldFigure* figure) const {
+    return {figure->figureCaption(), fieldBox(figure), figure->rotationStep()};
+}
+
 void FigureRegistry::remove(TFieldFigure* figure) {
+    const int index = static_cast<int>(figures_.indexOf(figure));
+    if (index >= 0) {
+        Q_EMIT figureRemoved(figure, index);
+    }
     const QString name = figure->figureName();
     for (TFieldFigure*& entry : figures_) {
         if (entry != nullptr && entry->figureName() == name) {
@@ -115,7 +184,6 @@ void FigureRegistry::remove(TFieldFigure* figure) {
         }
     }
     dragStarts_.remove(figure);
-    Q_EMIT figureRemoved(figure);
     compact();
 }
 
@@ -127,6 +195,7 @@ void FigureRegistry::compact() {
 }
 
 void FigureRegistry::clear() {
+    Q_EMIT aboutToClear();
     for (TFieldFigure*& entry : figures_) {
         const std::unique_ptr<TFieldFigure> doomed(entry);
         entry = nullptr;

@@ -53,6 +53,16 @@ public:
     // the list is full or the code unknown.
     TFieldFigure* restore(const LayoutFigure& figure);
 
+    // A restored figure put at index in the list, drawn in its list place
+    // among the others. Throws AppError as restore does.
+    TFieldFigure* insertAt(int index, const LayoutFigure& figure);
+    // Destroys the figure at index at once.
+    void removeAt(int index);
+    // Gives the figure at index this box and step.
+    void setStateAt(int index, const LayoutFigure& state);
+    // The figure as a snapshot records it.
+    LayoutFigure entryOf(TFieldFigure* figure) const;
+
     // Drops every entry of the figure's name from the list (the figure is
     // being deleted and releases itself).
     void remove(TFieldFigure* figure);
@@ -77,7 +87,10 @@ public:
 
 Q_SIGNALS:
     void figureAdded(TFieldFigure* figure);
-    void figureRemoved(TFieldFigure* figure);
+    // The figure that stood at index is leaving the list.
+    void figureRemoved(TFieldFigure* figure, int index);
+    // Every figure is about to go at once.
+    void aboutToClear();
     // A drag ended with the figure somewhere else; from is its box in field
     // coordinates before the drag.
     void figureMoved(TFieldFigure* figure, QRect from);
@@ -86,6 +99,8 @@ Q_SIGNALS:
 
 private:
     void loadKind(TFieldFigure* figure, const QString& code);
+    void turnTo(TFieldFigure* figure, quint8 step);
+    void restack(int fromIndex);
     void watch(TFieldFigure* figure);
 
     void noteDragStart(TFieldFigure* figure);

@@ -27,3 +27,33 @@ QString FileChoosers::askLogoFile(QWidget* parent) {
     }
     return dialog.selectedFiles().constFirst();
 }
+
+namespace {
+
+const QString kLayoutFilter = QStringLiteral("Схема Quorvane (*.qvfield)");
+
+} // namespace
+
+QString FileChoosers::askOpenLayout(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Открыть схему"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({kLayoutFilter, QStringLiteral("Все файлы (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString FileChoosers::askSaveLayout(QWidget* parent, const QString& suggestedPath) {
+    QFileDialog dialog(parent, QStringLiteral("Сохранить схему"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kLayoutFilter);
+    dialog.setDefaultSuffix(QStringLiteral("qvfield"));
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}

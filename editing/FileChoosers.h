@@ -14,4 +14,9 @@ public:
 
     // Which PNG picture to use as the logo; only existing files.
     static QString askLogoFile(QWidget* parent);
+    // Which layout to open.
+    static QString askOpenLayout(QWidget* parent);
+    // Where to save the layout: asks before overwriting and adds the
+    // layout extension to a name typed without one.
+    static QString askSaveLayout(QWidget* parent, const QString& suggestedPath);
 };

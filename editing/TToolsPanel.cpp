@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -121,6 +122,8 @@ void TToolsPanel::connectCommands() {
     connect(clearFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::clearClicked);
     connect(openExportLogoImageBtn, &QAbstractButton::clicked, this, &TToolsPanel::logoClicked);
     connect(figuresHintTransperent, &QCheckBox::toggled, this, &TToolsPanel::labelModeToggled);
+    connect(exportEventName, &QLineEdit::textEdited, this, &TToolsPanel::eventNameEdited);
+    connect(exportEventLocation, &QLineEdit::textEdited, this, &TToolsPanel::eventLocationEdited);
 }
 
 QString TToolsPanel::eventName() const {
@@ -133,6 +136,19 @@ QString TToolsPanel::eventLocation() const {
 
 bool TToolsPanel::labelsTransparent() const {
     return figuresHintTransperent->isChecked();
+}
+
+void TToolsPanel::setEventName(const QString& text) {
+    exportEventName->setText(text);
+}
+
+void TToolsPanel::setEventLocation(const QString& text) {
+    exportEventLocation->setText(text);
+}
+
+void TToolsPanel::setLabelsTransparent(bool transparent) {
+    const QSignalBlocker quiet(figuresHintTransperent);
+    figuresHintTransperent->setChecked(transparent);
 }
 
 void TToolsPanel::setFigureCount(int count) {

@@ -23,6 +23,10 @@ public:
     QString eventName() const;
     QString eventLocation() const;
     bool labelsTransparent() const;
+    // Setting a value from the program raises none of the signals below.
+    void setEventName(const QString& text);
+    void setEventLocation(const QString& text);
+    void setLabelsTransparent(bool transparent);
     // Shows the number of figures on the field.
     void setFigureCount(int count);
 
@@ -32,6 +36,9 @@ Q_SIGNALS:
     void clearClicked();
     void logoClicked();
     void labelModeToggled(bool transparent);
+    // The user changed a text of the sheet.
+    void eventNameEdited(const QString& text);
+    void eventLocationEdited(const QString& text);
 
 private:
     void connectCommands();

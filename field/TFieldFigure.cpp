@@ -245,6 +245,13 @@ void TFieldFigure::setButtonImage(quint8 which, const TPNGObject& png) {
     }
 }
 
+void TFieldFigure::raiseToTop() {
+    figureImage->raiseToTop();
+    rotateBtn->raiseToTop();
+    deleteBtn->raiseToTop();
+    nameLbl->raiseToTop();
+}
+
 void TFieldFigure::placeNameLabel() {
     nameLbl->setTop(figureImage->top() + figureImage->height());
     nameLbl->setLeft(figureImage->left() + figureImage->width() / 2 - nameLbl->width() / 2);
@@ -363,7 +370,7 @@ void TFieldFigure::rotateBy(quint8 steps) {
     }
     const int w = figureWidth();
     const int h = figureHeight();
-    const int diag = static_cast<int>(std::nearbyint(std::sqrt(2.0L * w * w)));
+    const int diag = diagonalBoxSide(w);
     if (rotation % 2 == 0) {
         figureLeft(figureLeft() + (w - nominalWidth) / 2);
         figureTop(figureTop() + (h - nominalHeight) / 2);

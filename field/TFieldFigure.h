@@ -59,6 +59,9 @@ public:
     void setButtonImage(quint8 which, const TPNGObject& png);
     void placeNameLabel();
     void placeButtons();
+    // Puts the figure's controls above everything on the field, in the order
+    // a new figure's controls lie.
+    void raiseToTop();
 
     // Set by the main window right after construction.
     quint16 originX = 0;

@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,10 +170,12 @@ QRect inkOf(const QString& text, int pixelSize) {
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
+        // The export fills texts as outlines.
+        QPainterPath outlines;
+        outlines.addText(QPointF(margin, margin + metrics.ascent()), font, text);
         QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QPoint(margin, margin + metrics.ascent()), text);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outlines, Qt::black);
     }
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {

@@ -184,7 +184,9 @@ void UpdateArchive::extractFile(const Entry& entry, const QString& target,
     // Written under a temporary name and committed whole, so a broken entry
     // never leaves a half file behind.
     QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write failing only at commit (a full disk) is
+    // seen instead of committing a cut-off file.
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         refuse(QStringLiteral("A file of the update cannot be written: ") + target);
     }
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);

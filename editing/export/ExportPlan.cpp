@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -34,11 +35,15 @@ ExportTextMask renderText(const QString& text, const QFont& font) {
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
+        // Filled as outlines: drawn as text, a glyph's pixels depend on what
+        // the font engine drew before, and the same layout would not always
+        // give the same picture.
+        QPainterPath outlines;
         // The position given for a text is the top of its cell, not its baseline.
-        painter.drawText(QPoint(margin, margin + metrics.ascent()), text);
+        outlines.addText(QPointF(margin, margin + metrics.ascent()), font, text);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outlines, Qt::black);
     }
     return {image.convertToFormat(QImage::Format_Alpha8), margin};
 }

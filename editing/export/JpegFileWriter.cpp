@@ -45,10 +45,11 @@ void JpegFileWriter::write(const QImage& canvas, const QString& path) {
 
 void JpegFileWriter::writeEncoded(const QByteArray& jpeg, const QString& path) {
     checkPlace(path);
+    // Unbuffered, so that a write failing only when flushed is never missed.
     // QSaveFile writes to a temporary file beside the target and renames it
     // into place on commit; dropped uncommitted, it removes the temporary.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         fail(QStringLiteral("не удалось создать файл (%1)").arg(file.errorString()));
     }
     if (file.write(jpeg) != jpeg.size() || !file.commit()) {

@@ -2,6 +2,19 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 // Degrees per rotation step of a figure: eight steps make a whole turn.
 inline constexpr quint16 figureAngleStep = 45;
 inline constexpr quint8 figureStepsPerTurn = 8;
+
+// The side of the box that holds a square picture of this side turned by an
+// odd number of steps: its diagonal, to the nearest pixel.
+inline int diagonalBoxSide(int side) {
+    return static_cast<int>(std::nearbyint(std::sqrt(2.0L * side * side)));
+}
+
+// The box side of a figure of this nominal side at this rotation step.
+inline int figureBoxSide(int nominalSide, int step) {
+    return step % 2 != 0 ? diagonalBoxSide(nominalSide) : nominalSide;
+}

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
-MainWindowFixture::MainWindowFixture() {
+MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options&)>& adjust) {
     if (FreeManager == nullptr) {
         ownManager_ = std::make_unique<TFreeManager>();
         FreeManager = ownManager_.get();
@@ -21,7 +21,14 @@ MainWindowFixture::MainWindowFixture() {
         return exportPath;
     };
     options.chooseLogoFile = [this](QWidget*) { return logoPath; };
+    options.chooseOpenLayout = [this](QWidget*) { return openLayoutPath; };
+    options.chooseSaveLayout = [this](QWidget*, const QString&) { return saveLayoutPath; };
+    options.askRestoreRecovery = [](QWidget*) { return false; };
+    options.recoveryPath = recoveryPath();
     options.checkForUpdates = false;
+    if (adjust) {
+        adjust(options);
+    }
     window_ = std::make_unique<TmainForm>(std::move(options));
     // Shown, as in the program: a hidden widget learns of its new size only
     // when it is shown.

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,7 +18,8 @@ class TFreeManager;
 // `exportPath` / `logoPath`.
 class MainWindowFixture {
 public:
-    MainWindowFixture();
+    // options: as the fixture sets them up, before the window is made.
+    explicit MainWindowFixture(const std::function<void(TmainForm::Options&)>& adjust = {});
     ~MainWindowFixture();
 
     MainWindowFixture(const MainWindowFixture&) = delete;
@@ -33,9 +36,17 @@ public:
     QStringList errors;
     QString exportPath;
     QString logoPath;
+    // Answers of the layout file dialogs.
+    QString openLayoutPath;
+    QString saveLayoutPath;
+    // The window's unsaved-layout copy, in a folder of the fixture's own.
+    QString recoveryPath() const {
+        return recoveryDir_.filePath(QStringLiteral("recovery.qvfield"));
+    }
     int exportDialogCalls = 0;
 
 private:
+    QTemporaryDir recoveryDir_;
     std::unique_ptr<TFreeManager> ownManager_;
     std::unique_ptr<TmainForm> window_;
 };

@@ -101,3 +101,27 @@ QImage IconPainter::paintLinkIcon() {
     p.drawEllipse(globe);
     return image;
 }
+
+QImage IconPainter::paintUndoIcon() {
+    constexpr int side = 20;
+    QImage icon(side, side, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::white, 2.2);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    // An arc over the top from the right, ending in a head at the left.
+    QPainterPath arc;
+    arc.moveTo(16.0, 15.0);
+    arc.cubicTo(17.5, 7.0, 9.0, 3.5, 4.5, 9.0);
+    p.drawPath(arc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(1.5, 5.0), QPointF(8.0, 11.0), QPointF(1.5, 12.0)}));
+    return icon;
+}
+
+QImage IconPainter::paintRedoIcon() {
+    return paintUndoIcon().mirrored(true, false);
+}

@@ -10,4 +10,8 @@ public:
     static QImage paintAppIcon(int side);
     static QImage paintAboutIcon();
     static QImage paintLinkIcon();
+    // A white curved arrow on a clear ground for the caption bar: undo turns
+    // back to the left, redo forward to the right.
+    static QImage paintUndoIcon();
+    static QImage paintRedoIcon();
 };

@@ -64,6 +64,8 @@ void writeWindowPictures(const ArtworkWriter& out, const Masters& masters) {
                          IconPainter::paintAppIcon(side));
     out.writeRgbaPng(QStringLiteral("aboutIcon.png"), IconPainter::paintAboutIcon());
     out.writeRgbaPng(QStringLiteral("linkIcon.png"), IconPainter::paintLinkIcon());
+    out.writeRgbaPng(QStringLiteral("undoIcon.png"), IconPainter::paintUndoIcon());
+    out.writeRgbaPng(QStringLiteral("redoIcon.png"), IconPainter::paintRedoIcon());
 }
 
 void writeButtons(const ArtworkWriter& out) {

@@ -1,0 +1,208 @@
+#include "editing/FieldDocumentFormat.h"
+
+#include "base/AppError.h"
+#include "editing/FigureCatalogue.h"
+#include "field/pictures/FigureTurn.h"
+#include "field/pictures/TPNGObject.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+
+namespace {
+
+// The field picture the built-in plan is shown at; boxes are in its pixels.
+constexpr QRect kFieldRect{0, 0, 1300, 1051};
+constexpr int kMaxFigures = 512;
+constexpr int kEventNameMaxLength = 42;
+constexpr int kEventLocationMaxLength = 64;
+
+const QString kTransparent = QStringLiteral("transparent");
+const QString kWhite = QStringLiteral("white");
+
+[[noreturn]] void refuse(const QString& why) {
+    throw AppError(why);
+}
+
+[[noreturn]] void damaged(const QString& what) {
+    refuse(QStringLiteral("Файл схемы повреждён: ") + what + QStringLiteral("."));
+}
+
+QString figureNumber(int index) {
+    return QStringLiteral("фигура №") + QString::number(index + 1);
+}
+
+QJsonObject figureToJson(const LayoutFigure& figure) {
+    return {{QStringLiteral("code"), figure.code},
+            {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
+                                               figure.box.width(), figure.box.height()}},
+            {QStringLiteral("step"), figure.step}};
+}
+
+int wholeNumber(const QJsonValue& value, const QString& what) {
+    const double number = value.toDouble(0.5);
+    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > 1e6) {
+        damaged(what + QStringLiteral(" — не целое число"));
+    }
+    return static_cast<int>(number);
+}
+
+LayoutFigure figureFromJson(const QJsonValue& value, int index) {
+    const QString name = figureNumber(index);
+    if (!value.isObject()) {
+        damaged(name + QStringLiteral(" записана не объектом"));
+    }
+    const QJsonObject object = value.toObject();
+    const QString code = object.value(QStringLiteral("code")).toString();
+    const FigureKind* kind = FigureCatalogue::kindForCode(code);
+    if (kind == nullptr) {
+        refuse(QStringLiteral("В схеме неизвестная фигура «") + code + QStringLiteral("» (") +
+               name + QStringLiteral(")."));
+    }
+    const int step =
+        wholeNumber(object.value(QStringLiteral("step")), name + QStringLiteral(": поворот"));
+    if (step < 0 || step > 7) {
+        refuse(QStringLiteral("Поворот фигуры должен быть от 0 до 7, а у ") + name +
+               QStringLiteral(" он ") + QString::number(step) + QStringLiteral("."));
+    }
+    const QJsonArray box = object.value(QStringLiteral("box")).toArray();
+    if (box.size() != 4) {
+        damaged(name + QStringLiteral(": место фигуры — не четыре числа"));
+    }
+    const QRect rect(wholeNumber(box.at(0), name), wholeNumber(box.at(1), name),
+                     wholeNumber(box.at(2), name), wholeNumber(box.at(3), name));
+    const int side = figureBoxSide(kind->size, step);
+    if (rect.width() != side || rect.height() != side) {
+        refuse(QStringLiteral("Размер фигуры не подходит к её виду (") + name +
+               QStringLiteral(", «") + code + QStringLiteral("»: ожидается ") +
+               QString::number(side) + QStringLiteral("×") + QString::number(side) +
+               QStringLiteral(")."));
+    }
+    if (!rect.intersects(kFieldRect)) {
+        refuse(QStringLiteral("Фигура лежит за пределами поля (") + name + QStringLiteral(")."));
+    }
+    return {code, rect, static_cast<quint8>(step)};
+}
+
+void checkHeader(const QJsonObject& root) {
+    if (root.value(QStringLiteral("format")).toString() != FieldDocumentFormat::formatName) {
+        refuse(QStringLiteral("Это не файл схемы Quorvane."));
+    }
+    const int version =
+        wholeNumber(root.value(QStringLiteral("version")), QStringLiteral("версия формата"));
+    if (version > FieldDocumentFormat::formatVersion) {
+        refuse(QStringLiteral("Схема сохранена более новой версией программы (формат ") +
+               QString::number(version) + QStringLiteral("). Обновите программу."));
+    }
+    if (version < 1) {
+        damaged(QStringLiteral("неверная версия формата"));
+    }
+    const QString plan = root.value(QStringLiteral("plan")).toString();
+    if (plan != FieldDocument::builtInPlan) {
+        refuse(QStringLiteral("Схема нарисована на неизвестном плане поля «") + plan +
+               QStringLiteral("»."));
+    }
+}
+
+QString checkedText(const QJsonObject& event, const QString& key, int maxLength,
+                    const QString& what) {
+    const QJsonValue value = event.value(key);
+    if (!value.isString()) {
+        damaged(what + QStringLiteral(" — не текст"));
+    }
+    const QString text = value.toString();
+    if (text.size() > maxLength) {
+        refuse(what + QStringLiteral(" длиннее ") + QString::number(maxLength) +
+               QStringLiteral(" знаков."));
+    }
+    return text;
+}
+
+std::optional<QByteArray> logoFromJson(const QJsonValue& value) {
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(
+        value.toObject().value(QStringLiteral("png")).toString().toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty()) {
+        refuse(QStringLiteral("Логотип в схеме повреждён."));
+    }
+    try {
+        const TPNGObject logo = TPNGObject::loadFromData(decoded.decoded);
+        if (logo.isEmpty()) {
+            refuse(QStringLiteral("Логотип в схеме повреждён."));
+        }
+    } catch (const std::exception&) {
+        refuse(QStringLiteral("Логотип в схеме повреждён."));
+    }
+    return decoded.decoded;
+}
+
+} // namespace
+
+QByteArray FieldDocumentFormat::toJson(const FieldDocument& document) {
+    QJsonArray figures;
+    for (const LayoutFigure& figure : document.figures) {
+        figures.append(figureToJson(figure));
+    }
+    QJsonObject root{
+        {QStringLiteral("format"), formatName},
+        {QStringLiteral("version"), formatVersion},
+        {QStringLiteral("plan"), document.plan},
+        {QStringLiteral("event"),
+         QJsonObject{{QStringLiteral("name"), document.eventName},
+                     {QStringLiteral("dateAndPlace"), document.eventLocation}}},
+        {QStringLiteral("labels"), document.labelsTransparent ? kTransparent : kWhite},
+        {QStringLiteral("figures"), figures},
+    };
+    if (document.logoPng) {
+        root.insert(QStringLiteral("logo"),
+                    QJsonObject{{QStringLiteral("png"),
+                                 QString::fromLatin1(document.logoPng->toBase64())}});
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+FieldDocument FieldDocumentFormat::fromJson(const QByteArray& json) {
+    if (json.size() > maxFileBytes) {
+        refuse(QStringLiteral("Файл слишком большой для схемы."));
+    }
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
+        refuse(QStringLiteral("Это не файл схемы Quorvane: он не в формате JSON."));
+    }
+    const QJsonObject root = parsed.object();
+    checkHeader(root);
+
+    FieldDocument document;
+    const QJsonObject event = root.value(QStringLiteral("event")).toObject();
+    document.eventName = checkedText(event, QStringLiteral("name"), kEventNameMaxLength,
+                                     QStringLiteral("Название события"));
+    document.eventLocation =
+        checkedText(event, QStringLiteral("dateAndPlace"), kEventLocationMaxLength,
+                    QStringLiteral("Дата и место проведения"));
+    const QString labels = root.value(QStringLiteral("labels")).toString();
+    if (labels != kTransparent && labels != kWhite) {
+        damaged(QStringLiteral("фон имён фигур — не «transparent» и не «white»"));
+    }
+    document.labelsTransparent = labels == kTransparent;
+
+    const QJsonValue figures = root.value(QStringLiteral("figures"));
+    if (!figures.isArray()) {
+        damaged(QStringLiteral("нет списка фигур"));
+    }
+    const QJsonArray list = figures.toArray();
+    if (list.size() > kMaxFigures) {
+        refuse(QStringLiteral("В схеме ") + QString::number(list.size()) +
+               QStringLiteral(" фигур, а на поле помещается не больше ") +
+               QString::number(kMaxFigures) + QStringLiteral("."));
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        document.figures.push_back(figureFromJson(list.at(i), i));
+    }
+    document.logoPng = logoFromJson(root.value(QStringLiteral("logo")));
+    return document;
+}

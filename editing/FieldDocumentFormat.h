@@ -1,0 +1,24 @@
+#pragma once
+
+#include "editing/FieldDocument.h"
+
+#include <QByteArray>
+
+// The .qvfield file format: UTF-8 JSON with a format name and version, the
+// plan, the figures in list order, the sheet's texts, the label mode and the
+// logo as base64 PNG. docs/qvfield-format.md describes it for people who
+// write layouts from scripts.
+class FieldDocumentFormat {
+public:
+    static inline const QString formatName = QStringLiteral("quorvane-field-layout");
+    static constexpr int formatVersion = 1;
+    // Larger files are refused before they are read: a layout is a few
+    // hundred kilobytes, and a logo some megabytes at most.
+    static constexpr qint64 maxFileBytes = qint64(32) << 20;
+
+    static QByteArray toJson(const FieldDocument& document);
+    // Throws AppError with a Russian message saying what is wrong; the
+    // document is checked whole, so that opening either succeeds or changes
+    // nothing.
+    static FieldDocument fromJson(const QByteArray& json);
+};

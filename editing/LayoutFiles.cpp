@@ -1,0 +1,75 @@
+#include "editing/LayoutFiles.h"
+
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
+#include "editing/FieldDocumentFile.h"
+#include "editing/LayoutEditor.h"
+
+#include <QFileInfo>
+
+LayoutFiles::LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent)
+    : QObject(parent), editor_(editor), dialogs_(std::move(dialogs)) {
+    connect(&editor_, &LayoutEditor::modifiedChanged, this, &LayoutFiles::announce);
+}
+
+void LayoutFiles::setPath(const QString& path) {
+    path_ = path;
+    announce();
+}
+
+QString LayoutFiles::displayName() const {
+    const QString name =
+        path_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(path_).fileName();
+    return editor_.isModified() ? name + QStringLiteral("*") : name;
+}
+
+void LayoutFiles::announce() {
+    Q_EMIT displayNameChanged(displayName());
+}
+
+void LayoutFiles::newLayout() {
+    editor_.newLayout();
+    setPath(QString());
+}
+
+void LayoutFiles::open() {
+    const QString path = dialogs_.askOpenPath ? dialogs_.askOpenPath() : QString();
+    if (!path.isEmpty()) {
+        open(path);
+    }
+}
+
+bool LayoutFiles::open(const QString& path) {
+    try {
+        const FieldDocument document = FieldDocumentFile::read(path);
+        editor_.load(document);
+    } catch (const AppError& error) {
+        ErrorDisplay::show(error.text());
+        return false;
+    }
+    setPath(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+bool LayoutFiles::save() {
+    return path_.isEmpty() ? saveAs() : saveTo(path_);
+}
+
+bool LayoutFiles::saveAs() {
+    const QString suggested = path_.isEmpty() ? QStringLiteral("Схема.qvfield") : path_;
+    const QString path = dialogs_.askSavePath ? dialogs_.askSavePath(suggested) : QString();
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool LayoutFiles::saveTo(const QString& path) {
+    try {
+        FieldDocumentFile::write(path, editor_.document());
+    } catch (const AppError& error) {
+        ErrorDisplay::show(error.text());
+        return false;
+    }
+    path_ = QFileInfo(path).absoluteFilePath();
+    editor_.markSaved();
+    announce();
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class LayoutEditor;
+
+// The layout's file: which one it is, and the commands that make a new
+// layout, open one, and save it. A failure is shown with its reason and
+// changes nothing.
+class LayoutFiles : public QObject {
+    Q_OBJECT
+public:
+    // Each returns the chosen path, or an empty text when the user cancels.
+    struct Dialogs {
+        std::function<QString()> askOpenPath;
+        std::function<QString(const QString& suggestedPath)> askSavePath;
+    };
+
+    LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent = nullptr);
+
+    // The file the layout was last opened from or saved to; empty for one
+    // never saved.
+    const QString& path() const { return path_; }
+    void setPath(const QString& path);
+    // What the user reads: the file's name, or "Без имени", with a star
+    // while there are unsaved changes.
+    QString displayName() const;
+
+    void newLayout();
+    // Asks for the file.
+    void open();
+    bool open(const QString& path);
+    // Saves to the layout's file, or asks for one when it has none.
+    bool save();
+    bool saveAs();
+
+Q_SIGNALS:
+    void displayNameChanged(const QString& name);
+
+private:
+    bool saveTo(const QString& path);
+    void announce();
+
+    LayoutEditor& editor_;
+    Dialogs dialogs_;
+    QString path_;
+};

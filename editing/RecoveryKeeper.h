@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editing/RecoveryStore.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class LayoutEditor;
+
+// Keeps the recovery copy in step with the layout: shortly after the last
+// change it writes the layout while it has unsaved changes, and removes the
+// copy once nothing is unsaved. Writing waits for a pause, so a burst of
+// changes is written once and no drag or turn pays for it.
+class RecoveryKeeper : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int pauseMs = 1000;
+
+    // documentPath tells the file the layout belongs to, if any.
+    RecoveryKeeper(LayoutEditor& editor, RecoveryStore store, std::function<QString()> documentPath,
+                   QObject* parent = nullptr);
+
+    const RecoveryStore& store() const { return store_; }
+    // Writes or removes the copy now, as the layout stands.
+    void flush();
+    // How many copies were written, for tests and benchmarks.
+    int writeCount() const { return writes_; }
+
+private:
+    LayoutEditor& editor_;
+    RecoveryStore store_;
+    std::function<QString()> documentPath_;
+    QTimer pause_;
+    int writes_ = 0;
+};

@@ -1,0 +1,264 @@
+// The layout file: what it holds, what it refuses, and how it is written.
+#include "base/AppError.h"
+#include "editing/FieldDocumentFile.h"
+#include "editing/FieldDocumentFormat.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+FieldDocument sampleDocument() {
+    FieldDocument document;
+    document.figures = {{QStringLiteral("Br"), QRect(100, 120, 68, 68), 0},
+                        {QStringLiteral("GM"), QRect(400, 300, 238, 238), 3},
+                        {QStringLiteral("Tr"), QRect(1250, 1000, 29, 29), 6}};
+    document.eventName = QStringLiteral("Кубок Вероны");
+    document.eventLocation = QStringLiteral("12 мая, Верона");
+    document.labelsTransparent = false;
+    QImage logo(800, 200, QImage::Format_ARGB32);
+    logo.fill(QColor(200, 30, 30, 128));
+    document.logoPng = pngOf(logo);
+    return document;
+}
+
+// The sample as JSON, with one change made by edit.
+QByteArray sampleWith(const std::function<void(QJsonObject&)>& edit) {
+    QJsonObject root =
+        QJsonDocument::fromJson(FieldDocumentFormat::toJson(sampleDocument())).object();
+    edit(root);
+    return QJsonDocument(root).toJson();
+}
+
+std::function<void(QJsonObject&)> changeFigure(int index, const QString& key,
+                                               const QJsonValue& value) {
+    return [=](QJsonObject& root) {
+        QJsonArray figures = root.value(QStringLiteral("figures")).toArray();
+        QJsonObject figure = figures.at(index).toObject();
+        figure.insert(key, value);
+        figures.replace(index, figure);
+        root.insert(QStringLiteral("figures"), figures);
+    };
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Limits the size of files this process may write while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class FieldDocumentTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTripKeepsEverything();
+    void theFileIsSelfDescribing();
+    void damagedFilesAreRefused_data();
+    void damagedFilesAreRefused();
+    void oversizedFilesAreRefusedUnread();
+    void failedSaveLeavesTheFileAsItWas();
+    void saveToAMissingFolderSaysWhy();
+};
+
+void FieldDocumentTest::roundTripKeepsEverything() {
+    const FieldDocument document = sampleDocument();
+    QCOMPARE(FieldDocumentFormat::fromJson(FieldDocumentFormat::toJson(document)), document);
+    FieldDocument plain;
+    QCOMPARE(FieldDocumentFormat::fromJson(FieldDocumentFormat::toJson(plain)), plain);
+}
+
+void FieldDocumentTest::theFileIsSelfDescribing() {
+    const QJsonObject root =
+        QJsonDocument::fromJson(FieldDocumentFormat::toJson(sampleDocument())).object();
+    QCOMPARE(root.value(QStringLiteral("format")).toString(),
+             QStringLiteral("quorvane-field-layout"));
+    QCOMPARE(root.value(QStringLiteral("version")).toInt(), 1);
+    QCOMPARE(root.value(QStringLiteral("plan")).toString(), QStringLiteral("builtin-150x120ft"));
+    const QJsonObject second = root.value(QStringLiteral("figures")).toArray().at(1).toObject();
+    QCOMPARE(second.value(QStringLiteral("code")).toString(), QStringLiteral("GM"));
+    QCOMPARE(second.value(QStringLiteral("box")).toArray(), (QJsonArray{400, 300, 238, 238}));
+    QCOMPARE(second.value(QStringLiteral("step")).toInt(), 3);
+    QCOMPARE(root.value(QStringLiteral("labels")).toString(), QStringLiteral("white"));
+    QCOMPARE(
+        root.value(QStringLiteral("event")).toObject().value(QStringLiteral("name")).toString(),
+        QStringLiteral("Кубок Вероны"));
+}
+
+void FieldDocumentTest::damagedFilesAreRefused_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not JSON") << QByteArray("PK\x03\x04 this is a zip")
+                              << QStringLiteral("не в формате JSON");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("не в формате JSON");
+    QTest::newRow("JSON array") << QByteArray("[1, 2]") << QStringLiteral("не в формате JSON");
+    QTest::newRow("wrong format name") << sampleWith([](QJsonObject& root) {
+        root.insert(QStringLiteral("format"), QStringLiteral("svg"));
+    }) << QStringLiteral("Это не файл схемы Quorvane");
+    QTest::newRow("newer version")
+        << sampleWith([](QJsonObject& root) { root.insert(QStringLiteral("version"), 2); })
+        << QStringLiteral("более новой версией программы (формат 2)");
+    QTest::newRow("unknown plan") << sampleWith([](QJsonObject& root) {
+        root.insert(QStringLiteral("plan"), QStringLiteral("speedball"));
+    }) << QStringLiteral("неизвестном плане поля «speedball»");
+    QTest::newRow("unknown kind") << sampleWith(changeFigure(1, QStringLiteral("code"),
+                                                             QStringLiteral("Zz")))
+                                  << QStringLiteral("неизвестная фигура «Zz» (фигура №2)");
+    QTest::newRow("code in other case")
+        << sampleWith(changeFigure(0, QStringLiteral("code"), QStringLiteral("br")))
+        << QStringLiteral("неизвестная фигура «br»");
+    QTest::newRow("step 8") << sampleWith(changeFigure(0, QStringLiteral("step"), 8))
+                            << QStringLiteral("от 0 до 7, а у фигура №1 он 8");
+    QTest::newRow("step -1") << sampleWith(changeFigure(0, QStringLiteral("step"), -1))
+                             << QStringLiteral("от 0 до 7");
+    QTest::newRow("step not whole") << sampleWith(changeFigure(0, QStringLiteral("step"), 1.5))
+                                    << QStringLiteral("не целое число");
+    QTest::newRow("box outside the field")
+        << sampleWith(changeFigure(0, QStringLiteral("box"), QJsonArray{1400, 100, 68, 68}))
+        << QStringLiteral("за пределами поля (фигура №1)");
+    QTest::newRow("box above the field")
+        << sampleWith(changeFigure(0, QStringLiteral("box"), QJsonArray{100, -68, 68, 68}))
+        << QStringLiteral("за пределами поля");
+    QTest::newRow("box of another kind's size")
+        << sampleWith(changeFigure(0, QStringLiteral("box"), QJsonArray{100, 100, 72, 72}))
+        << QStringLiteral("ожидается 68×68");
+    QTest::newRow("turned box left unturned")
+        << sampleWith(changeFigure(1, QStringLiteral("box"), QJsonArray{400, 300, 168, 168}))
+        << QStringLiteral("ожидается 238×238");
+    QTest::newRow("box of three numbers")
+        << sampleWith(changeFigure(0, QStringLiteral("box"), QJsonArray{100, 100, 68}))
+        << QStringLiteral("не четыре числа");
+    QTest::newRow("513 figures") << sampleWith([](QJsonObject& root) {
+        QJsonArray figures;
+        for (int i = 0; i < 513; ++i) {
+            figures.append(QJsonObject{{QStringLiteral("code"), QStringLiteral("Tr")},
+                                       {QStringLiteral("box"), QJsonArray{100, 100, 29, 29}},
+                                       {QStringLiteral("step"), 0}});
+        }
+        root.insert(QStringLiteral("figures"), figures);
+    }) << QStringLiteral("В схеме 513 фигур, а на поле помещается не больше 512");
+    QTest::newRow("no figure list")
+        << sampleWith([](QJsonObject& root) { root.remove(QStringLiteral("figures")); })
+        << QStringLiteral("нет списка фигур");
+    QTest::newRow("damaged logo") << sampleWith([](QJsonObject& root) {
+        root.insert(
+            QStringLiteral("logo"),
+            QJsonObject{{QStringLiteral("png"),
+                         QString::fromLatin1(QByteArray("\x89PNG\r\n\x1a\n garbage").toBase64())}});
+    }) << QStringLiteral("Логотип в схеме повреждён");
+    QTest::newRow("logo not base64") << sampleWith([](QJsonObject& root) {
+        root.insert(QStringLiteral("logo"),
+                    QJsonObject{{QStringLiteral("png"), QStringLiteral("%%%")}});
+    }) << QStringLiteral("Логотип в схеме повреждён");
+    QTest::newRow("event name too long") << sampleWith([](QJsonObject& root) {
+        root.insert(QStringLiteral("event"),
+                    QJsonObject{{QStringLiteral("name"), QString(43, QLatin1Char('x'))},
+                                {QStringLiteral("dateAndPlace"), QString()}});
+    }) << QStringLiteral("Название события длиннее 42 знаков");
+    QTest::newRow("unknown label mode") << sampleWith([](QJsonObject& root) {
+        root.insert(QStringLiteral("labels"), QStringLiteral("pink"));
+    }) << QStringLiteral("фон имён фигур");
+}
+
+void FieldDocumentTest::damagedFilesAreRefused() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    try {
+        FieldDocumentFormat::fromJson(file);
+        QFAIL("accepted");
+    } catch (const AppError& error) {
+        QVERIFY2(error.text().contains(message), qPrintable(error.text()));
+    }
+}
+
+void FieldDocumentTest::oversizedFilesAreRefusedUnread() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.qvfield"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Sparse: the size is there without writing the bytes.
+    QVERIFY(file.resize(FieldDocumentFormat::maxFileBytes + 1));
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(AppError, FieldDocumentFile::read(path));
+    try {
+        FieldDocumentFile::read(path);
+    } catch (const AppError& error) {
+        QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
+    }
+}
+
+void FieldDocumentTest::failedSaveLeavesTheFileAsItWas() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("field.qvfield"));
+    FieldDocumentFile::write(path, FieldDocument{});
+    const QString before = readAll(path);
+    QVERIFY(!before.isEmpty());
+    {
+        // The new file cannot be written whole: the disk is "full" just
+        // past the old file's size, as it may be for a user.
+        QVERIFY(FieldDocumentFormat::toJson(sampleDocument()).size() > before.size() + 64);
+        const FileSizeLimit limit(rlim_t(before.size() + 64));
+        try {
+            FieldDocumentFile::write(path, sampleDocument());
+            QFAIL("saved");
+        } catch (const AppError& error) {
+            QVERIFY2(error.text().startsWith(
+                         QStringLiteral("Не удалось сохранить схему в «field.qvfield»")),
+                     qPrintable(error.text()));
+        }
+    }
+    QCOMPARE(readAll(path), before);
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("field.qvfield")});
+    // And it opens as it was.
+    QCOMPARE(FieldDocumentFile::read(path), FieldDocument{});
+}
+
+void FieldDocumentTest::saveToAMissingFolderSaysWhy() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no/such/folder/field.qvfield"));
+    QVERIFY_THROWS_EXCEPTION(AppError, FieldDocumentFile::write(path, FieldDocument{}));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(FieldDocumentTest)
+#include "tst_fielddocument.moc"
