@@ -4,12 +4,14 @@
 // size. Prints medians in milliseconds.
 
 #include "app/mainUnit.h"
+#include "editing/RecoveryKeeper.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -68,8 +70,10 @@ void fillField(TmainForm& window) {
 }
 
 void benchDragAndTurn() {
+    const QTemporaryDir recoveryFolder;
     TmainForm::Options options;
     options.checkForUpdates = false;
+    options.recoveryPath = recoveryFolder.filePath(QStringLiteral("recovery.qvfield"));
     TmainForm window(std::move(options));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -77,6 +81,9 @@ void benchDragAndTurn() {
     }
     fillField(window);
     settle();
+    RecoveryKeeper& keeper = window.recoveryKeeper();
+    keeper.flush();
+    const int writesBefore = keeper.writeCount();
 
     QWidget* viewport = window.scrollBox->viewport();
     // A large figure on top, in the visible part of the field.
@@ -106,6 +113,12 @@ void benchDragAndTurn() {
                 dragPaints);
     std::printf("turn of a 500x500 figure:    %.2f ms (%d paints in 32 turns)\n", turn,
                 counter.paints);
+    // The recovery copy waits for a pause: none of the steps above wrote it.
+    const int writesDuring = keeper.writeCount() - writesBefore;
+    const double write = medianMs(5, [&] { keeper.flush(); });
+    std::printf("recovery copies written during the drag and turns: %d "
+                "(one copy of this layout takes %.1f ms, %d ms after the last change)\n",
+                writesDuring, write, RecoveryKeeper::pauseMs);
 }
 
 void benchStartUp() {
@@ -116,9 +129,11 @@ void benchStartUp() {
         (void)QTest::qWaitForWindowExposed(&plain);
         plain.repaint();
     });
-    const double full = medianMs(5, [] {
+    const QTemporaryDir recoveryFolder;
+    const double full = medianMs(5, [&] {
         TmainForm::Options options;
         options.checkForUpdates = false;
+        options.recoveryPath = recoveryFolder.filePath(QStringLiteral("recovery.qvfield"));
         TmainForm window(std::move(options));
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);

@@ -5,6 +5,7 @@
 #include "editing/MirrorMath.h"
 #include "editing/export/ExportLayout.h"
 #include "field/TFieldFigure.h"
+#include "field/TFieldImage.h"
 #include "field/TFieldView.h"
 #include "field/pictures/FigureTurn.h"
 
@@ -99,8 +100,19 @@ TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
     if (figure == nullptr) {
         throw AppError(QStringLiteral("The field is full"));
     }
-    loadKind(figure, entry.code);
-    turnTo(figure, static_cast<quint8>(entry.step % 8));
+    const quint8 step = static_cast<quint8>(entry.step % figureStepsPerTurn);
+    const QPair<QString, int> look(entry.code, step);
+    if (const auto shown = shownPictures_.constFind(look); shown != shownPictures_.constEnd()) {
+        TFigureKindInfo info;
+        FigureCatalogue::fillKindInfo(entry.code, masters_, info);
+        figure->loadTurned(*info.Picture, info.Width, step, *shown);
+        figure->figureCaption(info.Code);
+        figure->setNameTransparent(labelsTransparent_);
+    } else {
+        loadKind(figure, entry.code);
+        turnTo(figure, step);
+        shownPictures_.insert(look, figure->imageControl()->picture());
+    }
     figure->figureLeft(entry.box.left() - placement_.area->scrollX());
     figure->figureTop(entry.box.top() - placement_.area->scrollY());
     Q_EMIT figureAdded(figure);

@@ -2,10 +2,12 @@
 
 #include "editing/FigurePlacement.h"
 #include "editing/LayoutSnapshot.h"
+#include "field/pictures/TPNGObject.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPoint>
 #include <QRect>
 #include <functional>
@@ -110,6 +112,9 @@ private:
     FigurePlacement placement_;
     QList<TFieldFigure*> figures_;
     bool labelsTransparent_ = false;
+    // What a figure of a kind shows at a step, once one has been made: a
+    // layout opened whole needs each only once.
+    QHash<QPair<QString, int>, TPNGObject> shownPictures_;
     // Boxes of the figures being dragged, as they were before the drag.
     QHash<TFieldFigure*, QRect> dragStarts_;
 };

@@ -136,6 +136,23 @@ bool TFieldFigure::loadFromFile(const QString& fileName) {
     return true;
 }
 
+bool TFieldFigure::loadTurned(const TPNGObject& source, quint16 nominalSide, quint8 step,
+                              const TPNGObject& shown) {
+    if (loaded) {
+        return false;
+    }
+    sourcePicture = source;
+    nominalWidth = nominalSide;
+    nominalHeight = nominalSide;
+    rotation = step;
+    figureImage->setPicture(shown);
+    const int side = figureBoxSide(nominalSide, step);
+    figureWidth(side);
+    figureHeight(side);
+    loaded = true;
+    return true;
+}
+
 int TFieldFigure::figureWidth(int value) {
     if (value != keepValue) {
         figureImage->setWidth(value);

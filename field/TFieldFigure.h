@@ -38,6 +38,12 @@ public:
     // Loading happens once; a second load returns false and changes nothing.
     virtual bool loadFromPicture(const TPNGObject& picture);
     virtual bool loadFromFile(const QString& fileName);
+    // Loads the picture as it shows after loading source, setSize with the
+    // nominal side and turning to step: shown is what another figure of the
+    // same kind at the same step shows, which saves the scaling and turning.
+    // A second load returns false and changes nothing.
+    bool loadTurned(const TPNGObject& source, quint16 nominalSide, quint8 step,
+                    const TPNGObject& shown);
     virtual void rotateBy(quint8 steps);
     virtual void deleteFigure();
 

@@ -1,0 +1,122 @@
+// Times saving and opening a full layout (512 figures of every kind at every
+// step, with a logo of the intended 435 x 435): writing the file, reading and
+// checking it, and putting it on the field of the real main window. The
+// logo's PNG decoding is timed on its own. Prints medians in milliseconds
+// against the one-frame goal of 16 ms.
+
+#include "app/mainUnit.h"
+#include "editing/FieldDocumentFile.h"
+#include "editing/FieldDocumentFormat.h"
+#include "editing/FigureCatalogue.h"
+#include "editing/LayoutEditor.h"
+#include "field/TFreeManager.h"
+#include "field/pictures/FigureTurn.h"
+#include "field/pictures/TPNGObject.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 16.0;
+
+double medianMs(int runs, const std::function<void()>& job) {
+    std::vector<qint64> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        job();
+        times.push_back(timer.nsecsElapsed());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return double(times[static_cast<std::size_t>(runs / 2)]) / 1e6;
+}
+
+// A photo-like logo: noise does not compress, as a real picture does not.
+QByteArray logoPng() {
+    QImage logo(435, 435, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            logo.setPixel(x, y, qRgba(x % 256, y % 256, int(random.bounded(256)), 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return bytes;
+}
+
+FieldDocument fullLayout() {
+    FieldDocument document;
+    for (int i = 0; i < TmainForm::maxFigures; ++i) {
+        const FigureKind& kind = FigureCatalogue::kinds().at(std::size_t(i % 18));
+        const int step = i / 18 % 8;
+        const int side = figureBoxSide(kind.size, step);
+        document.figures.push_back({QString::fromLatin1(kind.code),
+                                    QRect(60 + i * 37 % 1000, 60 + i * 53 % 750, side, side),
+                                    quint8(step)});
+    }
+    document.eventName = QStringLiteral("Кубок Вероны");
+    document.logoPng = logoPng();
+    return document;
+}
+
+void report(const char* what, double ms) {
+    std::printf("%-44s %8.2f ms  %5.2f x one frame\n", what, ms, ms / kFrameMs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    TFreeManager manager;
+    FreeManager = &manager;
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.qvfield"));
+    const FieldDocument document = fullLayout();
+
+    std::printf("layout of %d figures, logo PNG %lld KB, file %lld KB\n",
+                int(document.figures.size()), qint64(document.logoPng->size() / 1024),
+                qint64(FieldDocumentFormat::toJson(document).size() / 1024));
+    FieldDocument withoutLogo = document;
+    withoutLogo.logoPng.reset();
+    const QString plainPath = folder.filePath(QStringLiteral("plain.qvfield"));
+    report("save: encode, write and sync, with the logo",
+           medianMs(15, [&] { FieldDocumentFile::write(path, document); }));
+    report("save: the same without a logo",
+           medianMs(15, [&] { FieldDocumentFile::write(plainPath, withoutLogo); }));
+    report("open: read and check, with the logo",
+           medianMs(15, [&] { (void)FieldDocumentFile::read(path); }));
+    report("open: read and check, without a logo",
+           medianMs(15, [&] { (void)FieldDocumentFile::read(plainPath); }));
+    report("open: decode the logo's PNG (apart)",
+           medianMs(15, [&] { (void)TPNGObject::loadFromData(*document.logoPng).toTruecolour(); }));
+
+    TmainForm::Options options;
+    options.checkForUpdates = false;
+    options.recoveryPath = folder.filePath(QStringLiteral("recovery.qvfield"));
+    TmainForm window(std::move(options));
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    // The first layout of a run makes each kind's picture at each step once.
+    report("open: put 512 figures on the field, first",
+           medianMs(1, [&] { window.layoutEditor().load(withoutLogo); }));
+    report("open: put 512 figures on the field, again",
+           medianMs(7, [&] { window.layoutEditor().load(withoutLogo); }));
+    report("snapshot of the layout (saving, recovery)",
+           medianMs(15, [&] { (void)window.layoutEditor().document(); }));
+    FreeManager = nullptr;
+    return 0;
+}
