@@ -4,6 +4,7 @@
 // logo's PNG decoding is timed on its own. Prints medians in milliseconds
 // against the one-frame goal of 16 ms.
 
+#include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
@@ -29,18 +30,6 @@
 namespace {
 
 constexpr double kFrameMs = 16.0;
-
-double medianMs(int runs, const std::function<void()>& job) {
-    std::vector<qint64> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        job();
-        times.push_back(timer.nsecsElapsed());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return double(times[static_cast<std::size_t>(runs / 2)]) / 1e6;
-}
 
 // A photo-like logo: noise does not compress, as a real picture does not.
 QByteArray logoPng() {

@@ -3,6 +3,7 @@
 // causes), and the main window's start-up against a bare window of the same
 // size. Prints medians in milliseconds.
 
+#include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/RecoveryKeeper.h"
 #include "field/TFieldFigure.h"
@@ -21,18 +22,6 @@
 #include <vector>
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& job) {
-    std::vector<qint64> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        job();
-        times.push_back(timer.nsecsElapsed());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return double(times[static_cast<std::size_t>(runs / 2)]) / 1e6;
-}
 
 // Counts the paints of one widget, to show the timings include repainting.
 class PaintCounter : public QObject {
