@@ -55,8 +55,14 @@ void TFiguresScroller::relayout() {
     }
     leftArrow_->setGeometry(0, 0, arrowWidth, height());
     rightArrow_->setGeometry(width() - arrowWidth, 0, arrowWidth, height());
-    leftArrow_->setVisible(offset_ > 0);
-    rightArrow_->setVisible(offset_ < maxOffset());
+    // Both arrows stay while there is more to see than fits, the one at an
+    // end disabled: a hidden arrow would let the next click of a quick
+    // series fall through onto the toolbar button beneath it.
+    const bool scrolls = maxOffset() > 0;
+    leftArrow_->setVisible(scrolls);
+    rightArrow_->setVisible(scrolls);
+    leftArrow_->setEnabled(offset_ > 0);
+    rightArrow_->setEnabled(offset_ < maxOffset());
     leftArrow_->raise();
     rightArrow_->raise();
 }

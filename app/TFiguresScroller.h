@@ -5,7 +5,8 @@
 class QToolButton;
 
 // A strip that shows a wider content widget and scrolls it sideways with
-// arrow buttons at its ends, shown only where there is more to see.
+// arrow buttons at its ends, shown while the content is wider than the strip
+// and disabled at the end they point to.
 class TFiguresScroller : public QWidget {
     Q_OBJECT
 public:

@@ -251,6 +251,8 @@ void TmainForm::buildToolbar() {
         const QString name = QString::fromLatin1(kind.buttonName);
         button->setObjectName(name);
         button->setProperty("kindNumber", kindNumber);
+        // The codes alone tell a newcomer nothing, and some icons look alike.
+        button->setToolTip(FigureCatalogue::displayName(kind));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void wheelWithFractionalNotchesWaitsForWholeOnes();
     void toolbarHoldsKindsInOrder();
     void toolbarScrollsWhenNarrow();
+    void toolbarButtonsNameTheirKinds();
 };
 
 void MainWindowTest::layoutFollowsWindowSize_data() {
@@ -226,24 +228,48 @@ void MainWindowTest::toolbarHoldsKindsInOrder() {
     }
 }
 
+void MainWindowTest::toolbarButtonsNameTheirKinds() {
+    MainWindowFixture fixture;
+    QSet<QString> tips;
+    for (QToolButton* button : fixture.window().figureButtons) {
+        const auto code =
+            FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
+        QVERIFY(code.has_value());
+        QVERIFY2(button->toolTip().endsWith(QStringLiteral(" (") + *code + QStringLiteral(")")),
+                 qPrintable(button->toolTip()));
+        tips.insert(button->toolTip());
+    }
+    QCOMPARE(tips.size(), 18);
+    QVERIFY(tips.contains(QStringLiteral("Малый дорито (SD)")));
+}
+
 void MainWindowTest::toolbarScrollsWhenNarrow() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     TFiguresScroller* strip = window.figuresScroller;
     // At the initial size the strip is 862 - 81 = 781 wide, narrower than the bar.
     QCOMPARE(strip->width(), 781);
-    QVERIFY(strip->leftArrow()->isHidden());
-    QVERIFY(!strip->rightArrow()->isHidden());
+    // Both arrows stay in their places; the one that has nothing more to
+    // show is disabled, never hidden.
+    QVERIFY(!strip->leftArrow()->isHidden());
+    QVERIFY(!strip->leftArrow()->isEnabled());
+    QVERIFY(strip->rightArrow()->isEnabled());
     QCOMPARE(strip->rightArrow()->width(), TFiguresScroller::arrowWidth);
     strip->rightArrow()->click();
     QVERIFY(strip->offset() > 0);
-    QVERIFY(!strip->leftArrow()->isHidden());
+    QVERIFY(strip->leftArrow()->isEnabled());
     QCOMPARE(window.figuresBar->x(), -strip->offset());
+    // Clicks past the end, with the real pointer, land on the arrow and
+    // never on the toolbar button beneath it.
+    const QPoint onArrow = strip->rightArrow()->geometry().center();
     for (int i = 0; i < 20; ++i) {
-        strip->rightArrow()->click();
+        QTest::mouseClick(strip->childAt(onArrow), Qt::LeftButton);
     }
     QCOMPARE(strip->offset(), 1170 - 781);
-    QVERIFY(strip->rightArrow()->isHidden());
+    QVERIFY(!strip->rightArrow()->isHidden());
+    QVERIFY(!strip->rightArrow()->isEnabled());
+    QCOMPARE(strip->childAt(onArrow), strip->rightArrow());
+    QVERIFY(window.fieldFigures.isEmpty());
 
     // Wide enough for the whole bar: no arrows at all.
     window.resize(1170 + 81 + 4, 615);
