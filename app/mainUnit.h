@@ -3,6 +3,8 @@
 #include "app/WindowFrameRules.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
+#include "editing/export/ExportLayout.h"
+#include "editing/export/SheetFileChoice.h"
 #include "field/pictures/TPNGObject.h"
 #include "update/TAppAutoUpdate.h"
 
@@ -19,6 +21,7 @@
 #include <optional>
 
 class QLabel;
+class QPrinter;
 class QToolButton;
 class BorderlessFrame;
 class TClickLabel;
@@ -35,8 +38,12 @@ class FieldExporter;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
-    // Asked for the export's file name; an empty result cancels.
-    std::function<QString(QWidget* parent)> chooseExportFile;
+    // Asked for the export's file and format; nothing cancels.
+    std::function<std::optional<SheetFileChoice>(QWidget* parent)> chooseExportFile;
+    // Asked for the PDF document's file and paper; nothing cancels.
+    std::function<std::optional<SheetPdfChoice>(QWidget* parent)> choosePdfFile;
+    // Asked to pick and set up the printer; false cancels.
+    std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
     // Asked for the logo's file name; an empty result cancels.
     std::function<QString(QWidget* parent)> chooseLogoFile;
     // Whether the creation ends by starting the background update check.
@@ -94,6 +101,8 @@ public:
     // Field-wide commands.
     void mirrorFieldBtnClick();
     void exportFieldBtnClick();
+    void exportPdfBtnClick();
+    void printFieldBtnClick();
     void openExportLogoImageBtnClick();
 
     // Tools panel and banner.
@@ -178,6 +187,9 @@ private:
     void placeWorkAreaChildren();
     void connectRegistry();
     FigurePlacement figurePlacement();
+    // What the sheet shows now; none when there are no figures.
+    std::optional<ExportLayout> sheetLayout();
+    ExportArtwork sheetArtwork();
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);
 

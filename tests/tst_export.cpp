@@ -5,6 +5,7 @@
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/SheetFit.h"
 #include "field/pictures/PictureRoutines.h"
 #include "field/pictures/TPNGObject.h"
 
@@ -440,9 +441,9 @@ private Q_SLOTS:
         layout.figures.push_back(figureAt(picture, 606, 314, 36, 36));
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
 
-        // The date line's top lies a gap below the name's whole line,
+        // The date line's top lies a small gap below the name's whole line,
         // measured in the name's own font.
-        const int locationTop = 30 + QFontMetrics(exportFont(127)).height() + 30;
+        const int locationTop = 30 + QFontMetrics(exportFont(127)).height() + 8;
         QRect expected;
         if (!name.isEmpty()) {
             expected |= inkOf(name, 127).translated(2050 - advanceOf(name, 127) / 2, 30);
@@ -491,6 +492,9 @@ private Q_SLOTS:
         QVERIFY(!dateRows.isEmpty());
         QVERIFY2(!nameRows.intersects(dateRows),
                  qPrintable(QStringLiteral("%1 shared rows").arg((nameRows & dateRows).size())));
+        // And the date line's descenders stay above the field plan.
+        const int lowest = *std::max_element(dateRows.cbegin(), dateRows.cend());
+        QVERIFY2(lowest < 268, qPrintable(QString::number(lowest)));
     }
 
     void longTitlesStayBetweenTheLogos_data() {
@@ -789,6 +793,25 @@ private Q_SLOTS:
         // picture: writing to it no longer has to copy shared storage.
         const quint8* const shared = std::as_const(large).scanline(0);
         QCOMPARE(large.scanline(0), shared);
+    }
+
+    void sheetFillsThePageInProportion_data() {
+        QTest::addColumn<QRect>("page");
+        QTest::addColumn<QRect>("placed");
+        // The sheet is 4100 x 2900: as wide as the page, or as tall, centred.
+        QTest::newRow("A4 landscape at 300 dpi")
+            << QRect(0, 0, 3508, 2480) << QRect(1, 0, 3506, 2480);
+        QTest::newRow("wide printable area")
+            << QRect(0, 0, 5000, 2900) << QRect(450, 0, 4100, 2900);
+        QTest::newRow("tall printable area, offset")
+            << QRect(100, 50, 2050, 3000) << QRect(100, 50 + 775, 2050, 1450);
+        QTest::newRow("nothing to print on") << QRect() << QRect();
+    }
+
+    void sheetFillsThePageInProportion() {
+        QFETCH(QRect, page);
+        QFETCH(QRect, placed);
+        QCOMPARE(SheetFit::into(ExportComposer::canvasSize, page), placed);
     }
 
     void writesBaselineColourJpegAtFullQuality_data() {

@@ -14,6 +14,7 @@ namespace {
 constexpr int sideGap = 10;
 constexpr int bottomGap = 45;
 constexpr int exportTextTop = 30;
+constexpr int dateLineGap = 8;
 // Bold Arial at 95, 55 and 35 points on a 96 dpi screen. Pixel sizes keep the
 // picture the same whatever screen it is made on.
 constexpr int eventNamePixels = 127;
@@ -154,12 +155,14 @@ void ExportPlan::addTitles(std::vector<ExportStamp>& out) {
     const FittedText location = fitText(layout_.eventLocation, eventLocationPixels,
                                         smallestEventLocationPixels, titleWidth);
     if (!location.text.isEmpty()) {
-        // Below the whole of the name's line, descenders included, in the
-        // size the name is drawn in.
+        // Under the whole of the name's line, descenders included, in the
+        // size the name is drawn in. Accents over capitals (Ё, Й) reach into
+        // the date line's leading, hence the gap; any more would put the
+        // date line's descenders on the field plan.
         const int nameHeight = QFontMetrics(name.font).height();
         const int width = QFontMetrics(location.font).horizontalAdvance(location.text);
         out.push_back(textStamp(location.text, location.font, middle - width / 2,
-                                exportTextTop + nameHeight + exportTextTop));
+                                exportTextTop + nameHeight + dateLineGap));
     }
 }
 

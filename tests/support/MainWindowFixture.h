@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,8 +13,9 @@ class TFreeManager;
 
 // A main window as the program builds it, without update checks or dialogs:
 // the deferred-release manager exists, failures shown by the default error
-// display are collected in `errors`, and the file choosers answer with
-// `exportPath` / `logoPath`.
+// display are collected in `errors`, the file choosers answer with
+// `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`) and `logoPath`,
+// and the print dialog with `printerSetUp` (none cancels).
 class MainWindowFixture {
 public:
     MainWindowFixture();
@@ -32,8 +34,17 @@ public:
 
     QStringList errors;
     QString exportPath;
+    SheetFileFormat exportFormat = SheetFileFormat::Jpeg;
+    QString pdfPath;
+    SheetPaper pdfPaper = SheetPaper::A4;
     QString logoPath;
+    std::function<void(QPrinter&)> printerSetUp;
+    // The dialogs are cancelled although a path was picked: what they would
+    // have answered must stay untouched.
+    bool cancelDialogs = false;
     int exportDialogCalls = 0;
+    int pdfDialogCalls = 0;
+    int printDialogCalls = 0;
 
 private:
     std::unique_ptr<TFreeManager> ownManager_;
