@@ -358,8 +358,15 @@ void TmainForm::arrangeLayout() {
                            height() - topPnl->height() - layoutMargin);
     placeWorkAreaChildren();
 
+    // Above the work area from the moment it joins the window; raised again
+    // on every pass it would cover the tools panel whenever the two meet.
+    if (adPanel->parentWidget() != this) {
+        const bool shown = !adPanel->isHidden();
+        adPanel->setParent(this);
+        adPanel->setVisible(shown);
+        adPanel->raise();
+    }
     adPanel->move(width() / 2 - adPanel->width() / 2, topPnl->height() + toolsPnl->height() + 4);
-    adPanel->raise();
     placeToolsPanel();
 }
 

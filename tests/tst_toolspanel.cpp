@@ -100,6 +100,8 @@ private Q_SLOTS:
     void toolsButtonTogglesThePanelAtTheRightEdge();
     void labelSwitchWithoutFigures();
     void bannerOpensTheSiteOrJustCloses();
+    void bannerStaysUnderTheOpenPanel_data();
+    void bannerStaysUnderTheOpenPanel();
     void exportWithoutFiguresAsksNothing();
     void exportCancelledWritesNothing_data();
     void exportCancelledWritesNothing();
@@ -210,6 +212,35 @@ void ToolsPanelTest::bannerOpensTheSiteOrJustCloses() {
         QVERIFY(!window.adPanel->isVisible());
         QCOMPARE(recorder.urls, QStringList{QString::fromUtf8(qv::settings::kMakerUrl)});
     }
+}
+
+void ToolsPanelTest::bannerStaysUnderTheOpenPanel_data() {
+    QTest::addColumn<QSize>("windowSize");
+    // Narrower than about 870 pixels the banner and the open panel meet.
+    QTest::newRow("800 wide") << QSize(800, 615);
+    QTest::newRow("minimum") << QSize(590, 520);
+}
+
+void ToolsPanelTest::bannerStaysUnderTheOpenPanel() {
+    QFETCH(QSize, windowSize);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.toolsBtn->click();
+    window.resize(windowSize);
+    const auto* mirror = childNamed<TPNGButton>(window.popupPnlInside, "mirrorFieldBtn");
+    const QRect mirrorInWindow(mirror->mapTo(&window, QPoint(0, 0)), mirror->size());
+    const QRect bannerInWindow = window.adPanel->geometry();
+    QVERIFY(window.adPanel->isVisible());
+    QVERIFY(mirrorInWindow.intersects(bannerInWindow));
+    const QPoint shared = (mirrorInWindow & bannerInWindow).center();
+    QCOMPARE(window.childAt(shared), static_cast<QWidget*>(const_cast<TPNGButton*>(mirror)));
+
+    // Closed and opened again after another resize: still on top.
+    window.toolsBtn->click();
+    window.resize(windowSize + QSize(1, 0));
+    window.toolsBtn->click();
+    window.resize(windowSize);
+    QCOMPARE(window.childAt(shared), static_cast<QWidget*>(const_cast<TPNGButton*>(mirror)));
 }
 
 void ToolsPanelTest::exportWithoutFiguresAsksNothing() {
