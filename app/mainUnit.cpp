@@ -302,6 +302,8 @@ void TmainForm::buildToolsPanel() {
     wire(&TToolsPanel::exportClicked, &TmainForm::exportFieldBtnClick);
     wire(&TToolsPanel::clearClicked, &TmainForm::deleteAllFiguresClick);
     wire(&TToolsPanel::logoClicked, &TmainForm::openExportLogoImageBtnClick);
+    wire(&TToolsPanel::pdfClicked, &TmainForm::exportPdfBtnClick);
+    wire(&TToolsPanel::printClicked, &TmainForm::printFieldBtnClick);
     connectGuarded(popupPnlInside, &TToolsPanel::labelModeToggled, this,
                    [this] { figuresHintTransperentClick(); });
     registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
@@ -369,8 +371,15 @@ void TmainForm::arrangeLayout() {
                            height() - topPnl->height() - layoutMargin);
     placeWorkAreaChildren();
 
+    // Above the work area from the moment it joins the window; raised again
+    // on every pass it would cover the tools panel whenever the two meet.
+    if (adPanel->parentWidget() != this) {
+        const bool shown = !adPanel->isHidden();
+        adPanel->setParent(this);
+        adPanel->setVisible(shown);
+        adPanel->raise();
+    }
     adPanel->move(width() / 2 - adPanel->width() / 2, topPnl->height() + toolsPnl->height() + 4);
-    adPanel->raise();
     placeToolsPanel();
     placeDocumentBar();
 }
@@ -519,22 +528,58 @@ void TmainForm::mirrorFieldBtnClick() {
     showToolsPanel(false);
 }
 
-void TmainForm::exportFieldBtnClick() {
-    showToolsPanel(false);
-    const std::vector<ExportFigure> figures = registry_->exportFigures();
+std::optional<ExportLayout> TmainForm::sheetLayout() {
+    std::vector<ExportFigure> figures = registry_->exportFigures();
     if (figures.empty()) {
-        return;
+        return std::nullopt;
     }
     ExportLayout layout;
-    layout.figures = figures;
+    layout.figures = std::move(figures);
     layout.scrollX = scrollBox->scrollX();
     layout.scrollY = scrollBox->scrollY();
     layout.eventName = popupPnlInside->eventName();
     layout.eventLocation = popupPnlInside->eventLocation();
     layout.logo = &exportLogoImage;
-    exporter_->exportTo(layout, {FieldMil(), FieldMilLegend, FieldMakerMark}, [this] {
+    return layout;
+}
+
+ExportArtwork TmainForm::sheetArtwork() {
+    return {FieldMil(), FieldMilLegend, FieldMakerMark};
+}
+
+void TmainForm::exportFieldBtnClick() {
+    showToolsPanel(false);
+    const std::optional<ExportLayout> layout = sheetLayout();
+    if (!layout) {
+        return;
+    }
+    exporter_->exportTo(*layout, sheetArtwork(), [this] {
         return options_.chooseExportFile ? options_.chooseExportFile(this)
                                          : FileChoosers::askExportFile(this);
+    });
+}
+
+void TmainForm::exportPdfBtnClick() {
+    showToolsPanel(false);
+    const std::optional<ExportLayout> layout = sheetLayout();
+    if (!layout) {
+        return;
+    }
+    exporter_->exportPdf(*layout, sheetArtwork(), [this] {
+        return options_.choosePdfFile ? options_.choosePdfFile(this)
+                                      : FileChoosers::askPdfFile(this);
+    });
+}
+
+void TmainForm::printFieldBtnClick() {
+    showToolsPanel(false);
+    const std::optional<ExportLayout> layout = sheetLayout();
+    if (!layout) {
+        return;
+    }
+    exporter_->print(*layout, sheetArtwork(), [this](QPrinter& printer) {
+        return options_.choosePrinter ? options_.choosePrinter(printer, this)
+                                      : FileChoosers::askPrinter(printer, this);
     });
 }
 

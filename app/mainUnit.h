@@ -3,6 +3,8 @@
 #include "app/WindowFrameRules.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
+#include "editing/export/ExportLayout.h"
+#include "editing/export/SheetFileChoice.h"
 #include "field/pictures/TPNGObject.h"
 #include "update/TAppAutoUpdate.h"
 
@@ -20,6 +22,7 @@
 #include <optional>
 
 class QLabel;
+class QPrinter;
 class QToolButton;
 class BorderlessFrame;
 class TClickLabel;
@@ -40,8 +43,12 @@ class QAction;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
-    // Asked for the export's file name; an empty result cancels.
-    std::function<QString(QWidget* parent)> chooseExportFile;
+    // Asked for the export's file and format; nothing cancels.
+    std::function<std::optional<SheetFileChoice>(QWidget* parent)> chooseExportFile;
+    // Asked for the PDF document's file and paper; nothing cancels.
+    std::function<std::optional<SheetPdfChoice>(QWidget* parent)> choosePdfFile;
+    // Asked to pick and set up the printer; false cancels.
+    std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
     // Asked for the logo's file name; an empty result cancels.
     std::function<QString(QWidget* parent)> chooseLogoFile;
     // Asked for the layout to open; an empty result cancels.
@@ -107,6 +114,8 @@ public:
     // Field-wide commands.
     void mirrorFieldBtnClick();
     void exportFieldBtnClick();
+    void exportPdfBtnClick();
+    void printFieldBtnClick();
     void openExportLogoImageBtnClick();
 
     // Tools panel and banner.
@@ -217,6 +226,9 @@ private:
     QAction* addCommand(const QString& text, const QList<QKeySequence>& keys,
                         const std::function<void()>& run);
     FigurePlacement figurePlacement();
+    // What the sheet shows now; none when there are no figures.
+    std::optional<ExportLayout> sheetLayout();
+    ExportArtwork sheetArtwork();
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);
 

@@ -3,12 +3,16 @@
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
 #include "editing/FigureRegistry.h"
+#include "editing/SheetPrinter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/PngFileWriter.h"
+#include "editing/export/SheetPdfWriter.h"
 #include "field/TFieldFigure.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPrinter>
 
 namespace {
 
@@ -23,6 +27,8 @@ public:
 };
 
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить изображение: ");
+const QString kPrintFailed = QStringLiteral("Не удалось напечатать схему: ");
+const QString kUntitledSheet = QStringLiteral("Схема поля");
 
 } // namespace
 
@@ -41,26 +47,52 @@ void FieldExporter::prepareLogo(const TPNGObject& logo) {
 }
 
 void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& artwork,
-                             const AskPath& askPath) {
-    // Encoded while it is drawn, on both cores; only the bytes wait for the
-    // file name.
-    QByteArray jpeg;
-    try {
-        const BusyCursor busy;
-        jpeg = ExportComposer::composeJpeg(layout, artwork, {}, &cache_);
-    } catch (const AppError& e) {
-        ErrorDisplay::show(kSaveFailed + e.text());
+                             const AskFile& askFile) {
+    const std::optional<SheetFileChoice> file = askFile();
+    if (!file || file->path.isEmpty()) {
         return;
     }
+    try {
+        const BusyCursor busy;
+        if (file->format == SheetFileFormat::Png) {
+            PngFileWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path);
+        } else {
+            // Encoded while it is drawn, on both cores.
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache_),
+                                         file->path);
+        }
+    } catch (const AppError& e) {
+        ErrorDisplay::show(kSaveFailed + e.text());
+    }
+}
 
-    const QString path = askPath();
-    if (path.isEmpty()) {
+void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& artwork,
+                              const AskPdfFile& askFile) {
+    const std::optional<SheetPdfChoice> file = askFile();
+    if (!file || file->path.isEmpty()) {
         return;
     }
     try {
         const BusyCursor busy;
-        JpegFileWriter::writeEncoded(jpeg, path);
+        SheetPdfWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path,
+                              file->paper, layout.eventName);
     } catch (const AppError& e) {
         ErrorDisplay::show(kSaveFailed + e.text());
+    }
+}
+
+void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwork,
+                          const AskPrinter& askPrinter) {
+    QPrinter printer(QPrinter::HighResolution);
+    SheetPrinter::prepare(printer);
+    printer.setDocName(layout.eventName.isEmpty() ? kUntitledSheet : layout.eventName);
+    if (!askPrinter(printer)) {
+        return;
+    }
+    try {
+        const BusyCursor busy;
+        SheetPrinter::print(ExportComposer::compose(layout, artwork, {}, &cache_), printer);
+    } catch (const AppError& e) {
+        ErrorDisplay::show(kPrintFailed + e.text());
     }
 }

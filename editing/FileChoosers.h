@@ -1,16 +1,24 @@
 #pragma once
 
-#include <QString>
+#include "editing/export/SheetFileChoice.h"
 
+#include <QString>
+#include <optional>
+
+class QPrinter;
 class QWidget;
 
-// The program's two file dialogs. Each returns the chosen path, or an empty
-// text when the user cancels.
+// The program's file and printer dialogs. Each returns nothing when the user
+// cancels.
 class FileChoosers {
 public:
-    // Where to save the exported picture: asks before overwriting, proposes
-    // "Field.jpg" and adds no extension to what the user types.
-    static QString askExportFile(QWidget* parent);
+    // Where to save the exported picture, as JPEG or PNG: asks before
+    // overwriting, proposes "Field.jpg" and adds no extension to what the
+    // user types.
+    static std::optional<SheetFileChoice> askExportFile(QWidget* parent);
+
+    // Where to save the sheet as a PDF document, on A4 or A3 paper.
+    static std::optional<SheetPdfChoice> askPdfFile(QWidget* parent);
 
     // Which PNG picture to use as the logo; only existing files.
     static QString askLogoFile(QWidget* parent);
@@ -19,4 +27,7 @@ public:
     // Where to save the layout: asks before overwriting and adds the
     // layout extension to a name typed without one.
     static QString askSaveLayout(QWidget* parent, const QString& suggestedPath);
+
+    // Lets the user pick and set up the printer; false when cancelled.
+    static bool askPrinter(QPrinter& printer, QWidget* parent);
 };

@@ -32,6 +32,27 @@ TPNGButton* commandButton(QWidget* parent, const QString& name, const QString& t
     return button;
 }
 
+// A command shown as its bold text only, like the logo button.
+TPNGButton* textButton(QWidget* parent, const QString& name, const QString& text,
+                       const QRect& geometry) {
+    auto* button = new TPNGButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setGeometry(geometry);
+    button->setFont(arialFont(11, true));
+    setTextColour(button, kDarkGrey);
+    return button;
+}
+
+QFrame* horizontalLine(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setGeometry(geometry);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setStyleSheet(QStringLiteral("QFrame { border-top: 1px solid #a0a0a0; }"));
+    return line;
+}
+
 QLineEdit* editBox(QWidget* parent, const QString& name, const QString& text, int maxLength,
                    const QRect& geometry) {
     auto* edit = new QLineEdit(parent);
@@ -76,11 +97,7 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(18, 223, 57, 14);
 
-    Bevel3 = new QFrame(this);
-    Bevel3->setObjectName(QStringLiteral("Bevel3"));
-    Bevel3->setGeometry(78, 230, 149, 5);
-    Bevel3->setFrameShape(QFrame::NoFrame);
-    Bevel3->setStyleSheet(QStringLiteral("QFrame { border-top: 1px solid #a0a0a0; }"));
+    Bevel3 = horizontalLine(this, QStringLiteral("Bevel3"), QRect(78, 230, 149, 5));
 
     exportEventName =
         editBox(this, QStringLiteral("exportEventName"), QStringLiteral("Название события"),
@@ -113,7 +130,19 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     FiguresCounterTextLbl->setObjectName(QStringLiteral("FiguresCounterTextLbl"));
     FiguresCounterTextLbl->setGeometry(37, 336, 137, 14);
     setTextColour(FiguresCounterTextLbl, kCounterGrey);
+    buildSheetRow();
     connectCommands();
+}
+
+void TToolsPanel::buildSheetRow() {
+    // Under everything else, so that every earlier control keeps its place.
+    sheetRowLine = horizontalLine(this, QStringLiteral("sheetRowLine"), QRect(18, 358, 209, 5));
+    exportPdfBtn = textButton(this, QStringLiteral("exportPdfBtn"),
+                              QStringLiteral("Сохранить в PDF"), QRect(18, 363, 101, 22));
+    exportPdfBtn->setToolTip(QStringLiteral("Лист A4 или A3, альбомный"));
+    printFieldBtn = textButton(this, QStringLiteral("printFieldBtn"), QStringLiteral("Печать"),
+                               QRect(126, 363, 101, 22));
+    printFieldBtn->setToolTip(QStringLiteral("Напечатать схему на одном листе"));
 }
 
 void TToolsPanel::connectCommands() {
@@ -121,6 +150,8 @@ void TToolsPanel::connectCommands() {
     connect(exportFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::exportClicked);
     connect(clearFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::clearClicked);
     connect(openExportLogoImageBtn, &QAbstractButton::clicked, this, &TToolsPanel::logoClicked);
+    connect(exportPdfBtn, &QAbstractButton::clicked, this, &TToolsPanel::pdfClicked);
+    connect(printFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::printClicked);
     connect(figuresHintTransperent, &QCheckBox::toggled, this, &TToolsPanel::labelModeToggled);
     connect(exportEventName, &QLineEdit::textEdited, this, &TToolsPanel::eventNameEdited);
     connect(exportEventLocation, &QLineEdit::textEdited, this, &TToolsPanel::eventLocationEdited);

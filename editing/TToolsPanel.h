@@ -10,11 +10,14 @@ class QLineEdit;
 class TPNGButton;
 
 // The drop-down panel of field-wide commands: mirroring, export, clearing,
-// the export's texts and logo, the name-label switch and the figure counter.
+// the export's texts and logo, the name-label switch, the figure counter,
+// and the sheet as a PDF document or on paper.
 class TToolsPanel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize panelSize{240, 361};
+    // Taller than the classic 361 by the row of the PDF and print commands
+    // under the counter.
+    static constexpr QSize panelSize{240, 392};
     static constexpr int eventNameMaxLength = 42;
     static constexpr int eventLocationMaxLength = 64;
 
@@ -35,12 +38,15 @@ Q_SIGNALS:
     void exportClicked();
     void clearClicked();
     void logoClicked();
+    void pdfClicked();
+    void printClicked();
     void labelModeToggled(bool transparent);
     // The user changed a text of the sheet.
     void eventNameEdited(const QString& text);
     void eventLocationEdited(const QString& text);
 
 private:
+    void buildSheetRow();
     void connectCommands();
 
     QFrame* Panel1;
@@ -55,4 +61,7 @@ private:
     QCheckBox* figuresHintTransperent;
     QLabel* FiguresCounterLbl;
     QLabel* FiguresCounterTextLbl;
+    QFrame* sheetRowLine;
+    TPNGButton* exportPdfBtn;
+    TPNGButton* printFieldBtn;
 };

@@ -241,6 +241,11 @@ void TFieldFigure::showButtons(bool value) {
 
 void TFieldFigure::loadButtonImage(quint8 which, const QImage& picture) {
     try {
+        // No picture at all is no button picture: the button could never
+        // be seen or clicked.
+        if (picture.isNull()) {
+            throw AppError(QStringLiteral("No button picture"));
+        }
         const TPNGObject png = TPNGObject::fromQImage(picture);
         setButtonImage(which, png);
     } catch (const std::exception&) {

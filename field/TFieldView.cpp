@@ -41,6 +41,10 @@ TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGra
     setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(scrollArrowStep);
     verticalScrollBar()->setSingleStep(scrollArrowStep);
+    // A scroll bar would take the wheel itself, with its own step and a page
+    // for Ctrl: over the bars the wheel follows the same rule as elsewhere.
+    horizontalScrollBar()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
     setFieldSize(QSize(0, 0));
 }
 
@@ -102,11 +106,25 @@ void TFieldView::releaseComponentName(const QString& name) {
     names_.remove(name);
 }
 
-void TFieldView::wheelEvent(QWheelEvent* event) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&TFieldView::wheelTurned))) {
-        Q_EMIT wheelTurned(event);
-        event->accept();
-        return;
+bool TFieldView::handOverWheel(QWheelEvent* event) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TFieldView::wheelTurned))) {
+        return false;
     }
-    event->ignore();
+    Q_EMIT wheelTurned(event);
+    event->accept();
+    return true;
+}
+
+void TFieldView::wheelEvent(QWheelEvent* event) {
+    if (!handOverWheel(event)) {
+        event->ignore();
+    }
+}
+
+bool TFieldView::eventFilter(QObject* watched, QEvent* event) {
+    const bool onScrollBar = watched == horizontalScrollBar() || watched == verticalScrollBar();
+    if (onScrollBar && event->type() == QEvent::Wheel) {
+        return handOverWheel(static_cast<QWheelEvent*>(event));
+    }
+    return QGraphicsView::eventFilter(watched, event);
 }

@@ -46,8 +46,12 @@ Q_SIGNALS:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the wheel event went to the listener.
+    bool handOverWheel(QWheelEvent* event);
+
     QGraphicsScene* scene_;
     qreal topZ_ = 0;
     QHash<QString, const QObject*> names_;

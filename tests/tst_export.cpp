@@ -5,6 +5,7 @@
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/SheetFit.h"
 #include "field/pictures/PictureRoutines.h"
 #include "field/pictures/TPNGObject.h"
 
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -283,6 +285,8 @@ class ExportTest : public QObject {
 
 private:
     const ClearArtwork clear;
+    // Where the event's name and date line are drawn, and nothing else.
+    const QRect titleBand{0, 0, 4100, 520};
 
 private Q_SLOTS:
     void artworkSitsAroundTheField() {
@@ -440,9 +444,9 @@ private Q_SLOTS:
         layout.figures.push_back(figureAt(picture, 606, 314, 36, 36));
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
 
-        // The date line's top lies below the name's height measured in its
-        // own, smaller font.
-        const int locationTop = QFontMetrics(exportFont(73)).height() + 60;
+        // The date line's top lies a small gap below the name's whole line,
+        // measured in the name's own font.
+        const int locationTop = 30 + QFontMetrics(exportFont(127)).height() + 8;
         QRect expected;
         if (!name.isEmpty()) {
             expected |= inkOf(name, 127).translated(2050 - advanceOf(name, 127) / 2, 30);
@@ -451,35 +455,155 @@ private Q_SLOTS:
             expected |=
                 inkOf(location, 73).translated(2050 - advanceOf(location, 73) / 2, locationTop);
         }
-        QCOMPARE(boundsWhere(canvas, QRect(0, 0, 4100, 1000), isDark), expected);
+        QCOMPARE(boundsWhere(canvas, titleBand, isDark), expected);
         QCOMPARE(boundsOf(canvas, red), QRect(1939, 1055, 90, 90));
     }
 
-    void logoIsStretchedIntoBothCorners() {
-        // Left half opaque green, right half clear, one soft column between.
-        TPNGObject logo = solidPicture(100, 50, {40, 160, 60});
-        for (int y = 0; y < 50; ++y) {
-            quint8* alpha = logo.alphaScanline(y);
-            for (int x = 49; x < 100; ++x) {
-                alpha[x] = x == 49 ? 128 : 0;
+    void dateLineNeverTouchesTheName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Cyrillic descenders") << QStringLiteral("Кубок Вероны");
+        QTest::newRow("у р д ф щ") << QStringLiteral("Турнир «Дружба» щупальца фу");
+        QTest::newRow("Latin g y p q j") << QStringLiteral("Spring jam: playoff qualifying");
+        QTest::newRow("shrunk to fit") << QStringLiteral("Кубок губернатора Ярославской обл по д");
+        QTest::newRow("brackets and commas") << QStringLiteral("(Групповой этап), Дугино; Ё");
+    }
+
+    void dateLineNeverTouchesTheName() {
+        QFETCH(QString, name);
+        ExportLayout nameOnly;
+        nameOnly.eventName = name;
+        ExportLayout both = nameOnly;
+        both.eventLocation = QStringLiteral("ЁЙ Дата (время) и место проведения, ул. Ягодная");
+        const QImage nameCanvas = ExportComposer::compose(nameOnly, clear.refs());
+        const QImage bothCanvas = ExportComposer::compose(both, clear.refs());
+
+        // Rows with ink of the name, and rows that the date line changes.
+        QSet<int> nameRows;
+        QSet<int> dateRows;
+        for (int y = titleBand.top(); y <= titleBand.bottom(); ++y) {
+            for (int x = 0; x < 4100; ++x) {
+                const Rgb alone = canvasPixel(nameCanvas, x, y);
+                if (alone != white) {
+                    nameRows.insert(y);
+                }
+                if (canvasPixel(bothCanvas, x, y) != alone) {
+                    dateRows.insert(y);
+                }
             }
+        }
+        QVERIFY(!nameRows.isEmpty());
+        QVERIFY(!dateRows.isEmpty());
+        QVERIFY2(!nameRows.intersects(dateRows),
+                 qPrintable(QStringLiteral("%1 shared rows").arg((nameRows & dateRows).size())));
+        // And the date line's descenders stay above the field plan.
+        const int lowest = *std::max_element(dateRows.cbegin(), dateRows.cend());
+        QVERIFY2(lowest < 268, qPrintable(QString::number(lowest)));
+    }
+
+    void longTitlesStayBetweenTheLogos_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("leastNameWidth"); // the name still uses most of the room
+        QTest::newRow("42 letters")
+            << QStringLiteral("ЧЕМПИОНАТ МОСКВЫ ПО ПЕЙНТБОЛУ. ФИНАЛ 2024!") << QString() << 2600;
+        QTest::newRow("64 letters of date line")
+            << QString()
+            << QStringLiteral("12–14 ИЮЛЯ 2024, ЛЕНИНГРАДСКАЯ ОБЛАСТЬ, ВСЕВОЛОЖСКИЙ Р-Н, П. ЮККИ")
+            << 0;
+        QTest::newRow("widest letters, both")
+            << QString(42, QChar(u'Ш')) << QString(64, QChar(u'Щ')) << 2600;
+    }
+
+    void longTitlesStayBetweenTheLogos() {
+        QFETCH(QString, name);
+        QFETCH(QString, location);
+        QFETCH(int, leastNameWidth);
+        const TPNGObject logo = solidPicture(435, 435, blue);
+        ExportLayout layout;
+        layout.logo = &logo;
+        layout.eventName = name;
+        layout.eventLocation = location;
+        const QImage canvas = ExportComposer::compose(layout, clear.refs());
+
+        QCOMPARE(boundsOf(canvas, blue, QRect(0, 0, 2050, 600)), QRect(10, 10, 435, 435));
+        QCOMPARE(boundsOf(canvas, blue, QRect(2050, 0, 2050, 600)), QRect(3655, 10, 435, 435));
+        const QRect ink = boundsWhere(canvas, titleBand, isDark);
+        QVERIFY(!ink.isNull());
+        // Clear of both logo boxes by a visible gap.
+        QVERIFY2(ink.left() >= 445 + 20 && ink.right() < 3655 - 20,
+                 qPrintable(QStringLiteral("ink from %1 to %2").arg(ink.left()).arg(ink.right())));
+        if (leastNameWidth > 0) {
+            const QRect nameInk = boundsWhere(canvas, QRect(0, 0, 4100, 120), isDark);
+            QVERIFY2(nameInk.width() >= leastNameWidth,
+                     qPrintable(QString::number(nameInk.width())));
+        }
+    }
+
+    void logoKeepsItsProportionsInBothCorners_data() {
+        QTest::addColumn<QSize>("logoSize");
+        QTest::addColumn<QRect>("leftBox"); // where the left copy lies
+
+        QTest::newRow("800 x 200") << QSize(800, 200) << QRect(10, 10 + 163, 435, 109);
+        QTest::newRow("100 x 50: a half rounds to even")
+            << QSize(100, 50) << QRect(10, 10 + 108, 435, 218);
+        QTest::newRow("upright 60 x 300") << QSize(60, 300) << QRect(10 + 174, 10, 87, 435);
+        QTest::newRow("square 100") << QSize(100, 100) << QRect(10, 10, 435, 435);
+        QTest::newRow("one line of pixels") << QSize(2000, 1) << QRect(10, 10 + 217, 435, 1);
+    }
+
+    void logoKeepsItsProportionsInBothCorners() {
+        QFETCH(QSize, logoSize);
+        QFETCH(QRect, leftBox);
+        // Opaque green with a soft, half-clear left column.
+        TPNGObject logo = solidPicture(logoSize.width(), logoSize.height(), {40, 160, 60});
+        for (int y = 0; y < logoSize.height(); ++y) {
+            logo.alphaScanline(y)[0] = 128;
         }
         ExportLayout layout;
         layout.logo = &logo;
+        ExportRenderCache cache;
+        ExportComposer::prepareLogo(cache, logo);
+        cache.waitUntilIdle();
+        QCOMPARE(ExportComposer::fittedLogoSize(logo), leftBox.size());
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
+        // The picture made ahead of time is the one the export draws.
+        QCOMPARE(ExportComposer::compose(layout, clear.refs(), {}, &cache), canvas);
+        QCOMPARE(cache.renderCount(), 1);
 
         TPNGObject expected = logo;
-        ScalePicture(expected, 435, 435);
-        verifyPictureAt(canvas, expected, 10, 10);
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-        verifyPictureAt(canvas, expected, 3655, 10);
-        if (QTest::currentTestFailed()) {
-            return;
+        ScalePicture(expected, leftBox.width(), leftBox.height());
+        const QRect rightBox = leftBox.translated(3655 - 10, 0);
+        for (const QRect& box : {leftBox, rightBox}) {
+            verifyPictureAt(canvas, expected, box.x(), box.y());
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const QRect square(box.x() < 2050 ? 10 : 3655, 10, 435, 435);
+            QCOMPARE(boundsWhere(canvas, square, [](Rgb c) { return c != white; }), box);
         }
         const QRect between(10 + 435, 0, 3655 - 10 - 435, 600);
         QVERIFY(boundsWhere(canvas, between, [](Rgb c) { return c != white; }).isNull());
+    }
+
+    void planCaptionClearsThePrintersMargin() {
+        // No titles, logo or figures: what ink is left is the plan's caption.
+        const TPNGObject plan = solidPicture(3256, 2632, {10, 200, 10});
+        const TPNGObject legend = solidPicture(284, 2061, {200, 10, 200});
+        const TPNGObject mark = solidPicture(418, 496, {10, 200, 200});
+        const QImage canvas = ExportComposer::compose({}, {plan, legend, mark});
+
+        const QRect caption = boundsWhere(canvas, QRect(0, 0, 4100, 2900), isDark);
+        QVERIFY(!caption.isNull());
+        const QRect printable = QRect(0, 0, 4100, 2900).adjusted(60, 60, -60, -60);
+        QVERIFY2(printable.contains(caption), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(caption.x())
+                                                             .arg(caption.y())
+                                                             .arg(caption.width())
+                                                             .arg(caption.height())));
+        // Beside the plan, above the legend and below the right logo's box.
+        QVERIFY(caption.left() >= 3678);
+        QVERIFY(caption.top() > 445);
+        QVERIFY(caption.bottom() < 794);
     }
 
     void refusedPicturesFailWithTheRoutinesReason_data() {
@@ -547,7 +671,8 @@ private Q_SLOTS:
         // Every kind at every step in its placed box, each figure with its
         // own copy of the master picture as placed figures have.
         const MasterPictures masters;
-        const TPNGObject logo = noisyPicture(PngColorType::RGBA, 435, 435, 6);
+        // Not square, so that the logo made ahead of time must be the fitted one.
+        const TPNGObject logo = noisyPicture(PngColorType::RGBA, 600, 300, 6);
         std::list<TPNGObject> pictures;
         ExportLayout layout;
         layout.logo = &logo;
@@ -671,6 +796,25 @@ private Q_SLOTS:
         // picture: writing to it no longer has to copy shared storage.
         const quint8* const shared = std::as_const(large).scanline(0);
         QCOMPARE(large.scanline(0), shared);
+    }
+
+    void sheetFillsThePageInProportion_data() {
+        QTest::addColumn<QRect>("page");
+        QTest::addColumn<QRect>("placed");
+        // The sheet is 4100 x 2900: as wide as the page, or as tall, centred.
+        QTest::newRow("A4 landscape at 300 dpi")
+            << QRect(0, 0, 3508, 2480) << QRect(1, 0, 3506, 2480);
+        QTest::newRow("wide printable area")
+            << QRect(0, 0, 5000, 2900) << QRect(450, 0, 4100, 2900);
+        QTest::newRow("tall printable area, offset")
+            << QRect(100, 50, 2050, 3000) << QRect(100, 50 + 775, 2050, 1450);
+        QTest::newRow("nothing to print on") << QRect() << QRect();
+    }
+
+    void sheetFillsThePageInProportion() {
+        QFETCH(QRect, page);
+        QFETCH(QRect, placed);
+        QCOMPARE(SheetFit::into(ExportComposer::canvasSize, page), placed);
     }
 
     void writesBaselineColourJpegAtFullQuality_data() {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void newFigureIsCentredInTheVisibleField_data();
     void newFigureIsCentredInTheVisibleField();
     void fieldHoldsAtMost512Figures();
+    void figureThatCannotBeSetUpIsReported();
     void deletingOneKeepsTheOthersInOrder();
     void deleteAllClearsTheField();
     void dragStaysInsideThePlayingArea_data();
@@ -136,6 +138,37 @@ void FieldFiguresTest::fieldHoldsAtMost512Figures() {
              QStringLiteral(" 512"));
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 512"));
     QVERIFY(fixture.errors.isEmpty());
+}
+
+void FieldFiguresTest::figureThatCannotBeSetUpIsReported() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* first = fixture.clickKind(4);
+    QVERIFY(first);
+    // Without a delete button picture a new figure cannot be set up.
+    window.deleteButtonImage = QImage();
+    QToolButton* brick = window.figureButtons.first();
+    brick->click();
+
+    QCOMPARE(fixture.errors, QStringList{QStringLiteral("Error try create Field Figure :(")});
+    // The new figure stays in the list, not loaded and nowhere counted.
+    QCOMPARE(window.fieldFigures.size(), 2);
+    QCOMPARE(window.fieldFigures.first(), first);
+    TFieldFigure* failed = window.fieldFigures.last();
+    QVERIFY(failed != nullptr);
+    QVERIFY(!failed->isLoaded());
+    QCOMPARE(childNamed<QLabel>(window.popupPnlInside, "FiguresCounterLbl")->text(),
+             QStringLiteral(" 1"));
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
+
+    // Called directly it fails with the same text.
+    try {
+        window.createFieldFigure();
+        QFAIL("the figure was set up");
+    } catch (const AppError& error) {
+        QCOMPARE(error.text(), QStringLiteral("Error try create Field Figure :("));
+    }
+    QCOMPARE(window.fieldFigures.size(), 3);
 }
 
 void FieldFiguresTest::deletingOneKeepsTheOthersInOrder() {

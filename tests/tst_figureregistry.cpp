@@ -19,6 +19,12 @@ namespace {
 constexpr QSize kFieldSize{1300, 1051};
 constexpr QMargins kPlayingArea{53, 50, 18, 19};
 
+QImage buttonPicture() {
+    QImage picture(18, 18, QImage::Format_ARGB32);
+    picture.fill(Qt::darkRed);
+    return picture;
+}
+
 // A field area 800 x 500 scrolled to (120, 200), with a registry placing
 // figures on it.
 class BareField {
@@ -41,6 +47,8 @@ public:
         placement.window = &window;
         placement.fieldSize = kFieldSize;
         placement.playingArea = kPlayingArea;
+        placement.deleteButton = buttonPicture();
+        placement.rotateButton = buttonPicture();
         registry.setPlacement(placement);
     }
     ~BareField() {

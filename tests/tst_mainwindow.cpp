@@ -16,12 +16,13 @@
 
 namespace {
 
-void sendWheelNotches(QWidget* target, int notches) {
+void sendWheelNotches(QWidget* target, int notches,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     // One event per notch, as a mouse wheel reports them.
     const int step = notches > 0 ? TmainForm::wheelNotch : -TmainForm::wheelNotch;
     for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent event(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(),
-                          QPoint(0, step), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, step), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &event);
     }
 }
@@ -150,20 +151,33 @@ void MainWindowTest::closeFormSaysGoodbyeFirst() {
 }
 
 void MainWindowTest::wheelScrollsFieldArea_data() {
+    QTest::addColumn<bool>("overScrollBars"); // else over the field and the window
     QTest::addColumn<bool>("ctrl");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("notches"); // positive: away from the user
     QTest::addColumn<int>("expected");
-    QTest::newRow("down three") << false << 0 << -3 << 42;
-    QTest::newRow("up two") << false << 100 << 2 << 72;
-    QTest::newRow("up past the top") << false << 20 << 5 << 0;
-    QTest::newRow("down past the end") << false << 590 << -10 << -1; // -1: the largest position
-    QTest::newRow("ctrl down three") << true << 0 << -3 << 42;
-    QTest::newRow("ctrl up past the left") << true << 10 << 1 << 0;
-    QTest::newRow("ctrl down past the end") << true << 430 << -3 << -1;
+    for (const bool overBars : {false, true}) {
+        const QByteArray where = overBars ? "scroll bars: " : "field: ";
+        QTest::newRow(QByteArray(where + "down three").constData())
+            << overBars << false << 0 << -3 << 42;
+        QTest::newRow(QByteArray(where + "up two").constData())
+            << overBars << false << 100 << 2 << 72;
+        QTest::newRow(QByteArray(where + "up past the top").constData())
+            << overBars << false << 20 << 5 << 0;
+        // -1: the largest position
+        QTest::newRow(QByteArray(where + "down past the end").constData())
+            << overBars << false << 590 << -10 << -1;
+        QTest::newRow(QByteArray(where + "ctrl down three").constData())
+            << overBars << true << 0 << -3 << 42;
+        QTest::newRow(QByteArray(where + "ctrl up past the left").constData())
+            << overBars << true << 10 << 1 << 0;
+        QTest::newRow(QByteArray(where + "ctrl down past the end").constData())
+            << overBars << true << 430 << -3 << -1;
+    }
 }
 
 void MainWindowTest::wheelScrollsFieldArea() {
+    QFETCH(bool, overScrollBars);
     QFETCH(bool, ctrl);
     QFETCH(int, start);
     QFETCH(int, notches);
@@ -173,12 +187,19 @@ void MainWindowTest::wheelScrollsFieldArea() {
     TFieldView* area = window.scrollBox;
     area->setScrollX(ctrl ? start : 0);
     area->setScrollY(ctrl ? 0 : start);
+    const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
     if (ctrl) {
         QTest::keyPress(&window, Qt::Key_Control, Qt::ControlModifier);
     }
-    // Over the field area and over the window itself alike.
-    sendWheelNotches(area->viewport(), notches / 2);
-    sendWheelNotches(&window, notches - notches / 2);
+    // Half over one place, half over the other; the scroll bars would
+    // otherwise take the wheel themselves (12 pixels a notch, a page with Ctrl).
+    QWidget* first =
+        overScrollBars ? static_cast<QWidget*>(area->verticalScrollBar()) : area->viewport();
+    QWidget* second = overScrollBars ? static_cast<QWidget*>(area->horizontalScrollBar())
+                                     : static_cast<QWidget*>(&window);
+    QVERIFY(first->isVisible() && second->isVisible());
+    sendWheelNotches(first, notches / 2, modifiers);
+    sendWheelNotches(second, notches - notches / 2, modifiers);
     if (ctrl) {
         QTest::keyRelease(&window, Qt::Key_Control);
     }

@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +35,62 @@ QColor pixelAt(const QString& path, QPoint point) {
     return QImage(path).pixelColor(point);
 }
 
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page sizes a PDF document declares, in points.
+QList<QSizeF> pdfPageSizes(const QByteArray& pdf) {
+    static const QRegularExpression mediaBox(
+        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    QList<QSizeF> sizes;
+    auto matches = mediaBox.globalMatch(QString::fromLatin1(pdf));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        sizes.append(QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+// The document title of a PDF file as Qt writes it: UTF-16 behind a byte
+// order mark, in a hexadecimal or a literal string.
+QString pdfTitle(const QByteArray& pdf) {
+    const qsizetype at = pdf.indexOf("/Title");
+    if (at < 0) {
+        return {};
+    }
+    qsizetype begin = at + 6;
+    while (begin < pdf.size() && pdf[begin] == ' ') {
+        ++begin;
+    }
+    QByteArray utf16;
+    if (pdf[begin] == '<') {
+        utf16 = QByteArray::fromHex(pdf.mid(begin + 1, pdf.indexOf('>', begin) - begin - 1));
+    } else {
+        // A literal string: backslash escapes single bytes.
+        for (qsizetype i = begin + 1; i < pdf.size() && pdf[i] != ')'; ++i) {
+            utf16.append(pdf[i] == '\\' ? pdf[++i] : pdf[i]);
+        }
+    }
+    if (!utf16.startsWith("\xFE\xFF")) {
+        return QString::fromLatin1(utf16);
+    }
+    QString title;
+    for (qsizetype i = 2; i + 1 < utf16.size(); i += 2) {
+        title.append(QChar(char16_t((quint8(utf16[i]) << 8) | quint8(utf16[i + 1]))));
+    }
+    return title;
+}
+
+// A4 and A3 turned sideways, in points.
+const QSizeF a4Landscape(841.89, 595.28);
+const QSizeF a3Landscape(1190.55, 841.89);
+
+bool nearlyEqual(QSizeF a, QSizeF b) {
+    return std::abs(a.width() - b.width()) < 1.0 && std::abs(a.height() - b.height()) < 1.0;
+}
+
 } // namespace
 
 class ToolsPanelTest : public QObject {
@@ -42,9 +100,17 @@ private Q_SLOTS:
     void toolsButtonTogglesThePanelAtTheRightEdge();
     void labelSwitchWithoutFigures();
     void bannerOpensTheSiteOrJustCloses();
+    void bannerStaysUnderTheOpenPanel_data();
+    void bannerStaysUnderTheOpenPanel();
     void exportWithoutFiguresAsksNothing();
+    void exportCancelledWritesNothing_data();
     void exportCancelledWritesNothing();
     void exportWritesExactlyTheChosenPath();
+    void exportAsPngWritesLosslessPicture();
+    void pdfIsOneLandscapePageTitledWithTheEvent_data();
+    void pdfIsOneLandscapePageTitledWithTheEvent();
+    void printingPutsTheSheetOnOneLandscapePage();
+    void pdfFailureIsReported();
     void exportFailureIsReported();
     void ownLogoReplacesThePlaceholder_data();
     void ownLogoReplacesThePlaceholder();
@@ -54,8 +120,10 @@ private Q_SLOTS:
 void ToolsPanelTest::panelContentsAreInPlace() {
     MainWindowFixture fixture;
     TToolsPanel* panel = fixture.window().popupPnlInside;
-    QCOMPARE(panel->size(), QSize(240, 361));
+    // The row of the PDF and print commands is added under the counter.
+    QCOMPARE(panel->size(), QSize(240, 392));
     QVERIFY(!panel->isVisible());
+    QCOMPARE(childNamed<QFrame>(panel, "Panel1")->geometry(), QRect(0, 0, 6, 392));
     QCOMPARE(childNamed<TPNGButton>(panel, "mirrorFieldBtn")->geometry(), QRect(10, 8, 225, 65));
     QCOMPARE(childNamed<TPNGButton>(panel, "mirrorFieldBtn")->text(),
              QStringLiteral("Отзеркалить поле (слева - направо)"));
@@ -82,6 +150,17 @@ void ToolsPanelTest::panelContentsAreInPlace() {
     QCOMPARE(childNamed<QLabel>(panel, "FiguresCounterLbl")->text(), QStringLiteral(" 0"));
     QCOMPARE(childNamed<QLabel>(panel, "FiguresCounterTextLbl")->text(),
              QStringLiteral("Количество фигур на поле"));
+    QCOMPARE(childNamed<QLabel>(panel, "FiguresCounterTextLbl")->geometry(),
+             QRect(37, 336, 137, 14));
+    QCOMPARE(childNamed<TPNGButton>(panel, "exportPdfBtn")->text(),
+             QStringLiteral("Сохранить в PDF"));
+    QCOMPARE(childNamed<TPNGButton>(panel, "printFieldBtn")->text(), QStringLiteral("Печать"));
+    // The new row lies below every control that was there before it.
+    for (const char* name : {"exportPdfBtn", "printFieldBtn"}) {
+        const QRect row = childNamed<TPNGButton>(panel, name)->geometry();
+        QVERIFY(row.top() >= 361 - 6 && row.bottom() < panel->height());
+        QVERIFY(row.left() >= 18 && row.right() <= 227);
+    }
 }
 
 void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge() {
@@ -135,6 +214,35 @@ void ToolsPanelTest::bannerOpensTheSiteOrJustCloses() {
     }
 }
 
+void ToolsPanelTest::bannerStaysUnderTheOpenPanel_data() {
+    QTest::addColumn<QSize>("windowSize");
+    // Narrower than about 870 pixels the banner and the open panel meet.
+    QTest::newRow("800 wide") << QSize(800, 615);
+    QTest::newRow("minimum") << QSize(590, 520);
+}
+
+void ToolsPanelTest::bannerStaysUnderTheOpenPanel() {
+    QFETCH(QSize, windowSize);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.toolsBtn->click();
+    window.resize(windowSize);
+    const auto* mirror = childNamed<TPNGButton>(window.popupPnlInside, "mirrorFieldBtn");
+    const QRect mirrorInWindow(mirror->mapTo(&window, QPoint(0, 0)), mirror->size());
+    const QRect bannerInWindow = window.adPanel->geometry();
+    QVERIFY(window.adPanel->isVisible());
+    QVERIFY(mirrorInWindow.intersects(bannerInWindow));
+    const QPoint shared = (mirrorInWindow & bannerInWindow).center();
+    QCOMPARE(window.childAt(shared), static_cast<QWidget*>(const_cast<TPNGButton*>(mirror)));
+
+    // Closed and opened again after another resize: still on top.
+    window.toolsBtn->click();
+    window.resize(windowSize + QSize(1, 0));
+    window.toolsBtn->click();
+    window.resize(windowSize);
+    QCOMPARE(window.childAt(shared), static_cast<QWidget*>(const_cast<TPNGButton*>(mirror)));
+}
+
 void ToolsPanelTest::exportWithoutFiguresAsksNothing() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -145,15 +253,41 @@ void ToolsPanelTest::exportWithoutFiguresAsksNothing() {
     QVERIFY(fixture.errors.isEmpty());
 }
 
+void ToolsPanelTest::exportCancelledWritesNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("picture") << QStringLiteral("exportFieldBtn");
+    QTest::newRow("PDF") << QStringLiteral("exportPdfBtn");
+    QTest::newRow("print") << QStringLiteral("printFieldBtn");
+}
+
 void ToolsPanelTest::exportCancelledWritesNothing() {
+    QFETCH(QString, command);
     QTemporaryDir folder;
     MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
     fixture.clickKind(4);
-    fixture.exportPath.clear();
-    fixture.window().exportFieldBtnClick();
-    QCOMPARE(fixture.exportDialogCalls, 1);
-    QVERIFY(QDir(folder.path()).isEmpty());
+    // What the dialogs would have answered, had the user confirmed.
+    fixture.exportPath = folder.filePath(QStringLiteral("Field.jpg"));
+    fixture.pdfPath = folder.filePath(QStringLiteral("Field.pdf"));
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    fixture.printerSetUp = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    fixture.cancelDialogs = true;
+    // A logo the sheet cannot draw: composing would fail and say so, so the
+    // silence below shows that nothing was composed.
+    window.exportLogoImage = TPNGObject::createBlank(PngColorType::Grey, 8, 20, 20);
+    window.showToolsPanel(true);
+    childNamed<TPNGButton>(window.popupPnlInside, qPrintable(command))->click();
+
+    QCOMPARE(fixture.exportDialogCalls + fixture.pdfDialogCalls + fixture.printDialogCalls, 1);
+    QVERIFY(!window.popupPnlInside->isVisible());
     QVERIFY(fixture.errors.isEmpty());
+    QVERIFY(!QFileInfo::exists(fixture.exportPath));
+    QVERIFY(!QFileInfo::exists(fixture.pdfPath));
+    QVERIFY(!QFileInfo::exists(printed));
+    QVERIFY(QDir(folder.path()).isEmpty());
 }
 
 void ToolsPanelTest::exportWritesExactlyTheChosenPath() {
@@ -176,6 +310,112 @@ void ToolsPanelTest::exportWritesExactlyTheChosenPath() {
     const QColor middle = pixelAt(fixture.exportPath, QPoint(1939 + 45, 1055 + 45));
     const QColor grass = pixelAt(fixture.exportPath, QPoint(1939 + 45, 1055 - 40));
     QVERIFY2(std::abs(middle.blue() - grass.blue()) > 60, qPrintable(middle.name() + grass.name()));
+}
+
+void ToolsPanelTest::exportAsPngWritesLosslessPicture() {
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* figure = fixture.clickKind(4);
+    figure->figureLeft(606);
+    figure->figureTop(314);
+    fixture.exportPath = folder.filePath(QStringLiteral("plan"));
+    fixture.exportFormat = SheetFileFormat::Png;
+    window.exportFieldBtnClick();
+    QVERIFY(fixture.errors.isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan")});
+    QImageReader reader(fixture.exportPath);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), QSize(4100, 2900));
+    // Lossless: the sheet's white corner between the logos is pure white.
+    QCOMPARE(pixelAt(fixture.exportPath, QPoint(600, 200)), QColor(Qt::white));
+    const QColor middle = pixelAt(fixture.exportPath, QPoint(1939 + 45, 1055 + 45));
+    const QColor grass = pixelAt(fixture.exportPath, QPoint(1939 + 45, 1055 - 40));
+    QVERIFY2(middle != grass, qPrintable(middle.name() + grass.name()));
+}
+
+void ToolsPanelTest::pdfIsOneLandscapePageTitledWithTheEvent_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QSizeF>("pageSize");
+    QTest::newRow("A4") << int(SheetPaper::A4) << a4Landscape;
+    QTest::newRow("A3") << int(SheetPaper::A3) << a3Landscape;
+}
+
+void ToolsPanelTest::pdfIsOneLandscapePageTitledWithTheEvent() {
+    QFETCH(int, paper);
+    QFETCH(QSizeF, pageSize);
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    const QString title = QStringLiteral("Кубок «Весна» (g, y)");
+    childNamed<QLineEdit>(window.popupPnlInside, "exportEventName")->setText(title);
+    fixture.clickKind(4);
+    fixture.pdfPath = folder.filePath(QStringLiteral("схема"));
+    fixture.pdfPaper = SheetPaper(paper);
+    window.showToolsPanel(true);
+    childNamed<TPNGButton>(window.popupPnlInside, "exportPdfBtn")->click();
+
+    QVERIFY(fixture.errors.isEmpty());
+    QCOMPARE(fixture.pdfDialogCalls, 1);
+    QVERIFY(!window.popupPnlInside->isVisible());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("схема")});
+    const QByteArray pdf = readAll(fixture.pdfPath);
+    QVERIFY(pdf.startsWith("%PDF"));
+    const QList<QSizeF> pages = pdfPageSizes(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(nearlyEqual(pages.first(), pageSize),
+             qPrintable(
+                 QStringLiteral("%1 x %2").arg(pages.first().width()).arg(pages.first().height())));
+    QCOMPARE(pdfTitle(pdf), title);
+    // The whole sheet is in it, not a thumbnail.
+    QVERIFY(pdf.contains("/Width 4100"));
+    QVERIFY(pdf.contains("/Height 2900"));
+}
+
+void ToolsPanelTest::printingPutsTheSheetOnOneLandscapePage() {
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    childNamed<QLineEdit>(window.popupPnlInside, "exportEventName")
+        ->setText(QStringLiteral("Кубок"));
+    fixture.clickKind(4);
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    bool landscapeOffered = false;
+    QString offeredName;
+    fixture.printerSetUp = [&](QPrinter& printer) {
+        landscapeOffered = printer.pageLayout().orientation() == QPageLayout::Landscape;
+        offeredName = printer.docName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    };
+    window.showToolsPanel(true);
+    childNamed<TPNGButton>(window.popupPnlInside, "printFieldBtn")->click();
+
+    QVERIFY(fixture.errors.isEmpty());
+    QCOMPARE(fixture.printDialogCalls, 1);
+    QVERIFY(landscapeOffered);
+    QCOMPARE(offeredName, QStringLiteral("Кубок"));
+    const QByteArray pdf = readAll(printed);
+    QVERIFY(pdf.startsWith("%PDF"));
+    const QList<QSizeF> pages = pdfPageSizes(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(nearlyEqual(pages.first(), a4Landscape));
+    QVERIFY(pdf.contains("/Width 4100"));
+}
+
+void ToolsPanelTest::pdfFailureIsReported() {
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    fixture.clickKind(1);
+    fixture.pdfPath = folder.filePath(QStringLiteral("missing/plan.pdf"));
+    fixture.window().exportPdfBtnClick();
+    QCOMPARE(fixture.errors.size(), 1);
+    QVERIFY2(
+        fixture.errors.first().startsWith(QStringLiteral("Не удалось сохранить изображение: ")),
+        qPrintable(fixture.errors.first()));
+    QVERIFY(QDir(folder.path()).isEmpty());
 }
 
 void ToolsPanelTest::exportFailureIsReported() {

@@ -10,6 +10,7 @@
 #include "editing/export/JpegEncoder.h"
 #include "field/pictures/RowParallel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -100,6 +101,19 @@ void ExportComposer::prepareFigure(ExportRenderCache& cache, const TPNGObject& p
 }
 
 void ExportComposer::prepareLogo(ExportRenderCache& cache, const TPNGObject& logo) {
-    cache.prepare(ExportRenderer::keyFor(logo, ExportRenderer::notTurned, logoSize, logoSize),
-                  logo);
+    const QSize fitted = fittedLogoSize(logo);
+    cache.prepare(
+        ExportRenderer::keyFor(logo, ExportRenderer::notTurned, fitted.width(), fitted.height()),
+        logo);
+}
+
+QSize ExportComposer::fittedLogoSize(const TPNGObject& logo) {
+    const int longer = std::max(logo.width(), logo.height());
+    if (logo.width() <= 0 || logo.height() <= 0) {
+        return {logoSize, logoSize};
+    }
+    const auto fit = [longer](int side) {
+        return std::max(1, int(std::nearbyint(double(logoSize) * side / longer)));
+    };
+    return {fit(logo.width()), fit(logo.height())};
 }

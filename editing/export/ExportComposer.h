@@ -52,6 +52,9 @@ public:
                               int boxWidth, int boxHeight);
     // The same for the logo in the top corners.
     static void prepareLogo(ExportRenderCache& cache, const TPNGObject& logo);
+    // The size the logo is drawn at: as large as fits logoSize x logoSize
+    // with its proportions kept (each side at least one pixel).
+    static QSize fittedLogoSize(const TPNGObject& logo);
 
     // R(value x exportScale): to the nearest integer, halves to the even one.
     static int scaleToPlan(int fieldValue);

@@ -6,17 +6,36 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int sideGap = 10;
 constexpr int bottomGap = 45;
 constexpr int exportTextTop = 30;
+constexpr int dateLineGap = 8;
 // Bold Arial at 95, 55 and 35 points on a 96 dpi screen. Pixel sizes keep the
 // picture the same whatever screen it is made on.
 constexpr int eventNamePixels = 127;
 constexpr int eventLocationPixels = 73;
 constexpr int captionPixels = 47;
+// Titles shrink until they fit between the two logo boxes, keeping this gap
+// to each, but never below these sizes; what is still too wide then is cut
+// short rather than drawn over a logo.
+constexpr int titleLogoGap = 40;
+constexpr int smallestEventNamePixels = 64;
+constexpr int smallestEventLocationPixels = 40;
+// The plan's caption sits in the free corner above the legend, far enough
+// from the sheet's edges that a printer's unprintable margin leaves it whole.
+constexpr int printerMargin = 60;
+constexpr int planCaptionPixels = 34;
+constexpr int smallestPlanCaptionPixels = 20;
+constexpr int planCaptionLegendGap = 24;
+const QStringList planCaptionLines{QStringLiteral("Поле 45,72 × 36,58 м"),
+                                   QStringLiteral("(150 × 120 футов)"),
+                                   QStringLiteral("сетка 3 м")};
 // Figures have always been drawn two pixels right of and below their place.
 constexpr int figureShift = 2;
 
@@ -26,6 +45,33 @@ QFont exportFont(int pixelSize) {
     // would draw them narrower than they were measured.
     font.setKerning(false);
     return font;
+}
+
+struct FittedText {
+    QString text;
+    QFont font;
+};
+
+// The text in the largest size from pixels down to smallest whose advance
+// is at most width, elided at the smallest size when none is.
+FittedText fitText(const QString& text, int pixels, int smallest, int width) {
+    QFont font = exportFont(pixels);
+    const int fullAdvance = QFontMetrics(font).horizontalAdvance(text);
+    if (fullAdvance <= width) {
+        return {text, font};
+    }
+    // Advances grow almost in proportion to the size; hinting may leave the
+    // first guess a pixel too wide.
+    int size = std::max(smallest, int(qint64(pixels) * width / fullAdvance));
+    font = exportFont(size);
+    while (size > smallest && QFontMetrics(font).horizontalAdvance(text) > width) {
+        font = exportFont(--size);
+    }
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= width) {
+        return {text, font};
+    }
+    return {metrics.elidedText(text, Qt::ElideRight, width), font};
 }
 
 ExportTextMask renderText(const QString& text, const QFont& font) {
@@ -55,8 +101,9 @@ ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
       fieldX_(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
       fieldY_(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
     if (layout_.logo) {
-        logoRender_ = renderList_.add(*layout_.logo, ExportRenderer::notTurned,
-                                      ExportComposer::logoSize, ExportComposer::logoSize);
+        const QSize fitted = ExportComposer::fittedLogoSize(*layout_.logo);
+        logoRender_ = renderList_.add(*layout_.logo, ExportRenderer::notTurned, fitted.width(),
+                                      fitted.height());
     }
     for (const ExportFigure& figure : layout_.figures) {
         figureRenders_.push_back(figure.picture ? std::optional(renderList_.add(
@@ -71,6 +118,7 @@ std::vector<ExportStamp> ExportPlan::stamps() {
     std::vector<ExportStamp> out;
     addArtwork(out);
     addTitles(out);
+    addPlanCaption(out);
     for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
         if (figureRenders_[i]) {
             addFigure(out, layout_.figures[i], renderList_.renders[*figureRenders_[i]].result);
@@ -90,27 +138,57 @@ void ExportPlan::addArtwork(std::vector<ExportStamp>& out) const {
                    canvasHeight - artwork_.makerMark.height() - bottomGap});
     if (logoRender_) {
         const TPNGObject* logo = &renderList_.renders[*logoRender_].result;
-        out.push_back({logo, nullptr, sideGap, sideGap});
-        out.push_back({logo, nullptr, canvasWidth - ExportComposer::logoSize - sideGap, sideGap});
+        // Centred in each corner's square box.
+        const int inBoxX = (ExportComposer::logoSize - logo->width()) / 2;
+        const int inBoxY = (ExportComposer::logoSize - logo->height()) / 2;
+        out.push_back({logo, nullptr, sideGap + inBoxX, sideGap + inBoxY});
+        out.push_back({logo, nullptr, canvasWidth - ExportComposer::logoSize - sideGap + inBoxX,
+                       sideGap + inBoxY});
     }
 }
 
 void ExportPlan::addTitles(std::vector<ExportStamp>& out) {
     const int middle = ExportComposer::canvasSize.width() / 2;
-    const QFont nameFont = exportFont(eventNamePixels);
-    const QFont locationFont = exportFont(eventLocationPixels);
-    if (!layout_.eventName.isEmpty()) {
-        const int width = QFontMetrics(nameFont).horizontalAdvance(layout_.eventName);
-        out.push_back(textStamp(layout_.eventName, nameFont, middle - width / 2, exportTextTop));
+    const int logoInnerEdge = sideGap + ExportComposer::logoSize;
+    const int titleWidth = ExportComposer::canvasSize.width() - 2 * (logoInnerEdge + titleLogoGap);
+    const FittedText name =
+        fitText(layout_.eventName, eventNamePixels, smallestEventNamePixels, titleWidth);
+    if (!name.text.isEmpty()) {
+        const int width = QFontMetrics(name.font).horizontalAdvance(name.text);
+        out.push_back(textStamp(name.text, name.font, middle - width / 2, exportTextTop));
     }
-    if (!layout_.eventLocation.isEmpty()) {
-        const QFontMetrics metrics(locationFont);
-        // The name's height, measured in the smaller font: that is where
-        // the date line has always been placed.
-        const int nameHeight = metrics.height();
-        out.push_back(textStamp(layout_.eventLocation, locationFont,
-                                middle - metrics.horizontalAdvance(layout_.eventLocation) / 2,
-                                nameHeight + 2 * exportTextTop));
+    const FittedText location = fitText(layout_.eventLocation, eventLocationPixels,
+                                        smallestEventLocationPixels, titleWidth);
+    if (!location.text.isEmpty()) {
+        // Under the whole of the name's line, descenders included, in the
+        // size the name is drawn in. Accents over capitals (Ё, Й) reach into
+        // the date line's leading, hence the gap; any more would put the
+        // date line's descenders on the field plan.
+        const int nameHeight = QFontMetrics(name.font).height();
+        const int width = QFontMetrics(location.font).horizontalAdvance(location.text);
+        out.push_back(textStamp(location.text, location.font, middle - width / 2,
+                                exportTextTop + nameHeight + dateLineGap));
+    }
+}
+
+void ExportPlan::addPlanCaption(std::vector<ExportStamp>& out) {
+    const int left = fieldX_ + artwork_.fieldPlan.width();
+    const int width = ExportComposer::canvasSize.width() - printerMargin - left;
+    int pixels = planCaptionPixels;
+    for (const QString& line : planCaptionLines) {
+        pixels = std::min(
+            pixels,
+            fitText(line, planCaptionPixels, smallestPlanCaptionPixels, width).font.pixelSize());
+    }
+    const QFont font = exportFont(pixels);
+    const int lineHeight = QFontMetrics(font).height();
+    const int legendTop =
+        ExportComposer::canvasSize.height() - artwork_.legend.height() - bottomGap;
+    int top = legendTop - planCaptionLegendGap - lineHeight * int(planCaptionLines.size());
+    for (const QString& line : planCaptionLines) {
+        const FittedText fitted = fitText(line, pixels, pixels, width);
+        out.push_back(textStamp(fitted.text, font, left, top));
+        top += lineHeight;
     }
 }
 

@@ -27,6 +27,7 @@ public:
 private:
     void addArtwork(std::vector<ExportStamp>& out) const;
     void addTitles(std::vector<ExportStamp>& out);
+    void addPlanCaption(std::vector<ExportStamp>& out);
     void addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                    const TPNGObject& picture);
     // A text whose cell's top-left is at (cellX, cellY).

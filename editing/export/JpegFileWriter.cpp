@@ -1,25 +1,12 @@
 #include "editing/export/JpegFileWriter.h"
 
 #include "base/AppError.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "editing/export/SheetFileTarget.h"
 
 namespace {
 
 [[noreturn]] void fail(const QString& reason) {
     throw AppError(reason);
-}
-
-void checkPlace(const QString& path) {
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists()) {
-        fail(QStringLiteral("папка не существует"));
-    }
-    if (target.isDir()) {
-        fail(QStringLiteral("по этому пути находится папка"));
-    }
 }
 
 } // namespace
@@ -39,20 +26,10 @@ QByteArray JpegFileWriter::encode(const QImage& canvas) {
 }
 
 void JpegFileWriter::write(const QImage& canvas, const QString& path) {
-    checkPlace(path);
+    SheetFileTarget::check(path);
     writeEncoded(encode(canvas), path);
 }
 
 void JpegFileWriter::writeEncoded(const QByteArray& jpeg, const QString& path) {
-    checkPlace(path);
-    // Unbuffered, so that a write failing only when flushed is never missed.
-    // QSaveFile writes to a temporary file beside the target and renames it
-    // into place on commit; dropped uncommitted, it removes the temporary.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("не удалось создать файл (%1)").arg(file.errorString()));
-    }
-    if (file.write(jpeg) != jpeg.size() || !file.commit()) {
-        fail(QStringLiteral("не удалось записать файл (%1)").arg(file.errorString()));
-    }
+    SheetFileTarget::writeBytes(jpeg, path);
 }

@@ -16,9 +16,27 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
     }
     ErrorDisplay::setSink([this](const QString& message) { errors.append(message); });
     TmainForm::Options options;
-    options.chooseExportFile = [this](QWidget*) {
+    options.chooseExportFile = [this](QWidget*) -> std::optional<SheetFileChoice> {
         ++exportDialogCalls;
-        return exportPath;
+        if (cancelDialogs || exportPath.isEmpty()) {
+            return std::nullopt;
+        }
+        return SheetFileChoice{exportPath, exportFormat};
+    };
+    options.choosePdfFile = [this](QWidget*) -> std::optional<SheetPdfChoice> {
+        ++pdfDialogCalls;
+        if (cancelDialogs || pdfPath.isEmpty()) {
+            return std::nullopt;
+        }
+        return SheetPdfChoice{pdfPath, pdfPaper};
+    };
+    options.choosePrinter = [this](QPrinter& printer, QWidget*) {
+        ++printDialogCalls;
+        if (cancelDialogs || !printerSetUp) {
+            return false;
+        }
+        printerSetUp(printer);
+        return true;
     };
     options.chooseLogoFile = [this](QWidget*) { return logoPath; };
     options.chooseOpenLayout = [this](QWidget*) { return openLayoutPath; };

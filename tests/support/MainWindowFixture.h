@@ -14,8 +14,9 @@ class TFreeManager;
 
 // A main window as the program builds it, without update checks or dialogs:
 // the deferred-release manager exists, failures shown by the default error
-// display are collected in `errors`, and the file choosers answer with
-// `exportPath` / `logoPath`.
+// display are collected in `errors`, the file choosers answer with
+// `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`) and `logoPath`,
+// and the print dialog with `printerSetUp` (none cancels).
 class MainWindowFixture {
 public:
     // options: as the fixture sets them up, before the window is made.
@@ -35,6 +36,9 @@ public:
 
     QStringList errors;
     QString exportPath;
+    SheetFileFormat exportFormat = SheetFileFormat::Jpeg;
+    QString pdfPath;
+    SheetPaper pdfPaper = SheetPaper::A4;
     QString logoPath;
     // Answers of the layout file dialogs.
     QString openLayoutPath;
@@ -43,7 +47,13 @@ public:
     QString recoveryPath() const {
         return recoveryDir_.filePath(QStringLiteral("recovery.qvfield"));
     }
+    std::function<void(QPrinter&)> printerSetUp;
+    // The dialogs are cancelled although a path was picked: what they would
+    // have answered must stay untouched.
+    bool cancelDialogs = false;
     int exportDialogCalls = 0;
+    int pdfDialogCalls = 0;
+    int printDialogCalls = 0;
 
 private:
     QTemporaryDir recoveryDir_;

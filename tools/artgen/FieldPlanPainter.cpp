@@ -19,7 +19,6 @@ constexpr qreal kBoundaryWidth = 8.0;
 constexpr qreal kMajorTick = 30.0;
 constexpr qreal kMinorTick = 14.0;
 constexpr int kScaleFontPixels = 44;
-constexpr int kCaptionFontPixels = 30;
 
 const QColor kGridLine{255, 255, 255, 165};
 const QColor kLine{255, 255, 255};
@@ -50,7 +49,7 @@ QImage FieldPlanPainter::paint() {
     paintBoundary(p);
     paintTopScale(p);
     paintLeftScale(p);
-    paintCaptions(p);
+    paintUnit(p);
     return image;
 }
 
@@ -166,16 +165,14 @@ void FieldPlanPainter::paintLeftScale(QPainter& p) {
     }
 }
 
-void FieldPlanPainter::paintCaptions(QPainter& p) {
+void FieldPlanPainter::paintUnit(QPainter& p) {
     const QRectF area = Geometry::playingArea();
     p.setPen(kFieldInk);
     p.setFont(arial(kScaleFontPixels, true));
     // The unit of both scales, in the corner where they meet.
     p.drawText(QRectF(0, 0, area.left() - 10, area.top() - 10), Qt::AlignCenter,
-               QStringLiteral("m"));
-    p.setFont(arial(kCaptionFontPixels));
-    const QRectF bottomStrip(area.left(), area.bottom() + 4, area.width(),
-                             Geometry::kPictureHeight - area.bottom() - 4);
-    p.drawText(bottomStrip, Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("45.72 × 36.58 m (150 × 120 ft)   ·   grid 3 m"));
+               QStringLiteral("м"));
+    // The field's size and grid are written on the printed sheet instead of
+    // the strip under the playing area: the plan touches the sheet's bottom
+    // edge, where a printer's margin would cut any text off.
 }

@@ -18,5 +18,5 @@ private:
     static void paintBoundary(QPainter& p);
     static void paintTopScale(QPainter& p);
     static void paintLeftScale(QPainter& p);
-    static void paintCaptions(QPainter& p);
+    static void paintUnit(QPainter& p);
 };

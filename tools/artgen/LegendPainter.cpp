@@ -96,7 +96,7 @@ void LegendPainter::paintScaleSquare(QPainter& p, int top) {
     p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(left, y - 16), QPointF(left, y + 16));
     p.drawLine(QPointF(right, y - 16), QPointF(right, y + 16));
-    const QString caption = QStringLiteral("3 m");
+    const QString caption = QStringLiteral("3 м");
     p.setFont(arial(34, true));
     const qreal captionHalf = p.fontMetrics().horizontalAdvance(caption) / 2.0 + 12;
     const qreal mid = (left + right) / 2;

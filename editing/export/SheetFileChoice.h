@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The forms the printed sheet can be saved in, and where the user put it.
+
+enum class SheetFileFormat { Jpeg, Png };
+
+struct SheetFileChoice {
+    QString path; // exactly as chosen; no extension is added
+    SheetFileFormat format = SheetFileFormat::Jpeg;
+};
+
+enum class SheetPaper { A4, A3 };
+
+struct SheetPdfChoice {
+    QString path; // exactly as chosen; no extension is added
+    SheetPaper paper = SheetPaper::A4;
+};
