@@ -15,6 +15,7 @@ PACKAGES=(
     libzip-dev libsodium-dev libjpeg-dev
     fonts-liberation fontconfig
     xvfb xauth xdotool x11-utils jq
+    desktop-file-utils libxml2-utils shared-mime-info
 )
 
 install_missing() {
