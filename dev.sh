@@ -14,7 +14,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libzip-dev libsodium-dev libjpeg-dev
     fonts-liberation fontconfig
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils jq
+    desktop-file-utils libxml2-utils shared-mime-info
 )
 
 install_missing() {

@@ -789,18 +789,25 @@ void TmainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TmainForm::afterStart(const QString& fileToOpen) {
-    offerRecovery();
-    if (!fileToOpen.isEmpty()) {
-        files_->open(fileToOpen);
+    const bool restored = offerRecovery();
+    if (fileToOpen.isEmpty()) {
+        return;
     }
+    // The restored layout is this very file with the changes that were not
+    // saved: opening the file again would throw them away after all.
+    if (restored && !files_->path().isEmpty() &&
+        QFileInfo(fileToOpen).absoluteFilePath() == files_->path()) {
+        return;
+    }
+    files_->open(fileToOpen);
 }
 
-void TmainForm::offerRecovery() {
+bool TmainForm::offerRecovery() {
     const RecoveryStore& store = recovery_->store();
     const std::optional<RecoveryStore::Recovered> recovered = store.read();
     if (!recovered) {
         store.remove();
-        return;
+        return false;
     }
     bool restore = false;
     if (options_.askRestoreRecovery) {
@@ -818,8 +825,9 @@ void TmainForm::offerRecovery() {
     }
     if (!restore) {
         store.remove();
-        return;
+        return false;
     }
     editor_->loadUnsaved(recovered->document);
     files_->setPath(recovered->documentPath);
+    return true;
 }

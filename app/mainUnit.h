@@ -143,7 +143,8 @@ public:
     // Once the window is up: offers to restore the layout an earlier run
     // left unsaved, then opens the file named on the command line, if any.
     void afterStart(const QString& fileToOpen = QString());
-    void offerRecovery();
+    // Whether the layout was restored.
+    bool offerRecovery();
 
     // The layout commands, in the caption bar and on their shortcuts.
     QToolButton* documentBtn = nullptr;

@@ -2,6 +2,8 @@
 #include "base/AppError.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
+#include "editing/FigureKindTable.h"
+#include "field/pictures/FigureTurn.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +89,15 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+QString sourceRoot() {
+    return qEnvironmentVariable("QV_SOURCE_DIR", QStringLiteral(QV_SOURCE_DIR_FALLBACK));
+}
+
+// The page that describes the format to people who write layouts by script.
+QString formatPage() {
+    return readAll(sourceRoot() + QStringLiteral("/docs/qvfield-format.md"));
+}
+
 } // namespace
 
 class FieldDocumentTest : public QObject {
@@ -98,6 +110,8 @@ private Q_SLOTS:
     void oversizedFilesAreRefusedUnread();
     void failedSaveLeavesTheFileAsItWas();
     void saveToAMissingFolderSaysWhy();
+    void documentedExampleIsWhatTheProgramWrites();
+    void documentedKindTableMatchesTheProgram();
 };
 
 void FieldDocumentTest::roundTripKeepsEverything() {
@@ -258,6 +272,50 @@ void FieldDocumentTest::saveToAMissingFolderSaysWhy() {
     const QString path = dir.filePath(QStringLiteral("no/such/folder/field.qvfield"));
     QVERIFY_THROWS_EXCEPTION(AppError, FieldDocumentFile::write(path, FieldDocument{}));
     QVERIFY(!QFile::exists(path));
+}
+
+void FieldDocumentTest::documentedExampleIsWhatTheProgramWrites() {
+    const QString page = formatPage();
+    QVERIFY2(!page.isEmpty(), "docs/qvfield-format.md cannot be read");
+    static const QRegularExpression block(QStringLiteral("```json\\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatchIterator blocks = block.globalMatch(page);
+    QVERIFY2(blocks.hasNext(), "the page has no ```json example");
+    const QByteArray example = blocks.next().captured(1).toUtf8();
+    QVERIFY2(!blocks.hasNext(), "the page has more than one ```json block");
+
+    FieldDocument document;
+    try {
+        document = FieldDocumentFormat::fromJson(example);
+    } catch (const AppError& error) {
+        QFAIL(qPrintable(QStringLiteral("the example is refused: ") + error.text()));
+    }
+    QCOMPARE(document.figures.size(), std::size_t(3));
+    QVERIFY(document.logoPng.has_value());
+    QVERIFY(!document.labelsTransparent);
+    // Saved again it is the same JSON: the example shows every key the
+    // program writes, and none it would drop.
+    QCOMPARE(QJsonDocument::fromJson(FieldDocumentFormat::toJson(document)),
+             QJsonDocument::fromJson(example));
+}
+
+void FieldDocumentTest::documentedKindTableMatchesTheProgram() {
+    // | `Br` | Кирпич (brick) | 68 | 96 |
+    static const QRegularExpression row(
+        QStringLiteral("^\\| `([A-Za-z]+)` \\| [^|]+ \\| (\\d+) \\| (\\d+) \\|$"),
+        QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator rows = row.globalMatch(formatPage());
+    std::size_t index = 0;
+    while (rows.hasNext()) {
+        const QRegularExpressionMatch match = rows.next();
+        QVERIFY2(index < qv::kinds::kindCount, qPrintable(match.captured(0)));
+        const qv::kinds::FigureKind& kind = qv::kinds::kKinds.at(index);
+        QCOMPARE(match.captured(1), QString::fromLatin1(kind.code));
+        QCOMPARE(match.captured(2).toInt(), int(kind.size));
+        QCOMPARE(match.captured(3).toInt(), figureBoxSide(kind.size, 1));
+        ++index;
+    }
+    QCOMPARE(index, qv::kinds::kindCount);
 }
 
 QTEST_GUILESS_MAIN(FieldDocumentTest)

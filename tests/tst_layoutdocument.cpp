@@ -62,6 +62,7 @@ private Q_SLOTS:
     void savedAndOpenedLayoutExportsTheSameBytes();
     void badFileChangesNothing();
     void unsavedWorkIsKeptAndOffered();
+    void restoredWorkOutlivesItsFileOnTheCommandLine();
     void recoveryWaitsForAPause();
 };
 
@@ -350,6 +351,37 @@ void LayoutDocumentTest::unsavedWorkIsKeptAndOffered() {
         QVERIFY(fixture.window().fieldFigures.isEmpty());
         QVERIFY(!QFile::exists(recoveryPath));
     }
+}
+
+// "quorvane saved.qvfield" after a crash while saved.qvfield was being
+// edited: the restored layout is that file with the changes the crash
+// nearly took, and must not be thrown away by opening the file again.
+void LayoutDocumentTest::restoredWorkOutlivesItsFileOnTheCommandLine() {
+    QTemporaryDir dir;
+    const QString savedPath = dir.filePath(QStringLiteral("saved.qvfield"));
+    const QString recoveryPath = dir.filePath(QStringLiteral("recovery.qvfield"));
+    FieldDocument unsaved;
+    {
+        MainWindowFixture fixture;
+        TmainForm& window = fixture.window();
+        fixture.clickKind(10);
+        fixture.saveLayoutPath = savedPath;
+        QVERIFY(window.layoutFiles().save());
+        fixture.clickKind(11);
+        window.recoveryKeeper().flush();
+        QVERIFY(QFile::copy(fixture.recoveryPath(), recoveryPath));
+        unsaved = window.layoutEditor().document();
+    }
+    MainWindowFixture fixture([&](TmainForm::Options& options) {
+        options.recoveryPath = recoveryPath;
+        options.askRestoreRecovery = [](QWidget*) { return true; };
+    });
+    TmainForm& window = fixture.window();
+    window.afterStart(savedPath);
+    QCOMPARE(window.layoutEditor().document(), unsaved);
+    QVERIFY(window.layoutEditor().isModified());
+    QCOMPARE(window.layoutFiles().path(), QFileInfo(savedPath).absoluteFilePath());
+    QVERIFY(QFile::exists(recoveryPath));
 }
 
 void LayoutDocumentTest::recoveryWaitsForAPause() {

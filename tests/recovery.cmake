@@ -1,0 +1,9 @@
+# Crash recovery with the real program in a real X server (Xvfb): a change is
+# made with a pointer click, the program is killed with SIGKILL, and the next
+# starts must offer the layout back, restore it live or drop it on request.
+add_test(NAME recovery
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery/run-recovery.sh
+                 $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/recovery-failures)
+set_tests_properties(recovery PROPERTIES
+    TIMEOUT 240
+    LABELS "smoke;x11;recovery")
