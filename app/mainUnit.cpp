@@ -656,6 +656,12 @@ void TmainForm::buildDocument() {
         return options_.chooseSaveLayout ? options_.chooseSaveLayout(this, suggested)
                                          : FileChoosers::askSaveLayout(this, suggested);
     };
+    dialogs.askUnsaved = [this](const QString& name) {
+        if (options_.askUnsavedChanges) {
+            return static_cast<LayoutFiles::UnsavedChoice>(options_.askUnsavedChanges(this, name));
+        }
+        return askUnsavedChanges(name);
+    };
     files_ = std::make_unique<LayoutFiles>(*editor_, std::move(dialogs));
     recovery_ = std::make_unique<RecoveryKeeper>(*editor_,
                                                  RecoveryStore(options_.recoveryPath.isEmpty()
@@ -786,6 +792,24 @@ void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
     recovery_->flush();
     QWidget::closeEvent(event);
+}
+
+LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
+    QMessageBox question(QMessageBox::Question, applicationTitle(),
+                         QStringLiteral("В схеме «") + name +
+                             QStringLiteral("» есть несохранённые изменения. Сохранить их?"),
+                         QMessageBox::NoButton, this);
+    QPushButton* save = question.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        question.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    question.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    question.setDefaultButton(save);
+    question.exec();
+    if (question.clickedButton() == save) {
+        return LayoutFiles::UnsavedChoice::save;
+    }
+    return question.clickedButton() == discard ? LayoutFiles::UnsavedChoice::discard
+                                               : LayoutFiles::UnsavedChoice::cancel;
 }
 
 void TmainForm::afterStart(const QString& fileToOpen) {

@@ -3,6 +3,7 @@
 #include "app/WindowFrameRules.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
+#include "editing/LayoutFiles.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
 #include "field/pictures/TPNGObject.h"
@@ -55,6 +56,8 @@ struct TmainFormOptions {
     std::function<QString(QWidget* parent)> chooseOpenLayout;
     // Asked where to save the layout, given a suggestion; empty cancels.
     std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveLayout;
+    // Asked whether to save unsaved changes before another layout is opened.
+    std::function<int(QWidget* parent, const QString& name)> askUnsavedChanges;
     // Asked whether to restore the unsaved layout of an earlier run.
     std::function<bool(QWidget* parent)> askRestoreRecovery;
     // Where the unsaved layout is kept; empty: the user's data folder.
@@ -220,6 +223,7 @@ private:
     void registerFrameWidgets();
     void placeWorkAreaChildren();
     void connectRegistry();
+    LayoutFiles::UnsavedChoice askUnsavedChanges(const QString& name);
     void buildDocument();
     void buildDocumentActions();
     void buildDocumentBar();

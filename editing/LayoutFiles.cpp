@@ -39,9 +39,33 @@ void LayoutFiles::open() {
     }
 }
 
+bool LayoutFiles::mayReplace() {
+    // Opening starts the history afresh and clears the recovery copy, so
+    // unsaved changes would be gone for good.
+    if (!editor_.isModified() || !dialogs_.askUnsaved) {
+        return true;
+    }
+    const QString name =
+        path_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(path_).fileName();
+    switch (dialogs_.askUnsaved(name)) {
+    case UnsavedChoice::save:
+        return save();
+    case UnsavedChoice::discard:
+        return true;
+    case UnsavedChoice::cancel:
+        break;
+    }
+    return false;
+}
+
 bool LayoutFiles::open(const QString& path) {
     try {
+        // Read and checked before anything is asked or changed: a bad file
+        // changes nothing.
         const FieldDocument document = FieldDocumentFile::read(path);
+        if (!mayReplace()) {
+            return false;
+        }
         editor_.load(document);
     } catch (const AppError& error) {
         ErrorDisplay::show(error.text());

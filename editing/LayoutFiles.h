@@ -14,9 +14,14 @@ class LayoutFiles : public QObject {
     Q_OBJECT
 public:
     // Each returns the chosen path, or an empty text when the user cancels.
+    enum class UnsavedChoice { save, discard, cancel };
+
     struct Dialogs {
         std::function<QString()> askOpenPath;
         std::function<QString(const QString& suggestedPath)> askSavePath;
+        // Asked before opening another layout over unsaved changes, given
+        // the layout's name.
+        std::function<UnsavedChoice(const QString& name)> askUnsaved;
     };
 
     LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent = nullptr);
@@ -42,6 +47,9 @@ Q_SIGNALS:
 
 private:
     bool saveTo(const QString& path);
+    // Whether the layout may be replaced: saved first, or given up, as the
+    // user chooses.
+    bool mayReplace();
     void announce();
 
     LayoutEditor& editor_;

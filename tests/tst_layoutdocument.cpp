@@ -61,6 +61,7 @@ private Q_SLOTS:
     void openingStartsTheHistory();
     void savedAndOpenedLayoutExportsTheSameBytes();
     void badFileChangesNothing();
+    void openingAsksBeforeUnsavedChangesGo();
     void unsavedWorkIsKeptAndOffered();
     void restoredWorkOutlivesItsFileOnTheCommandLine();
     void recoveryWaitsForAPause();
@@ -304,6 +305,37 @@ void LayoutDocumentTest::badFileChangesNothing() {
     QCOMPARE(window.layoutEditor().document(), before);
     QVERIFY(window.layoutEditor().undoStack().canUndo());
     QCOMPARE(window.documentBtn->text(), QStringLiteral("Без имени*"));
+}
+
+void LayoutDocumentTest::openingAsksBeforeUnsavedChangesGo() {
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.qvfield"));
+    FieldDocument otherLayout;
+    otherLayout.figures.push_back({QStringLiteral("X"), QRect(300, 300, 148, 148), 0});
+    FieldDocumentFile::write(other, otherLayout);
+
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.clickKind(1);
+    const FieldDocument unsaved = window.layoutEditor().document();
+
+    fixture.unsavedAnswer = LayoutFiles::UnsavedChoice::cancel;
+    QVERIFY(!window.layoutFiles().open(other));
+    QCOMPARE(fixture.unsavedQuestions, QStringList{QStringLiteral("Без имени")});
+    QCOMPARE(window.layoutEditor().document(), unsaved);
+    QVERIFY(window.layoutEditor().undoStack().canUndo());
+
+    // Saved first, where the user says, then replaced.
+    fixture.unsavedAnswer = LayoutFiles::UnsavedChoice::save;
+    fixture.saveLayoutPath = dir.filePath(QStringLiteral("mine.qvfield"));
+    QVERIFY(window.layoutFiles().open(other));
+    QCOMPARE(FieldDocumentFile::read(fixture.saveLayoutPath), unsaved);
+    QCOMPARE(window.layoutEditor().document(), otherLayout);
+
+    // Nothing unsaved: nothing asked.
+    QVERIFY(window.layoutFiles().open(fixture.saveLayoutPath));
+    QCOMPARE(fixture.unsavedQuestions.size(), 2);
+    QCOMPARE(window.layoutEditor().document(), unsaved);
 }
 
 void LayoutDocumentTest::unsavedWorkIsKeptAndOffered() {

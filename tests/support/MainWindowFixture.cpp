@@ -42,6 +42,10 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
     options.chooseOpenLayout = [this](QWidget*) { return openLayoutPath; };
     options.chooseSaveLayout = [this](QWidget*, const QString&) { return saveLayoutPath; };
     options.askRestoreRecovery = [](QWidget*) { return false; };
+    options.askUnsavedChanges = [this](QWidget*, const QString& name) {
+        unsavedQuestions.append(name);
+        return static_cast<int>(unsavedAnswer);
+    };
     options.recoveryPath = recoveryPath();
     options.checkForUpdates = false;
     if (adjust) {

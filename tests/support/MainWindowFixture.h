@@ -40,6 +40,10 @@ public:
     QString pdfPath;
     SheetPaper pdfPaper = SheetPaper::A4;
     QString logoPath;
+    // The answer to "save the unsaved changes?" before another layout
+    // replaces them, and the layouts it was asked for.
+    LayoutFiles::UnsavedChoice unsavedAnswer = LayoutFiles::UnsavedChoice::discard;
+    QStringList unsavedQuestions;
     // Answers of the layout file dialogs.
     QString openLayoutPath;
     QString saveLayoutPath;
