@@ -3,6 +3,8 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 
+#include <cmath>
+
 TFieldImage::TFieldImage(TFieldView* area) : TImageItem(area) {
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
@@ -18,7 +20,20 @@ void TFieldImage::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
     Q_EMIT onMouseLeave(this);
 }
 
+bool TFieldImage::showsPixelAt(QPointF localPos) const {
+    const QPoint pixel(static_cast<int>(std::floor(localPos.x())),
+                       static_cast<int>(std::floor(localPos.y())));
+    const QImage& image = shownImage();
+    return image.valid(pixel) && qAlpha(image.pixel(pixel)) > 0;
+}
+
 void TFieldImage::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    // A press where the picture is see-through belongs to whatever the user
+    // sees there: another bunker beneath, or the field.
+    if (!showsPixelAt(event->pos())) {
+        event->ignore();
+        return;
+    }
     // Accepting makes this control the mouse grabber, so it keeps receiving
     // moves while the button is held, wherever the pointer goes.
     event->accept();

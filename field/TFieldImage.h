@@ -15,6 +15,11 @@ public:
 
     TFieldFigure* figure = nullptr;
 
+    // Whether the picture shows anything at this point of the control:
+    // presses on see-through pixels pass to what lies beneath. Hovering
+    // keeps to the whole box, so the figure's buttons stay in reach.
+    bool showsPixelAt(QPointF localPos) const;
+
 Q_SIGNALS:
     void onMouseLeave(TFieldImage* sender);
     void onMouseEnter(TFieldImage* sender);

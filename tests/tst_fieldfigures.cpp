@@ -24,6 +24,42 @@ QPoint pointOn(TFieldFigure* figure, int dx, int dy) {
     return QPoint(figure->figureLeft() + dx, figure->figureTop() + dy);
 }
 
+QPoint pointOn(TFieldFigure* figure, QPoint local) {
+    return pointOn(figure, local.x(), local.y());
+}
+
+// A point of the figure's control where its picture is opaque, the nearest
+// to the picture's middle: presses on see-through pixels go to what lies
+// beneath.
+QPoint opaqueSpot(TFieldFigure* figure) {
+    const QImage& image = figure->imageControl()->shownImage();
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    QPoint best(-1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255 &&
+                (best.x() < 0 ||
+                 (QPoint(x, y) - middle).manhattanLength() < (best - middle).manhattanLength())) {
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+// A point of the figure's control where its picture shows nothing.
+QPoint clearSpot(TFieldFigure* figure) {
+    const QImage& image = figure->imageControl()->shownImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 0) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return QPoint(-1, -1);
+}
+
 QPoint centreOf(const TFieldControl* control) {
     return QPoint(control->left() + control->width() / 2, control->top() + control->height() / 2);
 }
@@ -83,6 +119,8 @@ private Q_SLOTS:
     void accessorsKeepTheirSentinels();
     void failuresCarryTheirTexts();
     void controlsStackInCreationOrder();
+    void pressesGoToWhatIsSeen_data();
+    void pressesGoToWhatIsSeen();
     void pictureControlReportsEnterAndLeaveOnce();
     void fieldRefusesPicturesItCannotShow();
     void newFiguresTakeTheLabelSwitch();
@@ -253,7 +291,7 @@ void FieldFiguresTest::dragStaysInsideThePlayingArea() {
         figure->figureWidth(width);
     }
     QWidget* viewport = window.scrollBox->viewport();
-    const QPoint grab(10, 12);
+    const QPoint grab = opaqueSpot(figure);
     QTest::mousePress(viewport, Qt::LeftButton, {}, pointOn(figure, grab.x(), grab.y()));
     QVERIFY(figure->isDragging());
     QTest::mouseMove(viewport, wanted + grab);
@@ -316,14 +354,15 @@ void FieldFiguresTest::rightPressTurnsAndMiddlePressDeletes() {
     doomed->figureLeft(100);
     QWidget* viewport = window.scrollBox->viewport();
 
-    QTest::mousePress(viewport, Qt::RightButton, {}, pointOn(turned, 30, 30));
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, pointOn(turned, 30, 30));
+    QTest::mousePress(viewport, Qt::RightButton, {}, pointOn(turned, opaqueSpot(turned)));
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, pointOn(turned, opaqueSpot(turned)));
     QCOMPARE(turned->rotationStep(), quint8(1));
     QVERIFY(!turned->isDragging());
 
-    QTest::mousePress(viewport, Qt::MiddleButton, {}, pointOn(doomed, 5, 5));
+    const QPoint onDoomed = pointOn(doomed, opaqueSpot(doomed));
+    QTest::mousePress(viewport, Qt::MiddleButton, {}, onDoomed);
     QCOMPARE(window.fieldFigures, QList<TFieldFigure*>{turned});
-    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, pointOn(doomed, 5, 5));
+    QTest::mouseRelease(viewport, Qt::MiddleButton, {}, onDoomed);
     deliverPostedEvents();
     QVERIFY(!doomed);
     QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
@@ -482,6 +521,56 @@ void FieldFiguresTest::failuresCarryTheirTexts() {
     QCOMPARE(loaded.figureWidth(), 30);
 }
 
+void FieldFiguresTest::pressesGoToWhatIsSeen_data() {
+    QTest::addColumn<QString>("spot");
+    QTest::addColumn<QString>("dragged");
+    // The tree lies under the see-through corner of the big M's box.
+    QTest::newRow("clear corner over another bunker") << "over the tree"
+                                                      << "tree";
+    QTest::newRow("opaque pixel") << "on the M"
+                                  << "M";
+    QTest::newRow("clear pixel over the field") << "clear, nothing beneath"
+                                                << "";
+}
+
+void FieldFiguresTest::pressesGoToWhatIsSeen() {
+    QFETCH(QString, spot);
+    QFETCH(QString, dragged);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldFigure* tree = fixture.clickKind(5);
+    TFieldFigure* gm = fixture.clickKind(12);
+    gm->figureLeft(300);
+    gm->figureTop(150);
+    const QPoint corner = clearSpot(gm);
+    QVERIFY(corner.x() >= 0);
+    // The tree's opaque middle right under the M's clear corner.
+    const QPoint treeMiddle = opaqueSpot(tree);
+    tree->figureLeft(300 + corner.x() - treeMiddle.x());
+    tree->figureTop(150 + corner.y() - treeMiddle.y());
+    QPoint press = pointOn(gm, opaqueSpot(gm));
+    if (spot == QStringLiteral("over the tree")) {
+        press = pointOn(gm, corner);
+    } else if (spot == QStringLiteral("clear, nothing beneath")) {
+        // The clear pixel farthest from the tree, in the M's bottom row.
+        const QImage& image = gm->imageControl()->shownImage();
+        for (int x = image.width() - 1; x >= 0; --x) {
+            if (qAlpha(image.pixel(x, image.height() - 1)) == 0) {
+                press = pointOn(gm, x, image.height() - 1);
+                break;
+            }
+        }
+    }
+    QWidget* viewport = window.scrollBox->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, press);
+    QCOMPARE(tree->isDragging(), dragged == QStringLiteral("tree"));
+    QCOMPARE(gm->isDragging(), dragged == QStringLiteral("M"));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, press);
+    // Hovering keeps to the box: the M's buttons show over its clear corner.
+    hoverTo(viewport, pointOn(gm, corner));
+    QVERIFY(gm->rotateButton()->isVisible());
+}
+
 void FieldFiguresTest::controlsStackInCreationOrder() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -495,9 +584,10 @@ void FieldFiguresTest::controlsStackInCreationOrder() {
     // Dragging does not change the stacking.
     const qreal before = first->imageControl()->zValue();
     QWidget* viewport = window.scrollBox->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, pointOn(first, 3, 3));
-    QTest::mouseMove(viewport, pointOn(first, 3, 3) + QPoint(40, 0));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointOn(first, 3, 3));
+    const QPoint onFirst = pointOn(first, opaqueSpot(first));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, onFirst);
+    QTest::mouseMove(viewport, onFirst + QPoint(40, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, onFirst);
     QCOMPARE(first->imageControl()->zValue(), before);
 }
 
