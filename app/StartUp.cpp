@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "app/ErrorMessageBox.h"
+#include "app/RussianQtTexts.h"
 #include "app/TaboutForm.h"
 #include "app/ThelpQvForm.h"
 #include "app/TsplashForm.h"
@@ -80,6 +81,9 @@ void StartUp::initialiseApplication() {
     // platform appends a display name to every window title, which would turn
     // " Little help" into " Little help — Quorvane".
     QGuiApplication::setApplicationName(applicationTitle());
+    if (auto* application = QCoreApplication::instance()) {
+        RussianQtTexts::install(*application);
+    }
     QGuiApplication::setWindowIcon(applicationIcon());
     // The loop ends when the main window closes, not when the last window does:
     // closing the start help must never end the program.
