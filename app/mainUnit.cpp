@@ -49,6 +49,9 @@
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 const QColor kCaptionColour(captionGrey);
@@ -670,6 +673,7 @@ void TmainForm::buildDocument() {
                                                  [this] { return files_->path(); });
     buildDocumentActions();
     buildDocumentBar();
+    buildFigureKeys();
 }
 
 QAction* TmainForm::addCommand(const QString& text, const QList<QKeySequence>& keys,
@@ -854,4 +858,61 @@ bool TmainForm::offerRecovery() {
     editor_->loadUnsaved(recovered->document);
     files_->setPath(recovered->documentPath);
     return true;
+}
+
+namespace {
+
+// Nudges of one figure by the arrow keys merge into one step.
+constexpr int kNudgeMergeBase = 1000;
+
+} // namespace
+
+void TmainForm::buildFigureKeys() {
+    const auto selected = [this] { return registry_->selected(); };
+    figureKeyActions = {
+        addCommand(QStringLiteral("Удалить фигуру"),
+                   {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
+                   [selected] { selected()->deleteBtnClick(); }),
+        addCommand(QStringLiteral("Повернуть по часовой стрелке"), {QKeySequence(Qt::Key_R)},
+                   [selected] { selected()->rotateBtnClick(); }),
+        addCommand(QStringLiteral("Повернуть против часовой стрелки"),
+                   {QKeySequence(Qt::SHIFT | Qt::Key_R)},
+                   [this, selected] {
+                       TFieldFigure* figure = selected();
+                       const auto step = static_cast<quint8>((figure->rotationStep() + 7) % 8);
+                       editor_->changeFigure(figure, registry_->turnedEntry(figure, step),
+                                             QStringLiteral("Поворот фигуры"));
+                   }),
+    };
+    for (const auto& [key, dx, dy] :
+         {std::tuple{Qt::Key_Left, -1, 0}, std::tuple{Qt::Key_Right, 1, 0},
+          std::tuple{Qt::Key_Up, 0, -1}, std::tuple{Qt::Key_Down, 0, 1}}) {
+        figureKeyActions.append(addCommand(QStringLiteral("Сдвинуть фигуру"), {QKeySequence(key)},
+                                           [this, dx, dy] { nudgeSelected(dx, dy); }));
+        figureKeyActions.append(addCommand(QStringLiteral("Сдвинуть фигуру на 10"),
+                                           {QKeySequence(Qt::SHIFT | key)},
+                                           [this, dx, dy] { nudgeSelected(10 * dx, 10 * dy); }));
+    }
+    figureKeyActions.append(addCommand(QStringLiteral("Снять выделение"),
+                                       {QKeySequence(Qt::Key_Escape)},
+                                       [this] { registry_->select(nullptr); }));
+    // Without a selection the keys belong to whatever has the focus.
+    const auto enable = [this](TFieldFigure* figure) {
+        for (QAction* action : std::as_const(figureKeyActions)) {
+            action->setEnabled(figure != nullptr);
+        }
+    };
+    connect(registry_.get(), &FigureRegistry::selectionChanged, this, enable);
+    enable(nullptr);
+}
+
+void TmainForm::nudgeSelected(int dx, int dy) {
+    TFieldFigure* figure = registry_->selected();
+    LayoutFigure state = registry_->entryOf(figure);
+    const QRect limits = registry_->dragLimits(figure);
+    const QPoint wanted = state.box.topLeft() + QPoint(dx, dy);
+    state.box.moveTopLeft(QPoint(std::clamp(wanted.x(), limits.left(), limits.right()),
+                                 std::clamp(wanted.y(), limits.top(), limits.bottom())));
+    editor_->changeFigure(figure, state, QStringLiteral("Перемещение фигуры"),
+                          kNudgeMergeBase + static_cast<int>(fieldFigures.indexOf(figure)));
 }

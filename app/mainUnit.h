@@ -159,6 +159,8 @@ public:
     QAction* saveLayoutAsAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    // Keys for the selected figure: delete, turn, nudge, deselect.
+    QList<QAction*> figureKeyActions;
 
     // Elements.
     QWidget* topPnl;
@@ -226,6 +228,8 @@ private:
     LayoutFiles::UnsavedChoice askUnsavedChanges(const QString& name);
     void buildDocument();
     void buildDocumentActions();
+    void buildFigureKeys();
+    void nudgeSelected(int dx, int dy);
     void buildDocumentBar();
     void placeDocumentBar();
     QAction* addCommand(const QString& text, const QList<QKeySequence>& keys,

@@ -62,6 +62,7 @@ void FigureRegistry::watch(TFieldFigure* figure) {
     connect(figure, &TFieldFigure::onMove, this, &FigureRegistry::noteDragStart);
     connect(figure, &TFieldFigure::dragFinished, this, &FigureRegistry::finishDrag);
     connect(figure, &TFieldFigure::turned, this, &FigureRegistry::figureTurned);
+    connect(figure, &TFieldFigure::pressed, this, &FigureRegistry::select);
     connect(figure, &QObject::destroyed, this, [this, figure] { dragStarts_.remove(figure); });
 }
 
@@ -143,6 +144,9 @@ void FigureRegistry::removeAt(int index) {
     if (figure == nullptr) {
         return;
     }
+    if (selected_ == figure) {
+        select(nullptr);
+    }
     Q_EMIT figureRemoved(figure, index);
     figures_.removeAt(index);
     dragStarts_.remove(figure);
@@ -184,7 +188,23 @@ LayoutFigure FigureRegistry::entryOf(TFieldFigure* figure) const {
     return {figure->figureCaption(), fieldBox(figure), figure->rotationStep()};
 }
 
+LayoutFigure FigureRegistry::turnedEntry(TFieldFigure* figure, quint8 step) const {
+    LayoutFigure entry = entryOf(figure);
+    const int nominal = figure->nominalSize();
+    const int from = figureBoxSide(nominal, entry.step);
+    const int to = figureBoxSide(nominal, step);
+    // As a single turn moves the box: by half the difference, rounded as it
+    // rounds, in whichever direction the box grows or shrinks.
+    const int shift = from < to ? -((to - from) / 2) : (from - to) / 2;
+    entry.box = QRect(entry.box.left() + shift, entry.box.top() + shift, to, to);
+    entry.step = step;
+    return entry;
+}
+
 void FigureRegistry::remove(TFieldFigure* figure) {
+    if (selected_ == figure) {
+        select(nullptr);
+    }
     const int index = static_cast<int>(figures_.indexOf(figure));
     if (index >= 0) {
         Q_EMIT figureRemoved(figure, index);
@@ -208,6 +228,7 @@ void FigureRegistry::compact() {
 
 void FigureRegistry::clear() {
     Q_EMIT aboutToClear();
+    select(nullptr);
     for (TFieldFigure*& entry : figures_) {
         const std::unique_ptr<TFieldFigure> doomed(entry);
         entry = nullptr;
@@ -283,6 +304,28 @@ LayoutSnapshot FigureRegistry::snapshot() const {
         }
     }
     return result;
+}
+
+QRect FigureRegistry::dragLimits(TFieldFigure* figure) const {
+    const QMargins& margins = placement_.playingArea;
+    const int right = placement_.fieldSize.width() - figure->figureWidth() - margins.right();
+    const int bottom = placement_.fieldSize.height() - figure->figureHeight() - margins.bottom();
+    return QRect(QPoint(margins.left(), margins.top()),
+                 QPoint(std::max(right, margins.left()), std::max(bottom, margins.top())));
+}
+
+void FigureRegistry::select(TFieldFigure* figure) {
+    if (selected_ == figure) {
+        return;
+    }
+    if (selected_) {
+        selected_->imageControl()->setSelectedFigure(false);
+    }
+    selected_ = figure;
+    if (figure != nullptr) {
+        figure->imageControl()->setSelectedFigure(true);
+    }
+    Q_EMIT selectionChanged(figure);
 }
 
 void FigureRegistry::noteDragStart(TFieldFigure* figure) {

@@ -2,6 +2,7 @@
 
 #include "editing/FigurePlacement.h"
 #include "editing/LayoutSnapshot.h"
+#include "field/TFieldFigure.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
@@ -64,6 +66,9 @@ public:
     void setStateAt(int index, const LayoutFigure& state);
     // The figure as a snapshot records it.
     LayoutFigure entryOf(TFieldFigure* figure) const;
+    // The figure turned to step by single turns from where it is: its box
+    // re-centred as a turn re-centres it.
+    LayoutFigure turnedEntry(TFieldFigure* figure, quint8 step) const;
 
     // Drops every entry of the figure's name from the list (the figure is
     // being deleted and releases itself).
@@ -86,6 +91,14 @@ public:
 
     // A figure's box in field coordinates.
     QRect fieldBox(TFieldFigure* figure) const;
+    // The box's left and top as far as a drag may take them: the playing
+    // area, in field coordinates.
+    QRect dragLimits(TFieldFigure* figure) const;
+
+    // The figure last pressed, which the keys act on; none after it goes
+    // or the selection is cleared.
+    TFieldFigure* selected() const { return selected_; }
+    void select(TFieldFigure* figure);
 
 Q_SIGNALS:
     void figureAdded(TFieldFigure* figure);
@@ -98,6 +111,7 @@ Q_SIGNALS:
     void figureMoved(TFieldFigure* figure, QRect from);
     void figureTurned(TFieldFigure* figure);
     void countChanged(int count);
+    void selectionChanged(TFieldFigure* figure);
 
 private:
     void loadKind(TFieldFigure* figure, const QString& code);
@@ -117,4 +131,5 @@ private:
     QHash<QPair<QString, int>, TPNGObject> shownPictures_;
     // Boxes of the figures being dragged, as they were before the drag.
     QHash<TFieldFigure*, QRect> dragStarts_;
+    QPointer<TFieldFigure> selected_;
 };

@@ -164,6 +164,24 @@ void LayoutEditor::recordAppending(const QString& text, const std::function<void
     record();
 }
 
+void LayoutEditor::changeFigure(TFieldFigure* figure, const LayoutFigure& state,
+                                const QString& text, int mergeId) {
+    const int index = static_cast<int>(registry_.figures().indexOf(figure));
+    if (index < 0) {
+        return;
+    }
+    const LayoutFigure before = registry_.entryOf(figure);
+    applying([&] { registry_.setStateAt(index, state); });
+    const LayoutFigure after = registry_.entryOf(figure);
+    if (after == before) {
+        return;
+    }
+    push(
+        text, [this, index, before] { applying([&] { registry_.setStateAt(index, before); }); },
+        [this, index, after] { applying([&] { registry_.setStateAt(index, after); }); }, true,
+        mergeId);
+}
+
 void LayoutEditor::figureAdded(TFieldFigure* figure) {
     if (!recording()) {
         return;

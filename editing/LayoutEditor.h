@@ -47,6 +47,11 @@ public:
     // added as one step, also when it fails part way.
     void recordAppending(const QString& text, const std::function<void()>& command);
 
+    // Gives a figure this state as one step; steps with the same merge id
+    // one after the other (nudges of one figure) become one.
+    void changeFigure(TFieldFigure* figure, const LayoutFigure& state, const QString& text,
+                      int mergeId = -1);
+
     bool isModified() const { return !undoStack_.isClean(); }
     void markSaved() { undoStack_.setClean(); }
 

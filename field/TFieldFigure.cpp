@@ -289,6 +289,7 @@ void TFieldFigure::placeButtons() {
 }
 
 void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
+    Q_EMIT pressed(this);
     switch (button) {
     case Qt::LeftButton:
         dragging = true;

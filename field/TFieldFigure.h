@@ -107,6 +107,8 @@ Q_SIGNALS:
     void onMove(TFieldFigure* sender);
     // After every turn, whoever asked for it.
     void turned(TFieldFigure* sender);
+    // Any press on the figure's picture, before it is handled.
+    void pressed(TFieldFigure* sender);
     // When the left button that dragged the figure is released.
     void dragFinished(TFieldFigure* sender);
 

@@ -2,6 +2,7 @@
 
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 
 #include <cmath>
 
@@ -46,4 +47,24 @@ void TFieldImage::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 
 void TFieldImage::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     Q_EMIT onMouseUp(event->button(), event->pos(), event->screenPos());
+}
+
+void TFieldImage::setSelectedFigure(bool selected) {
+    if (selected_ != selected) {
+        selected_ = selected;
+        update();
+    }
+}
+
+void TFieldImage::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                        QWidget* widget) {
+    TImageItem::paint(painter, option, widget);
+    if (!selected_) {
+        return;
+    }
+    QPen outline(QColor(40, 110, 220), 1, Qt::DashLine);
+    outline.setCosmetic(true);
+    painter->setPen(outline);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
 }

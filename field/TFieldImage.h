@@ -20,6 +20,13 @@ public:
     // keeps to the whole box, so the figure's buttons stay in reach.
     bool showsPixelAt(QPointF localPos) const;
 
+    // A selected picture shows a thin outline around its box; only on the
+    // screen, the export draws the pictures themselves.
+    bool isSelectedFigure() const { return selected_; }
+    void setSelectedFigure(bool selected);
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
 Q_SIGNALS:
     void onMouseLeave(TFieldImage* sender);
     void onMouseEnter(TFieldImage* sender);
@@ -34,4 +41,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    bool selected_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FigureCatalogue.h"
+#include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "editing/RecoveryKeeper.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void savedAndOpenedLayoutExportsTheSameBytes();
     void badFileChangesNothing();
     void openingAsksBeforeUnsavedChangesGo();
+    void keysActOnTheSelectedFigure();
     void unsavedWorkIsKeptAndOffered();
     void restoredWorkOutlivesItsFileOnTheCommandLine();
     void recoveryWaitsForAPause();
@@ -336,6 +338,67 @@ void LayoutDocumentTest::openingAsksBeforeUnsavedChangesGo() {
     QVERIFY(window.layoutFiles().open(fixture.saveLayoutPath));
     QCOMPARE(fixture.unsavedQuestions.size(), 2);
     QCOMPARE(window.layoutEditor().document(), unsaved);
+}
+
+void LayoutDocumentTest::keysActOnTheSelectedFigure() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    FigureRegistry& registry = window.figureRegistry();
+    QUndoStack& history = window.layoutEditor().undoStack();
+    fixture.clickKind(4);
+    TFieldFigure* gm = fixture.clickKind(12);
+    QVERIFY(registry.selected() == nullptr);
+
+    // The press selects, and an outline shows it.
+    gm->imageMouseDown(Qt::LeftButton, 84, 84);
+    gm->imageMouseUp(Qt::LeftButton);
+    QCOMPARE(registry.selected(), gm);
+    QVERIFY(gm->imageControl()->isSelectedFigure());
+    const LayoutFigure start = registry.entryOf(gm);
+    const int steps = history.count();
+
+    QTest::keyClick(&window, Qt::Key_R);
+    QCOMPARE(int(gm->rotationStep()), 1);
+    QTest::keyClick(&window, Qt::Key_R, Qt::ShiftModifier);
+    QCOMPARE(registry.entryOf(gm), start);
+    QTest::keyClick(&window, Qt::Key_R, Qt::ShiftModifier);
+    QCOMPARE(int(gm->rotationStep()), 7);
+    QCOMPARE(registry.fieldBox(gm).center(), start.box.center());
+    QCOMPARE(history.count(), steps + 3);
+    history.undo();
+    QCOMPARE(registry.entryOf(gm), start);
+
+    // Nudges: 1 pixel, 10 with Shift; a run of them is one step.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&window, Qt::Key_Right);
+    }
+    QTest::keyClick(&window, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(registry.fieldBox(gm).topLeft(), start.box.topLeft() + QPoint(3, 10));
+    history.undo();
+    QCOMPARE(registry.entryOf(gm), start);
+    // Never past the limits a drag keeps to.
+    registry.setStateAt(1, {start.code, QRect(53, 50, 168, 168), 0});
+    QTest::keyClick(&window, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_Up);
+    QCOMPARE(registry.fieldBox(gm).topLeft(), QPoint(53, 50));
+
+    // Esc: nothing selected, and the keys go back to the rest of the window.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(registry.selected() == nullptr);
+    QVERIFY(!gm->imageControl()->isSelectedFigure());
+    QTest::keyClick(&window, Qt::Key_Delete);
+    QCOMPARE(window.fieldFigures.size(), 2);
+
+    gm->imageMouseDown(Qt::LeftButton, 84, 84);
+    gm->imageMouseUp(Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    deliverPostedEvents();
+    QCOMPARE(window.fieldFigures.size(), 1);
+    QVERIFY(registry.selected() == nullptr);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.fieldFigures.size(), 2);
 }
 
 void LayoutDocumentTest::unsavedWorkIsKeptAndOffered() {
