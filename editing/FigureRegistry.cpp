@@ -4,6 +4,7 @@
 #include "editing/FigureCatalogue.h"
 #include "editing/MirrorMath.h"
 #include "editing/export/ExportLayout.h"
+#include "field/TDragAutoScroll.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldImage.h"
 #include "field/TFieldView.h"
@@ -332,9 +333,16 @@ void FigureRegistry::noteDragStart(TFieldFigure* figure) {
     if (!dragStarts_.contains(figure)) {
         dragStarts_.insert(figure, fieldBox(figure));
     }
+    if (!autoScroll_) {
+        autoScroll_ = std::make_unique<TDragAutoScroll>(placement_.area);
+    }
+    autoScroll_->follow(figure);
 }
 
 void FigureRegistry::finishDrag(TFieldFigure* figure) {
+    if (autoScroll_) {
+        autoScroll_->stop();
+    }
     const auto start = dragStarts_.constFind(figure);
     if (start == dragStarts_.constEnd()) {
         return;

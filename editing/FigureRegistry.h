@@ -13,8 +13,10 @@
 #include <QPointer>
 #include <QRect>
 #include <functional>
+#include <memory>
 
 class MasterPictures;
+class TDragAutoScroll;
 class TFieldFigure;
 struct ExportFigure;
 
@@ -132,4 +134,5 @@ private:
     // Boxes of the figures being dragged, as they were before the drag.
     QHash<TFieldFigure*, QRect> dragStarts_;
     QPointer<TFieldFigure> selected_;
+    std::unique_ptr<TDragAutoScroll> autoScroll_;
 };

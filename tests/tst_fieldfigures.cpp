@@ -11,6 +11,7 @@
 #include "widgets/TPNGButton.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void accessorsKeepTheirSentinels();
     void failuresCarryTheirTexts();
     void controlsStackInCreationOrder();
+    void dragNearAnEdgeScrollsTheField();
     void pressesGoToWhatIsSeen_data();
     void pressesGoToWhatIsSeen();
     void pictureControlReportsEnterAndLeaveOnce();
@@ -519,6 +521,42 @@ void FieldFiguresTest::failuresCarryTheirTexts() {
     QVERIFY(loaded.loadFromPicture(solidPicture(30, 30)));
     QVERIFY(!loaded.loadFromPicture(solidPicture(50, 50)));
     QCOMPARE(loaded.figureWidth(), 30);
+}
+
+void FieldFiguresTest::dragNearAnEdgeScrollsTheField() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldView* area = window.scrollBox;
+    TFieldFigure* figure = fixture.clickKind(1);
+    QWidget* viewport = area->viewport();
+    const QPoint grab = opaqueSpot(figure);
+    const QPoint start = pointOn(figure, grab);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    // Held still close to the right edge: the field keeps scrolling.
+    const QPoint nearRight(viewport->width() - 5, start.y());
+    QCursor::setPos(viewport->mapToGlobal(nearRight));
+    QTest::mouseMove(viewport, nearRight);
+    const int before = area->scrollX();
+    QTRY_VERIFY(area->scrollX() >= before + 100);
+    // The bunker stays under the pointer.
+    QCOMPARE(figure->figureLeft() + grab.x(), nearRight.x());
+    QCOMPARE(figure->figureTop() + grab.y(), nearRight.y());
+    // Until the field ends; the bunker stops at its limit.
+    QTRY_COMPARE(area->scrollX(), area->maxScrollX());
+    QTest::qWait(50);
+    const int limit = TmainForm::fieldSize.width() - TmainForm::playingAreaMargins.right();
+    QCOMPARE(figure->figureLeft() + area->scrollX() + figure->figureWidth(), limit);
+    // Back in the middle, scrolling stops; so it does when the button goes up.
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    QCursor::setPos(viewport->mapToGlobal(middle));
+    QTest::mouseMove(viewport, middle);
+    area->setScrollX(200);
+    QTest::qWait(100);
+    QCOMPARE(area->scrollX(), 200);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, middle);
+    QCursor::setPos(viewport->mapToGlobal(QPoint(2, 2)));
+    QTest::qWait(100);
+    QCOMPARE(area->scrollX(), 200);
 }
 
 void FieldFiguresTest::pressesGoToWhatIsSeen_data() {
