@@ -12,6 +12,7 @@
 #include "base/PixelFont.h"
 #include "base/utilsUnit.h"
 #include "editing/FieldExporter.h"
+#include "editing/FieldScale.h"
 #include "editing/FileChoosers.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -65,6 +67,7 @@ constexpr QSize kToolbarSize{1170, 67};
 constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
+constexpr int kPositionWidth = 180;
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
@@ -394,6 +397,12 @@ void TmainForm::placeWorkAreaChildren() {
     ToolsExtPnl->setGeometry(w - kToolsBlockWidth, 0, kToolsBlockWidth, kToolsRowHeight);
     figuresScroller->setGeometry(0, 0, w - kToolsBlockWidth, kToolsRowHeight);
     bottonPanel->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
+    if (positionLbl != nullptr) {
+        // Right-aligned at the bar's end, never over the status line.
+        const int left = w - kPositionWidth - 4;
+        positionLbl->setGeometry(left, 3, kPositionWidth, 14);
+        positionLbl->setVisible(left >= statusLabel->geometry().right() + 8);
+    }
     scrollBox->setGeometry(0, kToolsRowHeight, w, h - kToolsRowHeight - kStatusBarHeight);
 }
 
@@ -674,6 +683,7 @@ void TmainForm::buildDocument() {
     buildDocumentActions();
     buildDocumentBar();
     buildFigureKeys();
+    buildPositionReadout();
 }
 
 QAction* TmainForm::addCommand(const QString& text, const QList<QKeySequence>& keys,
@@ -915,4 +925,36 @@ void TmainForm::nudgeSelected(int dx, int dy) {
                                  std::clamp(wanted.y(), limits.top(), limits.bottom())));
     editor_->changeFigure(figure, state, QStringLiteral("Перемещение фигуры"),
                           kNudgeMergeBase + static_cast<int>(fieldFigures.indexOf(figure)));
+}
+
+void TmainForm::buildPositionReadout() {
+    positionLbl = new QLabel(bottonPanel);
+    positionLbl->setObjectName(QStringLiteral("positionLbl"));
+    positionLbl->setFont(arialFont(11, true));
+    positionLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColour(positionLbl, kCaptionColour);
+    scrollBox->viewport()->setMouseTracking(true);
+    scrollBox->viewport()->installEventFilter(this);
+    placeWorkAreaChildren();
+}
+
+bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (positionLbl != nullptr && watched == scrollBox->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            showPosition(static_cast<QMouseEvent*>(event)->position().toPoint());
+        } else if (event->type() == QEvent::Leave) {
+            positionLbl->clear();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TmainForm::showPosition(QPoint viewportPos) {
+    QPointF onField(viewportPos.x() + scrollBox->scrollX(), viewportPos.y() + scrollBox->scrollY());
+    // While a bunker is dragged, where it is matters, not the pointer.
+    if (TFieldFigure* figure = registry_->selected(); figure != nullptr && figure->isDragging()) {
+        onField = QRectF(registry_->fieldBox(figure)).center();
+    }
+    const FieldScale scale(fieldSize, playingAreaMargins);
+    positionLbl->setText(FieldScale::readout(scale.metresFromCentre(onField)));
 }

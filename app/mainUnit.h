@@ -187,6 +187,9 @@ public:
     TToolsPanel* popupPnlInside;
     QWidget* bottonPanel;
     QLabel* statusLabel;
+    // Where the pointer is on the field in metres, or the dragged bunker's
+    // centre; beside the status line when there is room.
+    QLabel* positionLbl = nullptr;
 
     // Hidden pictures. The full-size field plan is decoded in the background
     // while the window starts; the first use waits for it.
@@ -212,6 +215,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -229,6 +233,8 @@ private:
     void buildDocument();
     void buildDocumentActions();
     void buildFigureKeys();
+    void buildPositionReadout();
+    void showPosition(QPoint viewportPos);
     void nudgeSelected(int dx, int dy);
     void buildDocumentBar();
     void placeDocumentBar();

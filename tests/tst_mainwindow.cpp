@@ -1,13 +1,18 @@
 #include "app/TFiguresScroller.h"
 #include "app/mainUnit.h"
 #include "base/utilsUnit.h"
+#include "editing/FieldScale.h"
 #include "editing/FigureCatalogue.h"
+#include "editing/FigureRegistry.h"
+#include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "field/pictures/PictureRoutines.h"
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
@@ -43,6 +48,7 @@ private Q_SLOTS:
     void toolbarHoldsKindsInOrder();
     void toolbarScrollsWhenNarrow();
     void toolbarButtonsNameTheirKinds();
+    void positionReadoutFollowsThePointer();
 };
 
 void MainWindowTest::layoutFollowsWindowSize_data() {
@@ -247,6 +253,49 @@ void MainWindowTest::toolbarHoldsKindsInOrder() {
         QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
         QCOMPARE(button->parentWidget(), window.figuresBar);
     }
+}
+
+namespace {
+
+// The pointer moving over the widget, as the window system reports it.
+void movePointer(QWidget* widget, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+void MainWindowTest::positionReadoutFollowsThePointer() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldView* area = window.scrollBox;
+    area->setScrollX(100);
+    area->setScrollY(40);
+    QWidget* viewport = area->viewport();
+    // Field (667, 541): just left of the centre line, on the middle line.
+    movePointer(viewport, QPoint(567, 501));
+    QVERIFY(window.positionLbl->isVisible());
+    QCOMPARE(window.positionLbl->text(), QStringLiteral("X 0,0 м   Y 0,0 м"));
+    movePointer(viewport, QPoint(53 - 100, 300));
+    QVERIFY(window.positionLbl->text().startsWith(QStringLiteral("X −22,9 м")));
+
+    // While a bunker is dragged it shows the bunker's centre.
+    TFieldFigure* figure = fixture.clickKind(4);
+    const QRect box = window.figureRegistry().fieldBox(figure);
+    figure->imageMouseDown(Qt::LeftButton, 18, 18);
+    figure->imageMouseMove(viewport->mapToGlobal(QPoint(20, 20)));
+    movePointer(viewport, QPoint(20, 20));
+    const QRect moved = window.figureRegistry().fieldBox(figure);
+    QVERIFY(moved != box);
+    const FieldScale scale(TmainForm::fieldSize, TmainForm::playingAreaMargins);
+    QCOMPARE(window.positionLbl->text(),
+             FieldScale::readout(scale.metresFromCentre(QRectF(moved).center())));
+    figure->imageMouseUp(Qt::LeftButton);
+
+    // No room beside the status line: no readout over it.
+    window.resize(TmainForm::minimumWindowSize);
+    QVERIFY(!window.positionLbl->isVisible());
 }
 
 void MainWindowTest::toolbarButtonsNameTheirKinds() {
