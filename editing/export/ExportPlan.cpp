@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -92,6 +95,46 @@ ExportTextMask renderText(const QString& text, const QFont& font) {
         painter.fillPath(outlines, Qt::black);
     }
     return {image.convertToFormat(QImage::Format_Alpha8), margin};
+}
+
+// Text masks kept from one export to the next. Filled as outlines, a text
+// in a font always gives the same mask, and a layout's titles and codes
+// change seldom: rendering them, the large titles above all, is much of
+// what a warm export costs.
+class KeptTextMasks {
+public:
+    ExportTextMask get(const QString& text, const QFont& font) {
+        const auto key = std::make_pair(font.key(), text);
+        {
+            const std::lock_guard lock(lock_);
+            if (const auto kept = masks_.find(key); kept != masks_.end()) {
+                return kept->second;
+            }
+        }
+        ExportTextMask mask = renderText(text, font);
+        const std::lock_guard lock(lock_);
+        if (masks_.emplace(key, mask).second) {
+            order_.push_back(key);
+            if (order_.size() > limit) {
+                masks_.erase(order_.front());
+                order_.pop_front();
+            }
+        }
+        return mask;
+    }
+
+private:
+    // The eighteen codes and a few titles, with room for edits.
+    static constexpr std::size_t limit = 64;
+    using Key = std::pair<QString, QString>;
+    std::mutex lock_;
+    std::map<Key, ExportTextMask> masks_;
+    std::deque<Key> order_;
+};
+
+KeptTextMasks& keptTextMasks() {
+    static KeptTextMasks masks;
+    return masks;
 }
 
 } // namespace
@@ -212,16 +255,11 @@ ExportStamp ExportPlan::textStamp(const QString& text, const QFont& font, int ce
     return {nullptr, &mask, cellX - mask.margin, cellY - mask.margin};
 }
 
-// Rendered afresh every export, here on the calling thread and in drawing
-// order: how Qt antialiases the large titles depends on the texts the
-// thread drew before (after an export with figure codes the name comes
-// out a shade different), so masks kept from an earlier export, or made
-// on another thread, would change the picture.
 const ExportTextMask& ExportPlan::keepText(const QString& text, const QFont& font) {
     const auto key = std::make_pair(font.pixelSize(), text);
     auto found = texts_.find(key);
     if (found == texts_.end()) {
-        found = texts_.emplace(key, renderText(text, font)).first;
+        found = texts_.emplace(key, keptTextMasks().get(text, font)).first;
     }
     return found->second;
 }
