@@ -485,13 +485,13 @@ FigurePlacement TmainForm::figurePlacement() {
 }
 
 void TmainForm::connectRegistry() {
-    registry_->setPlacement(figurePlacement());
+    // Each new figure takes the window's offsets and button pictures as they
+    // are at its creation.
+    registry_->setPlacementSource([this] { return figurePlacement(); });
     connect(registry_.get(), &FigureRegistry::countChanged, this, &TmainForm::updateFiguresCounter);
 }
 
 TFieldFigure* TmainForm::createFieldFigure() {
-    // The caption bar's height may have changed since the window was built.
-    registry_->setPlacement(figurePlacement());
     return registry_->create();
 }
 
@@ -499,7 +499,6 @@ void TmainForm::addFieldFigure(QObject* button) {
     if (registry_->isFull()) {
         return;
     }
-    registry_->setPlacement(figurePlacement());
     const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
     registry_->addKind(code.value_or(QString()),
                        QPoint(scrollBox->width() / 2, scrollBox->height() / 2));

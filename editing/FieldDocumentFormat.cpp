@@ -142,7 +142,7 @@ std::optional<QByteArray> logoFromJson(const QJsonValue& value) {
 
 } // namespace
 
-QByteArray FieldDocumentFormat::toJson(const FieldDocument& document) {
+QJsonObject FieldDocumentFormat::toJsonObject(const FieldDocument& document) {
     QJsonArray figures;
     for (const LayoutFigure& figure : document.figures) {
         figures.append(figureToJson(figure));
@@ -162,10 +162,14 @@ QByteArray FieldDocumentFormat::toJson(const FieldDocument& document) {
                     QJsonObject{{QStringLiteral("png"),
                                  QString::fromLatin1(document.logoPng->toBase64())}});
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return root;
 }
 
-FieldDocument FieldDocumentFormat::fromJson(const QByteArray& json) {
+QByteArray FieldDocumentFormat::toJson(const FieldDocument& document) {
+    return QJsonDocument(toJsonObject(document)).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject FieldDocumentFormat::parse(const QByteArray& json) {
     if (json.size() > maxFileBytes) {
         refuse(QStringLiteral("Файл слишком большой для схемы."));
     }
@@ -174,7 +178,14 @@ FieldDocument FieldDocumentFormat::fromJson(const QByteArray& json) {
     if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
         refuse(QStringLiteral("Это не файл схемы Quorvane: он не в формате JSON."));
     }
-    const QJsonObject root = parsed.object();
+    return parsed.object();
+}
+
+FieldDocument FieldDocumentFormat::fromJson(const QByteArray& json) {
+    return fromJsonObject(parse(json));
+}
+
+FieldDocument FieldDocumentFormat::fromJsonObject(const QJsonObject& root) {
     checkHeader(root);
 
     FieldDocument document;

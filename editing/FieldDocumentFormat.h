@@ -3,6 +3,7 @@
 #include "editing/FieldDocument.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 
 // The .qvfield file format: UTF-8 JSON with a format name and version, the
 // plan, the figures in list order, the sheet's texts, the label mode and the
@@ -17,8 +18,14 @@ public:
     static constexpr qint64 maxFileBytes = qint64(32) << 20;
 
     static QByteArray toJson(const FieldDocument& document);
+    static QJsonObject toJsonObject(const FieldDocument& document);
     // Throws AppError with a Russian message saying what is wrong; the
     // document is checked whole, so that opening either succeeds or changes
     // nothing.
     static FieldDocument fromJson(const QByteArray& json);
+    // The same for a file already parsed; keys it does not know are left
+    // alone.
+    static FieldDocument fromJsonObject(const QJsonObject& root);
+    // Parses the file's bytes, refusing what is not a JSON object.
+    static QJsonObject parse(const QByteArray& json);
 };

@@ -37,6 +37,9 @@ TFieldFigure* FigureRegistry::create() {
     if (isFull()) {
         return nullptr;
     }
+    if (placementSource_) {
+        placement_ = placementSource_();
+    }
     figures_.append(nullptr);
     auto* figure = new TFieldFigure(placement_.area, placement_.fieldImage, placement_.window);
     // Owned by the window: the window's end takes every figure still on the

@@ -33,8 +33,13 @@ public:
     explicit FigureRegistry(const MasterPictures& masters, QObject* parent = nullptr);
     ~FigureRegistry() override;
 
-    // Must be set before the first figure is created.
+    // Must be set before the first figure is created: a fixed placement,
+    // or a source asked again for each new figure.
     void setPlacement(const FigurePlacement& placement) { placement_ = placement; }
+    void setPlacementSource(std::function<FigurePlacement()> source) {
+        placementSource_ = std::move(source);
+        placement_ = placementSource_();
+    }
     const FigurePlacement& placement() const { return placement_; }
 
     // The list; entries may be empty for a moment and every walker skips them.
@@ -126,6 +131,7 @@ private:
 
     const MasterPictures& masters_;
     FigurePlacement placement_;
+    std::function<FigurePlacement()> placementSource_;
     QList<TFieldFigure*> figures_;
     bool labelsTransparent_ = false;
     // What a figure of a kind shows at a step, once one has been made: a

@@ -33,19 +33,17 @@ std::optional<RecoveryStore::Recovered> RecoveryStore::read() const {
     if (!file.open(QIODevice::ReadOnly) || file.size() > FieldDocumentFormat::maxFileBytes) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
     try {
-        Recovered recovered{FieldDocumentFormat::fromJson(bytes), {}};
-        recovered.documentPath =
-            QJsonDocument::fromJson(bytes).object().value(kDocumentPathKey).toString();
-        return recovered;
+        const QJsonObject root = FieldDocumentFormat::parse(file.readAll());
+        return Recovered{FieldDocumentFormat::fromJsonObject(root),
+                         root.value(kDocumentPathKey).toString()};
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
 bool RecoveryStore::write(const FieldDocument& document, const QString& documentPath) const {
-    QJsonObject root = QJsonDocument::fromJson(FieldDocumentFormat::toJson(document)).object();
+    QJsonObject root = FieldDocumentFormat::toJsonObject(document);
     root.insert(kDocumentPathKey, documentPath);
     try {
         QDir().mkpath(QFileInfo(path_).absolutePath());
