@@ -5,6 +5,7 @@
 #include "app/ErrorMessageBox.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
+#include "app/TZoomBox.h"
 #include "assets/Artwork.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
@@ -68,6 +69,7 @@ constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
 constexpr int kPositionWidth = 180;
+constexpr int kZoomBoxWidth = 84;
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
@@ -397,9 +399,14 @@ void TmainForm::placeWorkAreaChildren() {
     ToolsExtPnl->setGeometry(w - kToolsBlockWidth, 0, kToolsBlockWidth, kToolsRowHeight);
     figuresScroller->setGeometry(0, 0, w - kToolsBlockWidth, kToolsRowHeight);
     bottonPanel->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
+    int barEnd = w;
+    if (zoomBox != nullptr) {
+        barEnd = w - kZoomBoxWidth - 2;
+        zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
+    }
     if (positionLbl != nullptr) {
-        // Right-aligned at the bar's end, never over the status line.
-        const int left = w - kPositionWidth - 4;
+        // Right-aligned before the zoom, never over the status line.
+        const int left = barEnd - kPositionWidth - 4;
         positionLbl->setGeometry(left, 3, kPositionWidth, 14);
         positionLbl->setVisible(left >= statusLabel->geometry().right() + 8);
     }
@@ -500,8 +507,7 @@ void TmainForm::addFieldFigure(QObject* button) {
         return;
     }
     const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
-    registry_->addKind(code.value_or(QString()),
-                       QPoint(scrollBox->width() / 2, scrollBox->height() / 2));
+    registry_->addKind(code.value_or(QString()), registry_->newFigureCentre());
 }
 
 void TmainForm::packFiguresList() {
@@ -683,6 +689,7 @@ void TmainForm::buildDocument() {
     buildDocumentBar();
     buildFigureKeys();
     buildPositionReadout();
+    buildZoom();
 }
 
 QAction* TmainForm::addCommand(const QString& text, const QList<QKeySequence>& keys,
@@ -949,11 +956,36 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TmainForm::showPosition(QPoint viewportPos) {
-    QPointF onField(viewportPos.x() + scrollBox->scrollX(), viewportPos.y() + scrollBox->scrollY());
+    QPointF onField = scrollBox->fieldPointAt(QPointF(viewportPos));
     // While a bunker is dragged, where it is matters, not the pointer.
     if (TFieldFigure* figure = registry_->selected(); figure != nullptr && figure->isDragging()) {
         onField = QRectF(registry_->fieldBox(figure)).center();
     }
     const FieldScale scale(fieldSize, playingAreaMargins);
     positionLbl->setText(FieldScale::readout(scale.metresFromCentre(onField)));
+}
+
+void TmainForm::buildZoom() {
+    zoomBox = new TZoomBox(scrollBox, bottonPanel);
+    zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    zoomBox->setFont(arialFont(11));
+    zoomInAction = addCommand(QStringLiteral("Крупнее"),
+                              {QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))},
+                              [this] { scrollBox->zoomIn(); });
+    zoomOutAction = addCommand(QStringLiteral("Мельче"), {QKeySequence::ZoomOut},
+                               [this] { scrollBox->zoomOut(); });
+    zoomResetAction = addCommand(QStringLiteral("Масштаб 100 %"),
+                                 {QKeySequence(QStringLiteral("Ctrl+0"))},
+                                 [this] { scrollBox->setZoom(1.0); });
+    zoomFitAction = addCommand(QStringLiteral("Всё поле"), {QKeySequence(QStringLiteral("Ctrl+9"))},
+                               [this] { scrollBox->fitField(); });
+    connectGuarded(scrollBox, &TFieldView::zoomChanged, this,
+                   [this](qreal factor, bool) { followZoom(factor); });
+    placeWorkAreaChildren();
+}
+
+void TmainForm::followZoom(qreal factor) {
+    if (factor > 1.0 && !fieldImage->hasDetailImage()) {
+        fieldImage->setDetailImage(FieldMil().toQImage());
+    }
 }

@@ -35,6 +35,7 @@ class TFiguresScroller;
 class TImageItem;
 class TPNGButton;
 class TToolsPanel;
+class TZoomBox;
 class MasterPictures;
 class FieldExporter;
 class LayoutEditor;
@@ -161,6 +162,11 @@ public:
     QAction* redoAction = nullptr;
     // Keys for the selected figure: delete, turn, nudge, deselect.
     QList<QAction*> figureKeyActions;
+    // Zooming the field view.
+    QAction* zoomInAction = nullptr;
+    QAction* zoomOutAction = nullptr;
+    QAction* zoomResetAction = nullptr;
+    QAction* zoomFitAction = nullptr;
 
     // Elements.
     QWidget* topPnl;
@@ -190,6 +196,8 @@ public:
     // Where the pointer is on the field in metres, or the dragged bunker's
     // centre; beside the status line when there is room.
     QLabel* positionLbl = nullptr;
+    // The field view's zoom, at the right end of the status line.
+    TZoomBox* zoomBox = nullptr;
 
     // Hidden pictures. The full-size field plan is decoded in the background
     // while the window starts; the first use waits for it.
@@ -235,6 +243,9 @@ private:
     void buildFigureKeys();
     void buildPositionReadout();
     void showPosition(QPoint viewportPos);
+    void buildZoom();
+    // Magnified, the plan is drawn from its full-size picture.
+    void followZoom(qreal factor);
     void nudgeSelected(int dx, int dy);
     void buildDocumentBar();
     void placeDocumentBar();

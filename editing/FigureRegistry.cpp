@@ -97,6 +97,23 @@ TFieldFigure* FigureRegistry::addKind(const QString& code, QPoint centre) {
     return figure;
 }
 
+QPoint FigureRegistry::newFigureCentre() const {
+    const TFieldView* area = placement_.area;
+    const QSize outer = area->fieldAreaSize();
+    const QPoint scroll(area->scrollX(), area->scrollY());
+    const QRect shown = area->visibleFieldRect();
+    const auto along = [](int outerExtent, int scrolled, int fieldExtent, int shownMiddle) {
+        const int middle = outerExtent / 2;
+        const bool onField = middle + scrolled < fieldExtent;
+        return onField ? middle : shownMiddle - scrolled;
+    };
+    if (shown.isEmpty()) {
+        return {outer.width() / 2, outer.height() / 2};
+    }
+    return {along(outer.width(), scroll.x(), placement_.fieldSize.width(), shown.center().x()),
+            along(outer.height(), scroll.y(), placement_.fieldSize.height(), shown.center().y())};
+}
+
 TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
     if (FigureCatalogue::kindForCode(entry.code) == nullptr) {
         throw AppError(QStringLiteral("Unknown figure kind ") + entry.code);

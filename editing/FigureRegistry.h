@@ -60,6 +60,11 @@ public:
     // A new figure of the kind named by code, its box centred at centre
     // (viewport coordinates). An unknown code leaves the new figure empty.
     TFieldFigure* addKind(const QString& code, QPoint centre);
+    // Where a new figure's centre goes, in viewport coordinates: the middle
+    // of the field area's outer size in field pixels, or, where that falls
+    // off the field (an area larger than the field at its zoom), the middle
+    // of the part of the field that shows.
+    QPoint newFigureCentre() const;
     // A figure of the kind as a snapshot records it. Throws AppError when
     // the list is full or the code unknown.
     TFieldFigure* restore(const LayoutFigure& figure);

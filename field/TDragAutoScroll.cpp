@@ -51,10 +51,8 @@ void TDragAutoScroll::tick() {
     if (dx == 0 && dy == 0) {
         return;
     }
-    const QPoint before(area_->scrollX(), area_->scrollY());
-    area_->setScrollX(before.x() + dx);
-    area_->setScrollY(before.y() + dy);
-    if (QPoint(area_->scrollX(), area_->scrollY()) != before) {
+    // Screen pixels: the pace the user sees is the same at every zoom.
+    if (area_->scrollByPixels(QPoint(dx, dy))) {
         // The field moved under the pointer: the same pointer position puts
         // the figure back under it, further along the field.
         figure_->imageMouseMove(global);

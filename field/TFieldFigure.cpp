@@ -320,9 +320,14 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
     }
     Q_EMIT onMove(this);
     const QPoint windowOrigin = mainWindow->mapToGlobal(QPoint(0, 0));
+    const QPoint inView(screenPos.x() - windowOrigin.x() - originX,
+                        screenPos.y() - windowOrigin.y() - originY);
+    // The pointer in field pixels: on a zoomed view the figure moves by the
+    // pointer's movement divided by the zoom.
+    const QPoint pointer = parentArea->areaPointAt(inView);
     // The left and top that keep the grabbed point under the pointer.
-    const int newX = screenPos.x() - windowOrigin.x() - downX - originX;
-    const int newY = screenPos.y() - windowOrigin.y() - downY - originY;
+    const int newX = pointer.x() - downX;
+    const int newY = pointer.y() - downY;
 
     const int minX = fieldImage->left() + fieldMargins.left();
     figureLeft(minX < newX ? newX : minX);

@@ -1,11 +1,16 @@
 #include "field/TFieldView.h"
 
 #include "base/AppError.h"
+#include "field/FieldZoom.h"
 
 #include <QGraphicsScene>
 #include <QMetaMethod>
+#include <QNativeGestureEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -59,28 +64,105 @@ void TFieldView::setFieldSize(QSize size) {
     setSceneRect(0, 0, size.width(), size.height());
 }
 
+// The scroll bars count screen pixels; the rest of the program counts field
+// pixels. At 100 % the two are the same numbers.
 int TFieldView::scrollX() const {
-    return horizontalScrollBar()->value();
+    return qRound(horizontalScrollBar()->value() / zoom_);
 }
 
 int TFieldView::scrollY() const {
-    return verticalScrollBar()->value();
+    return qRound(verticalScrollBar()->value() / zoom_);
 }
 
 void TFieldView::setScrollX(int value) {
-    horizontalScrollBar()->setValue(value);
+    horizontalScrollBar()->setValue(qRound(value * zoom_));
 }
 
 void TFieldView::setScrollY(int value) {
-    verticalScrollBar()->setValue(value);
+    verticalScrollBar()->setValue(qRound(value * zoom_));
 }
 
 int TFieldView::maxScrollX() const {
-    return horizontalScrollBar()->maximum();
+    return qRound(horizontalScrollBar()->maximum() / zoom_);
 }
 
 int TFieldView::maxScrollY() const {
-    return verticalScrollBar()->maximum();
+    return qRound(verticalScrollBar()->maximum() / zoom_);
+}
+
+void TFieldView::setZoom(qreal factor, std::optional<QPointF> anchor) {
+    fitting_ = false;
+    applyZoom(FieldZoom::clamp(factor), anchor.value_or(QRectF(viewport()->rect()).center()));
+}
+
+void TFieldView::zoomIn() {
+    setZoom(FieldZoom::stepIn(zoom_));
+}
+
+void TFieldView::zoomOut() {
+    setZoom(FieldZoom::stepOut(zoom_));
+}
+
+void TFieldView::fitField() {
+    fitting_ = true;
+    applyZoom(FieldZoom::fitting(fieldRect().size().toSize(), size()), QPointF(0, 0));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+void TFieldView::applyZoom(qreal factor, QPointF anchor) {
+    const QPointF shown = fieldPointAt(anchor);
+    const bool changed = factor != zoom_;
+    zoom_ = factor;
+    // At 100 % the view keeps no transform at all, so the picture on the
+    // screen is the very pixels it was before zooming existed.
+    setTransform(factor == 1.0 ? QTransform() : QTransform::fromScale(factor, factor));
+    setRenderHint(QPainter::SmoothPixmapTransform, factor != 1.0);
+    const int step = std::max(1, qRound(scrollArrowStep * factor));
+    horizontalScrollBar()->setSingleStep(step);
+    verticalScrollBar()->setSingleStep(step);
+    horizontalScrollBar()->setValue(qRound(shown.x() * factor - anchor.x()));
+    verticalScrollBar()->setValue(qRound(shown.y() * factor - anchor.y()));
+    if (changed || fitting_) {
+        Q_EMIT zoomChanged(zoom_, fitting_);
+    }
+}
+
+QRectF TFieldView::fieldRect() const {
+    return scene_->sceneRect();
+}
+
+QSize TFieldView::fieldAreaSize() const {
+    return {static_cast<int>(width() / zoom_), static_cast<int>(height() / zoom_)};
+}
+
+QPointF TFieldView::fieldPointAt(QPointF viewportPos) const {
+    return viewportTransform().inverted().map(viewportPos);
+}
+
+QPoint TFieldView::areaPointAt(QPoint viewportPos) const {
+    const QPointF onField = fieldPointAt(QPointF(viewportPos));
+    return QPoint(static_cast<int>(std::floor(onField.x())) - scrollX(),
+                  static_cast<int>(std::floor(onField.y())) - scrollY());
+}
+
+QRect TFieldView::visibleFieldRect() const {
+    const QRectF shown(fieldPointAt(QPointF(0, 0)),
+                       fieldPointAt(QPointF(viewport()->width(), viewport()->height())));
+    const QRectF visible = shown.intersected(fieldRect());
+    // Whole field pixels only: a sliver of a pixel at an edge does not show.
+    const QPoint topLeft(static_cast<int>(std::ceil(visible.left())),
+                         static_cast<int>(std::ceil(visible.top())));
+    const QPoint end(static_cast<int>(std::floor(visible.right())),
+                     static_cast<int>(std::floor(visible.bottom())));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+bool TFieldView::scrollByPixels(QPoint delta) {
+    const QPoint before(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    horizontalScrollBar()->setValue(before.x() + delta.x());
+    verticalScrollBar()->setValue(before.y() + delta.y());
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()) != before;
 }
 
 void TFieldView::renameComponent(const QObject* owner, const QString& oldName,
@@ -118,6 +200,26 @@ bool TFieldView::handOverWheel(QWheelEvent* event) {
 void TFieldView::wheelEvent(QWheelEvent* event) {
     if (!handOverWheel(event)) {
         event->ignore();
+    }
+}
+
+bool TFieldView::viewportEvent(QEvent* event) {
+    // A touchpad pinch: the field point between the fingers stays put.
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            const QPointF at = viewport()->mapFromGlobal(gesture->globalPosition());
+            setZoom(zoom_ * (1.0 + gesture->value()), at);
+            return true;
+        }
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+void TFieldView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (fitting_) {
+        fitField();
     }
 }
 

@@ -4,13 +4,15 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QGraphicsScene;
 
 // The scrolling field area. Its scene is in field coordinates (origin at the
 // field picture's top-left corner); positions handed out to the rest of the
 // program are viewport coordinates, i.e. field coordinates minus the scroll
-// positions.
+// positions. The view may be zoomed: then only the drawing scales, and every
+// position and scroll position handed out stays in field pixels.
 class TFieldView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -31,6 +33,30 @@ public:
     int maxScrollX() const;
     int maxScrollY() const;
 
+    // 1 shows the field pixel for pixel.
+    qreal zoom() const { return zoom_; }
+    // Whether the zoom follows the area's size so that the whole field shows.
+    bool fitsField() const { return fitting_; }
+    // Zooms so that the field point shown at anchor (a viewport position;
+    // none: the viewport's centre) stays where it is. Leaves fitting.
+    void setZoom(qreal factor, std::optional<QPointF> anchor = std::nullopt);
+    void zoomIn();
+    void zoomOut();
+    // Shows the whole field, now and whenever the area's size changes,
+    // until another zoom is chosen.
+    void fitField();
+
+    // The area's outer size, scroll bars included, in field pixels.
+    QSize fieldAreaSize() const;
+    // The field point shown at a viewport position.
+    QPointF fieldPointAt(QPointF viewportPos) const;
+    // The viewport coordinates (field pixels) of a viewport position.
+    QPoint areaPointAt(QPoint viewportPos) const;
+    // The part of the field that shows, in field coordinates.
+    QRect visibleFieldRect() const;
+    // Scrolls by screen pixels, whatever the zoom; whether anything moved.
+    bool scrollByPixels(QPoint delta);
+
     // Every item placed on the field stacks above those placed before it.
     qreal nextZ() { return ++topZ_; }
 
@@ -43,16 +69,24 @@ Q_SIGNALS:
     // The main window turns wheel notches into scrolling itself; the event
     // counts as handled.
     void wheelTurned(QWheelEvent* event);
+    void zoomChanged(qreal factor, bool fitting);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Whether the wheel event went to the listener.
     bool handOverWheel(QWheelEvent* event);
 
+    void applyZoom(qreal factor, QPointF anchor);
+    QRectF fieldRect() const;
+
     QGraphicsScene* scene_;
+    qreal zoom_ = 1.0;
+    bool fitting_ = false;
     qreal topZ_ = 0;
     QHash<QString, const QObject*> names_;
 };

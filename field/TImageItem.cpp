@@ -15,8 +15,17 @@ void TImageItem::clearPicture() {
     setPicture(TPNGObject());
 }
 
+void TImageItem::setDetailImage(const QImage& detail) {
+    detail_ = detail.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    update();
+}
+
 void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (image_.isNull() || width() <= 0 || height() <= 0) {
+        return;
+    }
+    if (!detail_.isNull() && painter->worldTransform().m11() > 1.0) {
+        painter->drawImage(QRectF(0, 0, width(), height()), detail_);
         return;
     }
     const QRect shown(0, 0, std::min(width(), image_.width()), std::min(height(), image_.height()));

@@ -18,9 +18,15 @@ public:
     void clearPicture();
     const QImage& shownImage() const { return image_; }
 
+    // A larger picture of the same thing, drawn instead of the shown one
+    // whenever the view magnifies, so that zooming in stays sharp.
+    void setDetailImage(const QImage& detail);
+    bool hasDetailImage() const { return !detail_.isNull(); }
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     TPNGObject picture_;
     QImage image_; // the picture ready for drawing
+    QImage detail_;
 };
