@@ -294,7 +294,7 @@ void TmainForm::buildBanner() {
     QFont closeFont = arialFont(12, true);
     closeFont.setUnderline(true);
     closeADlbl->setFont(closeFont);
-    fillBackground(closeADlbl, Qt::black);
+    closeADlbl->setBackdrop(Qt::black);
     setTextColour(closeADlbl, Qt::white);
     closeADlbl->setCursor(Qt::PointingHandCursor);
     connectGuarded(closeADlbl, &TClickLabel::clicked, this, [this] { closeADlblClick(); });

@@ -1,12 +1,15 @@
 // Times the field with a full layout: one drag step and one turn of a large
 // figure with 512 figures on the field (each including the repaint it
-// causes), and the main window's start-up against a bare window of the same
-// size. Prints medians in milliseconds.
+// causes); at 25, 50, 100 and 200 % and with the whole field fitted, a zoom
+// step into that zoom and a drag step there; and the main window's start-up
+// against a bare window of the same size. Prints medians in milliseconds;
+// one frame at 60 Hz is 16.7 ms.
 
 #include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/RecoveryKeeper.h"
 #include "field/TFieldFigure.h"
+#include "field/FieldZoom.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
 
@@ -110,6 +113,100 @@ void benchDragAndTurn() {
                 writesDuring, write, RecoveryKeeper::pauseMs);
 }
 
+// The median and the slowest of runs single timings; before runs first,
+// untimed.
+struct Timings {
+    double median;
+    double slowest;
+};
+
+Timings timeSteps(int runs, const std::function<void()>& before,
+                  const std::function<void()>& step) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+void setZoom(TFieldView* area, qreal zoom) {
+    if (zoom == 0) {
+        area->fitField();
+    } else {
+        area->setZoom(zoom);
+    }
+}
+
+void benchZoom() {
+    const QTemporaryDir recoveryFolder;
+    TmainForm::Options options;
+    options.checkForUpdates = false;
+    options.recoveryPath = recoveryFolder.filePath(QStringLiteral("recovery.qvfield"));
+    TmainForm window(std::move(options));
+    window.resize(1920, 1080);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::printf("window not exposed\n");
+    }
+    fillField(window);
+    window.figureButtons.at(14)->click(); // a large figure on top
+    TFieldFigure* figure = window.fieldFigures.last();
+    settle();
+    TFieldView* area = window.scrollBox;
+    QWidget* viewport = area->viewport();
+
+    QElapsedTimer first;
+    first.start();
+    area->setZoom(1.1);
+    settle();
+    std::printf("\nzoom, 1920x1080 window, %d figures\n", int(window.fieldFigures.size()));
+    std::printf("first zoom above 100 %% (full-size plan ready): %.1f ms\n",
+                double(first.nsecsElapsed()) / 1e6);
+    std::printf("%-10s %22s   %22s\n", "zoom", "zoom step median / max", "drag step median / max");
+    for (const qreal zoom : {0.25, 0.5, 1.0, 2.0, 0.0}) {
+        const qreal from = zoom == 0 ? 1.0 : zoom > 1 ? FieldZoom::stepOut(zoom)
+                                                     : FieldZoom::stepIn(zoom);
+        const Timings zoomStep = timeSteps(
+            21,
+            [&] {
+                area->setZoom(from);
+                settle();
+            },
+            [&] {
+                setZoom(area, zoom);
+                settle();
+            });
+        // Drag the large figure, brought into the middle of the view.
+        const QRect box = window.figureRegistry().fieldBox(figure);
+        area->centerOn(QRectF(box).center());
+        settle();
+        const QPoint grab =
+            area->viewportTransform().map(QPointF(box.topLeft() + QPoint(20, 20))).toPoint();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+        int step = 0;
+        const Timings drag = timeSteps(
+            101, [] {},
+            [&] {
+                ++step;
+                QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+                settle();
+            });
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+        if (window.figureRegistry().fieldBox(figure) == box) {
+            std::printf("the drag did not move the figure\n");
+        }
+        const QString name = (zoom == 0 ? QStringLiteral("fit %1 %") : QStringLiteral("%1 %"))
+                                 .arg(FieldZoom::percentOf(area->zoom()));
+        std::printf("%-10s %9.2f / %6.2f ms   %9.2f / %6.2f ms\n", qPrintable(name),
+                    zoomStep.median, zoomStep.slowest, drag.median, drag.slowest);
+    }
+}
+
 void benchStartUp() {
     const double bare = medianMs(5, [] {
         QWidget plain(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -141,6 +238,7 @@ int main(int argc, char* argv[]) {
     FreeManager = &manager;
     benchStartUp();
     benchDragAndTurn();
+    benchZoom();
     FreeManager = nullptr;
     return 0;
 }

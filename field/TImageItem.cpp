@@ -1,5 +1,7 @@
 #include "field/TImageItem.h"
 
+#include "field/ScaledPictureCache.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -8,6 +10,9 @@ TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 void TImageItem::setPicture(const TPNGObject& picture) {
     picture_ = picture;
     image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    contentKey_ = image_.sizeInBytes() <= ScaledPictureCache::largestSource * 4
+                      ? ScaledPictureCache::contentKey(image_)
+                      : 0;
     update();
 }
 
@@ -29,5 +34,34 @@ void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         return;
     }
     const QRect shown(0, 0, std::min(width(), image_.width()), std::min(height(), image_.height()));
+    if (painter->worldTransform().isScaling() && paintPrescaled(painter, shown)) {
+        return;
+    }
     painter->drawImage(shown.topLeft(), image_, shown);
+}
+
+bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {
+    const QTransform onScreen = painter->worldTransform();
+    if (contentKey_ == 0 || onScreen.type() > QTransform::TxScale) {
+        return false;
+    }
+    const QRectF mapped = onScreen.mapRect(QRectF(shown));
+    const QPoint topLeft(qRound(mapped.left()), qRound(mapped.top()));
+    const QSize size(qRound(mapped.right()) - topLeft.x(), qRound(mapped.bottom()) - topLeft.y());
+    if (size.isEmpty()) {
+        return true;
+    }
+    const QImage part = shown.size() == image_.size() ? image_ : image_.copy(shown);
+    const quint64 key = shown.size() == image_.size() ? contentKey_
+                                                       : ScaledPictureCache::contentKey(part);
+    const QImage scaled = ScaledPictureCache::shared().scaled(part, key, size);
+    // Already smooth: a smoothing painter would take its slow general path
+    // even for a plain copy.
+    const bool smoothing = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(topLeft, scaled);
+    painter->setWorldTransform(onScreen);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
+    return true;
 }

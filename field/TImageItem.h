@@ -26,7 +26,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // Draws the shown picture where a scaling painter would, as a copy of a
+    // picture scaled beforehand.
+    bool paintPrescaled(QPainter* painter, QRect shown);
+
     TPNGObject picture_;
     QImage image_; // the picture ready for drawing
     QImage detail_;
+    quint64 contentKey_ = 0;
 };
