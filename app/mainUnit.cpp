@@ -974,9 +974,9 @@ void TmainForm::buildZoom() {
                               [this] { scrollBox->zoomIn(); });
     zoomOutAction = addCommand(QStringLiteral("Мельче"), {QKeySequence::ZoomOut},
                                [this] { scrollBox->zoomOut(); });
-    zoomResetAction = addCommand(QStringLiteral("Масштаб 100 %"),
-                                 {QKeySequence(QStringLiteral("Ctrl+0"))},
-                                 [this] { scrollBox->setZoom(1.0); });
+    zoomResetAction =
+        addCommand(QStringLiteral("Масштаб 100 %"), {QKeySequence(QStringLiteral("Ctrl+0"))},
+                   [this] { scrollBox->setZoom(1.0); });
     zoomFitAction = addCommand(QStringLiteral("Всё поле"), {QKeySequence(QStringLiteral("Ctrl+9"))},
                                [this] { scrollBox->fitField(); });
     connectGuarded(scrollBox, &TFieldView::zoomChanged, this,

@@ -8,8 +8,8 @@
 #include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/RecoveryKeeper.h"
-#include "field/TFieldFigure.h"
 #include "field/FieldZoom.h"
+#include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
 
@@ -169,8 +169,9 @@ void benchZoom() {
                 double(first.nsecsElapsed()) / 1e6);
     std::printf("%-10s %22s   %22s\n", "zoom", "zoom step median / max", "drag step median / max");
     for (const qreal zoom : {0.25, 0.5, 1.0, 2.0, 0.0}) {
-        const qreal from = zoom == 0 ? 1.0 : zoom > 1 ? FieldZoom::stepOut(zoom)
-                                                     : FieldZoom::stepIn(zoom);
+        const qreal from = zoom == 0  ? 1.0
+                           : zoom > 1 ? FieldZoom::stepOut(zoom)
+                                      : FieldZoom::stepIn(zoom);
         const Timings zoomStep = timeSteps(
             21,
             [&] {

@@ -19,8 +19,8 @@ ScaledPictureCache& ScaledPictureCache::shared() {
 
 quint64 ScaledPictureCache::contentKey(const QImage& picture) {
     const size_t pixels = qHashBits(picture.constBits(), size_t(picture.sizeInBytes()), 0x5157u);
-    return quint64(qHashMulti(0x5157u, pixels, picture.width(), picture.height(),
-                              int(picture.format())));
+    return quint64(
+        qHashMulti(0x5157u, pixels, picture.width(), picture.height(), int(picture.format())));
 }
 
 QImage ScaledPictureCache::scaled(const QImage& picture, quint64 key, QSize size) {

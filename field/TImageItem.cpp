@@ -52,8 +52,8 @@ bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {
         return true;
     }
     const QImage part = shown.size() == image_.size() ? image_ : image_.copy(shown);
-    const quint64 key = shown.size() == image_.size() ? contentKey_
-                                                       : ScaledPictureCache::contentKey(part);
+    const quint64 key =
+        shown.size() == image_.size() ? contentKey_ : ScaledPictureCache::contentKey(part);
     const QImage scaled = ScaledPictureCache::shared().scaled(part, key, size);
     // Already smooth: a smoothing painter would take its slow general path
     // even for a plain copy.

@@ -200,6 +200,10 @@ void ToolsPanelTest::bannerOpensTheSiteOrJustCloses() {
         QVERIFY(window.adPanel->isVisible());
         QCOMPARE(window.closeADlbl->text(), QStringLiteral("Close"));
         QCOMPARE(window.closeADlbl->geometry(), QRect(344, 4, 41, 15));
+        // White on black, drawn by the label itself over the field.
+        const QImage close = window.closeADlbl->grab().toImage();
+        QCOMPARE(close.pixelColor(1, 1), QColor(Qt::black));
+        QCOMPARE(close.pixelColor(close.width() - 2, close.height() - 2), QColor(Qt::black));
         QTest::mouseClick(window.closeADlbl, Qt::LeftButton);
         QVERIFY(!window.adPanel->isVisible());
         QVERIFY(recorder.urls.isEmpty());
