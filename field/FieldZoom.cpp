@@ -15,7 +15,9 @@ constexpr std::array<int, 12> kSteps{25, 33, 50, 67, 75, 90, 100, 110, 125, 150,
 } // namespace
 
 qreal FieldZoom::clamp(qreal factor) {
-    if (!std::isfinite(factor)) {
+    // A pinch rarely lands on 100 % exactly; near it, it does, so that the
+    // view shows the field pixel for pixel again.
+    if (!std::isfinite(factor) || std::abs(factor - 1.0) < kOnStep) {
         return 1.0;
     }
     return std::clamp(factor, minPercent / 100.0, maxPercent / 100.0);

@@ -127,6 +127,7 @@ void FieldZoomTest::stepsAndRange() {
     QCOMPARE(FieldZoom::clamp(0.1), 0.25);
     QCOMPARE(FieldZoom::clamp(5.0), 2.0);
     QCOMPARE(FieldZoom::clamp(std::nan("")), 1.0);
+    QCOMPARE(FieldZoom::clamp(0.997), 1.0);
 }
 
 void FieldZoomTest::layoutIsTheSameAtEveryZoom_data() {
