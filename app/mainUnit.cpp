@@ -564,39 +564,37 @@ ExportArtwork TmainForm::sheetArtwork() {
     return {FieldMil(), FieldMilLegend, FieldMakerMark};
 }
 
-void TmainForm::exportFieldBtnClick() {
+void TmainForm::withSheet(const std::function<void(const ExportLayout&)>& make) {
     showToolsPanel(false);
-    const std::optional<ExportLayout> layout = sheetLayout();
-    if (!layout) {
-        return;
+    if (const std::optional<ExportLayout> layout = sheetLayout()) {
+        make(*layout);
     }
-    exporter_->exportTo(*layout, sheetArtwork(), [this] {
-        return options_.chooseExportFile ? options_.chooseExportFile(this)
-                                         : FileChoosers::askExportFile(this);
+}
+
+void TmainForm::exportFieldBtnClick() {
+    withSheet([this](const ExportLayout& layout) {
+        exporter_->exportTo(layout, sheetArtwork(), [this] {
+            return options_.chooseExportFile ? options_.chooseExportFile(this)
+                                             : FileChoosers::askExportFile(this);
+        });
     });
 }
 
 void TmainForm::exportPdfBtnClick() {
-    showToolsPanel(false);
-    const std::optional<ExportLayout> layout = sheetLayout();
-    if (!layout) {
-        return;
-    }
-    exporter_->exportPdf(*layout, sheetArtwork(), [this] {
-        return options_.choosePdfFile ? options_.choosePdfFile(this)
-                                      : FileChoosers::askPdfFile(this);
+    withSheet([this](const ExportLayout& layout) {
+        exporter_->exportPdf(layout, sheetArtwork(), [this] {
+            return options_.choosePdfFile ? options_.choosePdfFile(this)
+                                          : FileChoosers::askPdfFile(this);
+        });
     });
 }
 
 void TmainForm::printFieldBtnClick() {
-    showToolsPanel(false);
-    const std::optional<ExportLayout> layout = sheetLayout();
-    if (!layout) {
-        return;
-    }
-    exporter_->print(*layout, sheetArtwork(), [this](QPrinter& printer) {
-        return options_.choosePrinter ? options_.choosePrinter(printer, this)
-                                      : FileChoosers::askPrinter(printer, this);
+    withSheet([this](const ExportLayout& layout) {
+        exporter_->print(layout, sheetArtwork(), [this](QPrinter& printer) {
+            return options_.choosePrinter ? options_.choosePrinter(printer, this)
+                                          : FileChoosers::askPrinter(printer, this);
+        });
     });
 }
 
@@ -941,7 +939,6 @@ void TmainForm::buildPositionReadout() {
     setTextColour(positionLbl, kCaptionColour);
     scrollBox->viewport()->setMouseTracking(true);
     scrollBox->viewport()->installEventFilter(this);
-    placeWorkAreaChildren();
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {

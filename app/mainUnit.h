@@ -254,6 +254,8 @@ private:
     FigurePlacement figurePlacement();
     // What the sheet shows now; none when there are no figures.
     std::optional<ExportLayout> sheetLayout();
+    // Closes the tools panel and hands the sheet to make, if there is one.
+    void withSheet(const std::function<void(const ExportLayout&)>& make);
     ExportArtwork sheetArtwork();
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);

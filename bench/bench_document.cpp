@@ -4,6 +4,7 @@
 // logo's PNG decoding is timed on its own. Prints medians in milliseconds
 // against the one-frame goal of 16 ms.
 
+#include "BenchWindow.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
@@ -93,12 +94,8 @@ int main(int argc, char* argv[]) {
     report("open: decode the logo's PNG (apart)",
            medianMs(15, [&] { (void)TPNGObject::loadFromData(*document.logoPng).toTruecolour(); }));
 
-    TmainForm::Options options;
-    options.checkForUpdates = false;
-    options.recoveryPath = folder.filePath(QStringLiteral("recovery.qvfield"));
-    TmainForm window(std::move(options));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(folder);
+    TmainForm& window = *shown;
     // The first layout of a run makes each kind's picture at each step once.
     report("open: put 512 figures on the field, first",
            medianMs(1, [&] { window.layoutEditor().load(withoutLogo); }));

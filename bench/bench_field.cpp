@@ -5,6 +5,7 @@
 // against a bare window of the same size. Prints medians in milliseconds;
 // one frame at 60 Hz is 16.7 ms.
 
+#include "BenchWindow.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/RecoveryKeeper.h"
@@ -63,14 +64,8 @@ void fillField(TmainForm& window) {
 
 void benchDragAndTurn() {
     const QTemporaryDir recoveryFolder;
-    TmainForm::Options options;
-    options.checkForUpdates = false;
-    options.recoveryPath = recoveryFolder.filePath(QStringLiteral("recovery.qvfield"));
-    TmainForm window(std::move(options));
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::printf("window not exposed\n");
-    }
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder);
+    TmainForm& window = *shown;
     fillField(window);
     settle();
     RecoveryKeeper& keeper = window.recoveryKeeper();
@@ -144,15 +139,8 @@ void setZoom(TFieldView* area, qreal zoom) {
 
 void benchZoom() {
     const QTemporaryDir recoveryFolder;
-    TmainForm::Options options;
-    options.checkForUpdates = false;
-    options.recoveryPath = recoveryFolder.filePath(QStringLiteral("recovery.qvfield"));
-    TmainForm window(std::move(options));
-    window.resize(1920, 1080);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::printf("window not exposed\n");
-    }
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
+    TmainForm& window = *shown;
     fillField(window);
     window.figureButtons.at(14)->click(); // a large figure on top
     TFieldFigure* figure = window.fieldFigures.last();
@@ -217,15 +205,7 @@ void benchStartUp() {
         plain.repaint();
     });
     const QTemporaryDir recoveryFolder;
-    const double full = medianMs(5, [&] {
-        TmainForm::Options options;
-        options.checkForUpdates = false;
-        options.recoveryPath = recoveryFolder.filePath(QStringLiteral("recovery.qvfield"));
-        TmainForm window(std::move(options));
-        window.show();
-        (void)QTest::qWaitForWindowExposed(&window);
-        window.repaint();
-    });
+    const double full = medianMs(5, [&] { shownBenchWindow(recoveryFolder)->repaint(); });
     std::printf("start-up, bare window:       %.1f ms\n", bare);
     std::printf("start-up, main window:       %.1f ms (%.1f x the bare window)\n", full,
                 full / bare);

@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QPrinter>
 
+#include <functional>
+
 namespace {
 
 // The composition and the encoding take a noticeable moment: show that the
@@ -29,6 +31,16 @@ public:
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить изображение: ");
 const QString kPrintFailed = QStringLiteral("Не удалось напечатать схему: ");
 const QString kUntitledSheet = QStringLiteral("Схема поля");
+
+// Runs work under the busy cursor; a failure is shown after failedPrefix.
+void whileBusy(const QString& failedPrefix, const std::function<void()>& work) {
+    try {
+        const BusyCursor busy;
+        work();
+    } catch (const AppError& e) {
+        ErrorDisplay::show(failedPrefix + e.text());
+    }
+}
 
 } // namespace
 
@@ -52,8 +64,7 @@ void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& ar
     if (!file || file->path.isEmpty()) {
         return;
     }
-    try {
-        const BusyCursor busy;
+    whileBusy(kSaveFailed, [&] {
         if (file->format == SheetFileFormat::Png) {
             PngFileWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path);
         } else {
@@ -61,9 +72,7 @@ void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& ar
             JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache_),
                                          file->path);
         }
-    } catch (const AppError& e) {
-        ErrorDisplay::show(kSaveFailed + e.text());
-    }
+    });
 }
 
 void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& artwork,
@@ -72,13 +81,10 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
     if (!file || file->path.isEmpty()) {
         return;
     }
-    try {
-        const BusyCursor busy;
+    whileBusy(kSaveFailed, [&] {
         SheetPdfWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path,
                               file->paper, layout.eventName);
-    } catch (const AppError& e) {
-        ErrorDisplay::show(kSaveFailed + e.text());
-    }
+    });
 }
 
 void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwork,
@@ -89,10 +95,7 @@ void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwo
     if (!askPrinter(printer)) {
         return;
     }
-    try {
-        const BusyCursor busy;
+    whileBusy(kPrintFailed, [&] {
         SheetPrinter::print(ExportComposer::compose(layout, artwork, {}, &cache_), printer);
-    } catch (const AppError& e) {
-        ErrorDisplay::show(kPrintFailed + e.text());
-    }
+    });
 }

@@ -1,7 +1,5 @@
 #include "field/ScaledPictureCache.h"
 
-#include <QHashFunctions>
-
 namespace {
 
 // Bytes of scaled pictures kept: all zoom levels of a large layout's
@@ -24,7 +22,7 @@ quint64 ScaledPictureCache::contentKey(const QImage& picture) {
 }
 
 QImage ScaledPictureCache::scaled(const QImage& picture, quint64 key, QSize size) {
-    const QString name = QStringLiteral("%1/%2x%3").arg(key).arg(size.width()).arg(size.height());
+    const Key name{key, size};
     if (const QImage* kept = images_.object(name)) {
         return *kept;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QHashFunctions>
 #include <QImage>
 #include <QSize>
 #include <QtGlobal>
@@ -24,7 +25,16 @@ public:
     QImage scaled(const QImage& picture, quint64 key, QSize size);
 
 private:
+    struct Key {
+        quint64 content;
+        QSize size;
+        bool operator==(const Key& other) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) {
+            return qHashMulti(seed, key.content, key.size.width(), key.size.height());
+        }
+    };
+
     ScaledPictureCache();
 
-    QCache<QString, QImage> images_;
+    QCache<Key, QImage> images_;
 };

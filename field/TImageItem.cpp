@@ -10,9 +10,7 @@ TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 void TImageItem::setPicture(const TPNGObject& picture) {
     picture_ = picture;
     image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    contentKey_ = image_.sizeInBytes() <= ScaledPictureCache::largestSource * 4
-                      ? ScaledPictureCache::contentKey(image_)
-                      : 0;
+    contentKey_.reset();
     update();
 }
 
@@ -42,7 +40,9 @@ void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {
     const QTransform onScreen = painter->worldTransform();
-    if (contentKey_ == 0 || onScreen.type() > QTransform::TxScale) {
+    const bool whole = shown.size() == image_.size();
+    const bool small = image_.width() * image_.height() <= ScaledPictureCache::largestSource;
+    if (!whole || !small || onScreen.type() > QTransform::TxScale) {
         return false;
     }
     const QRectF mapped = onScreen.mapRect(QRectF(shown));
@@ -51,10 +51,10 @@ bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {
     if (size.isEmpty()) {
         return true;
     }
-    const QImage part = shown.size() == image_.size() ? image_ : image_.copy(shown);
-    const quint64 key =
-        shown.size() == image_.size() ? contentKey_ : ScaledPictureCache::contentKey(part);
-    const QImage scaled = ScaledPictureCache::shared().scaled(part, key, size);
+    if (!contentKey_) {
+        contentKey_ = ScaledPictureCache::contentKey(image_);
+    }
+    const QImage scaled = ScaledPictureCache::shared().scaled(image_, *contentKey_, size);
     // Already smooth: a smoothing painter would take its slow general path
     // even for a plain copy.
     const bool smoothing = painter->testRenderHint(QPainter::SmoothPixmapTransform);

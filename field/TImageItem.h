@@ -4,6 +4,7 @@
 #include "field/pictures/TPNGObject.h"
 
 #include <QImage>
+#include <optional>
 
 // A picture control on the field area: shows a picture at its top-left
 // corner inside its own bounds (never stretched; a larger picture is
@@ -33,5 +34,6 @@ private:
     TPNGObject picture_;
     QImage image_; // the picture ready for drawing
     QImage detail_;
-    quint64 contentKey_ = 0;
+    // Worked out on the first zoomed paint: at 100 % it is never needed.
+    std::optional<quint64> contentKey_;
 };
