@@ -14,6 +14,7 @@
 #include "base/utilsUnit.h"
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
+#include "editing/FigureCommands.h"
 #include "editing/FileChoosers.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -507,7 +509,7 @@ void TmainForm::addFieldFigure(QObject* button) {
         return;
     }
     const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
-    registry_->addKind(code.value_or(QString()), registry_->newFigureCentre());
+    figureCommands_->addKind(code.value_or(QString()), registry_->newFigureCentre());
 }
 
 void TmainForm::packFiguresList() {
@@ -683,9 +685,13 @@ void TmainForm::buildDocument() {
                                                                    ? RecoveryStore::defaultPath()
                                                                    : options_.recoveryPath),
                                                  [this] { return files_->path(); });
+    figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
+    connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
     buildDocumentActions();
     buildDocumentBar();
     buildFigureKeys();
+    buildClipboardKeys();
+    buildSelectionBand();
     buildPositionReadout();
     buildZoom();
 }
@@ -874,61 +880,86 @@ bool TmainForm::offerRecovery() {
     return true;
 }
 
-namespace {
-
-// Nudges of one figure by the arrow keys merge into one step.
-constexpr int kNudgeMergeBase = 1000;
-
-} // namespace
-
 void TmainForm::buildFigureKeys() {
-    const auto selected = [this] { return registry_->selected(); };
+    FigureCommands& commands = *figureCommands_;
     figureKeyActions = {
-        addCommand(QStringLiteral("Удалить фигуру"),
+        addCommand(QStringLiteral("Удалить фигуры"),
                    {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
-                   [selected] { selected()->deleteBtnClick(); }),
+                   [&commands] { commands.deleteSelection(); }),
         addCommand(QStringLiteral("Повернуть по часовой стрелке"), {QKeySequence(Qt::Key_R)},
-                   [selected] { selected()->rotateBtnClick(); }),
+                   [&commands] { commands.turnSelection(1); }),
         addCommand(QStringLiteral("Повернуть против часовой стрелки"),
                    {QKeySequence(Qt::SHIFT | Qt::Key_R)},
-                   [this, selected] {
-                       TFieldFigure* figure = selected();
-                       const auto step = static_cast<quint8>((figure->rotationStep() + 7) % 8);
-                       editor_->changeFigure(figure, registry_->turnedEntry(figure, step),
-                                             QStringLiteral("Поворот фигуры"));
-                   }),
+                   [&commands] { commands.turnSelection(-1); }),
     };
     for (const auto& [key, dx, dy] :
          {std::tuple{Qt::Key_Left, -1, 0}, std::tuple{Qt::Key_Right, 1, 0},
           std::tuple{Qt::Key_Up, 0, -1}, std::tuple{Qt::Key_Down, 0, 1}}) {
-        figureKeyActions.append(addCommand(QStringLiteral("Сдвинуть фигуру"), {QKeySequence(key)},
-                                           [this, dx, dy] { nudgeSelected(dx, dy); }));
-        figureKeyActions.append(addCommand(QStringLiteral("Сдвинуть фигуру на 10"),
-                                           {QKeySequence(Qt::SHIFT | key)},
-                                           [this, dx, dy] { nudgeSelected(10 * dx, 10 * dy); }));
+        figureKeyActions.append(
+            addCommand(QStringLiteral("Сдвинуть фигуры"), {QKeySequence(key)},
+                       [&commands, dx, dy] { commands.nudgeSelection(QPoint(dx, dy)); }));
+        figureKeyActions.append(
+            addCommand(QStringLiteral("Сдвинуть фигуры на 10"), {QKeySequence(Qt::SHIFT | key)},
+                       [&commands, dx, dy] { commands.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
     }
     figureKeyActions.append(addCommand(QStringLiteral("Снять выделение"),
                                        {QKeySequence(Qt::Key_Escape)},
                                        [this] { registry_->select(nullptr); }));
+    copyAction = addCommand(QStringLiteral("Копировать"), {QKeySequence::Copy},
+                            [&commands] { commands.copySelection(); });
+    cutAction = addCommand(QStringLiteral("Вырезать"), {QKeySequence::Cut},
+                           [&commands] { commands.cutSelection(); });
+    duplicateAction =
+        addCommand(QStringLiteral("Дублировать"), {QKeySequence(QStringLiteral("Ctrl+D"))},
+                   [&commands] { commands.duplicateSelection(); });
+    figureKeyActions.append({copyAction, cutAction, duplicateAction});
     // Without a selection the keys belong to whatever has the focus.
-    const auto enable = [this](TFieldFigure* figure) {
+    const auto enable = [this] {
+        const bool any = !registry_->selectedIds().isEmpty();
         for (QAction* action : std::as_const(figureKeyActions)) {
-            action->setEnabled(figure != nullptr);
+            action->setEnabled(any);
         }
+        showPosition(pointerInView_);
     };
     connect(registry_.get(), &FigureRegistry::selectionChanged, this, enable);
-    enable(nullptr);
+    enable();
 }
 
-void TmainForm::nudgeSelected(int dx, int dy) {
-    TFieldFigure* figure = registry_->selected();
-    LayoutFigure state = registry_->entryOf(figure);
-    const QRect limits = registry_->dragLimits(figure);
-    const QPoint wanted = state.box.topLeft() + QPoint(dx, dy);
-    state.box.moveTopLeft(QPoint(std::clamp(wanted.x(), limits.left(), limits.right()),
-                                 std::clamp(wanted.y(), limits.top(), limits.bottom())));
-    editor_->changeFigure(figure, state, QStringLiteral("Перемещение фигуры"),
-                          kNudgeMergeBase + static_cast<int>(fieldFigures.indexOf(figure)));
+void TmainForm::buildClipboardKeys() {
+    selectAllAction = addCommand(QStringLiteral("Выделить все фигуры"), {QKeySequence::SelectAll},
+                                 [this] { registry_->selectAll(); });
+    pasteAction = addCommand(QStringLiteral("Вставить"), {QKeySequence::Paste},
+                             [this] { figureCommands_->paste(pointerOnField()); });
+}
+
+std::optional<QPointF> TmainForm::pointerOnField() const {
+    const QWidget* viewport = scrollBox->viewport();
+    const QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->rect().contains(at)) {
+        return std::nullopt;
+    }
+    const QPointF onField = scrollBox->fieldPointAt(QPointF(at));
+    if (!QRectF(QPointF(0, 0), QSizeF(fieldSize)).contains(onField)) {
+        return std::nullopt;
+    }
+    return onField;
+}
+
+void TmainForm::buildSelectionBand() {
+    connectGuarded(scrollBox, &TFieldView::areaChosen, this,
+                   [this](const QRectF& area, Qt::KeyboardModifiers keys) {
+                       const QList<FigureId> touched = registry_->figuresTouching(area);
+                       if (keys & Qt::ShiftModifier) {
+                           registry_->addToSelection(touched);
+                       } else {
+                           registry_->setSelection(touched);
+                       }
+                   });
+    connectGuarded(scrollBox, &TFieldView::emptyClicked, this, [this](Qt::KeyboardModifiers keys) {
+        if (!(keys & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            registry_->select(nullptr);
+        }
+    });
 }
 
 void TmainForm::buildPositionReadout() {
@@ -944,22 +975,39 @@ void TmainForm::buildPositionReadout() {
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     if (positionLbl != nullptr && watched == scrollBox->viewport()) {
         if (event->type() == QEvent::MouseMove) {
-            showPosition(static_cast<QMouseEvent*>(event)->position().toPoint());
+            pointerInView_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+            showPosition(pointerInView_);
         } else if (event->type() == QEvent::Leave) {
-            positionLbl->clear();
+            pointerInView_.reset();
+            showPosition(pointerInView_);
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TmainForm::showPosition(QPoint viewportPos) {
-    QPointF onField = scrollBox->fieldPointAt(QPointF(viewportPos));
+void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
+    if (positionLbl == nullptr) {
+        return;
+    }
+    const int selectedCount = static_cast<int>(registry_->selectedIds().size());
+    if (selectedCount > 1) {
+        positionLbl->setText(QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount));
+        return;
+    }
+    std::optional<QPointF> onField;
+    if (viewportPos) {
+        onField = scrollBox->fieldPointAt(QPointF(*viewportPos));
+    }
     // While a bunker is dragged, where it is matters, not the pointer.
-    if (TFieldFigure* figure = registry_->selected(); figure != nullptr && figure->isDragging()) {
+    if (TFieldFigure* figure = registry_->draggedFigure()) {
         onField = QRectF(registry_->fieldBox(figure)).center();
     }
+    if (!onField) {
+        positionLbl->clear();
+        return;
+    }
     const FieldScale scale(fieldSize, playingAreaMargins);
-    positionLbl->setText(FieldScale::readout(scale.metresFromCentre(onField)));
+    positionLbl->setText(FieldScale::readout(scale.metresFromCentre(*onField)));
 }
 
 void TmainForm::buildZoom() {

@@ -38,6 +38,7 @@ class TToolsPanel;
 class TZoomBox;
 class MasterPictures;
 class FieldExporter;
+class FigureCommands;
 class LayoutEditor;
 class LayoutFiles;
 class RecoveryKeeper;
@@ -143,6 +144,7 @@ public:
     LayoutEditor& layoutEditor() { return *editor_; }
     LayoutFiles& layoutFiles() { return *files_; }
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
+    FigureCommands& figureCommands() { return *figureCommands_; }
 
     // Once the window is up: offers to restore the layout an earlier run
     // left unsaved, then opens the file named on the command line, if any.
@@ -160,8 +162,14 @@ public:
     QAction* saveLayoutAsAction = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
-    // Keys for the selected figure: delete, turn, nudge, deselect.
+    // Keys for the selected figures: delete, turn, nudge, deselect, and the
+    // clipboard; they give way to a focused text box.
     QList<QAction*> figureKeyActions;
+    QAction* selectAllAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* duplicateAction = nullptr;
     // Zooming the field view.
     QAction* zoomInAction = nullptr;
     QAction* zoomOutAction = nullptr;
@@ -241,12 +249,15 @@ private:
     void buildDocument();
     void buildDocumentActions();
     void buildFigureKeys();
+    void buildClipboardKeys();
+    void buildSelectionBand();
+    // The field point under the pointer, when it is over the field.
+    std::optional<QPointF> pointerOnField() const;
     void buildPositionReadout();
-    void showPosition(QPoint viewportPos);
+    void showPosition(std::optional<QPoint> viewportPos);
     void buildZoom();
     // Magnified, the plan is drawn from its full-size picture.
     void followZoom(qreal factor);
-    void nudgeSelected(int dx, int dy);
     void buildDocumentBar();
     void placeDocumentBar();
     QAction* addCommand(const QString& text, const QList<QKeySequence>& keys,
@@ -269,6 +280,9 @@ private:
     std::unique_ptr<LayoutEditor> editor_;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<FigureCommands> figureCommands_;
+    // The pointer's last place over the field view, for the readout.
+    std::optional<QPoint> pointerInView_;
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;

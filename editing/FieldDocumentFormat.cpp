@@ -33,13 +33,6 @@ QString figureNumber(int index) {
     return QStringLiteral("фигура №") + QString::number(index + 1);
 }
 
-QJsonObject figureToJson(const LayoutFigure& figure) {
-    return {{QStringLiteral("code"), figure.code},
-            {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
-                                               figure.box.width(), figure.box.height()}},
-            {QStringLiteral("step"), figure.step}};
-}
-
 int wholeNumber(const QJsonValue& value, const QString& what) {
     const double number = value.toDouble(0.5);
     if (!value.isDouble() || number != std::floor(number) || std::abs(number) > 1e6) {
@@ -48,7 +41,16 @@ int wholeNumber(const QJsonValue& value, const QString& what) {
     return static_cast<int>(number);
 }
 
-LayoutFigure figureFromJson(const QJsonValue& value, int index) {
+} // namespace
+
+QJsonObject FieldDocumentFormat::figureToJson(const LayoutFigure& figure) {
+    return {{QStringLiteral("code"), figure.code},
+            {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
+                                               figure.box.width(), figure.box.height()}},
+            {QStringLiteral("step"), figure.step}};
+}
+
+LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int index) {
     const QString name = figureNumber(index);
     if (!value.isObject()) {
         damaged(name + QStringLiteral(" записана не объектом"));
@@ -84,6 +86,8 @@ LayoutFigure figureFromJson(const QJsonValue& value, int index) {
     }
     return {code, rect, static_cast<quint8>(step)};
 }
+
+namespace {
 
 void checkHeader(const QJsonObject& root) {
     if (root.value(QStringLiteral("format")).toString() != FieldDocumentFormat::formatName) {

@@ -28,4 +28,9 @@ public:
     static FieldDocument fromJsonObject(const QJsonObject& root);
     // Parses the file's bytes, refusing what is not a JSON object.
     static QJsonObject parse(const QByteArray& json);
+
+    // One figure as the file writes it, and read back with the same checks
+    // as a whole layout; index numbers it in messages.
+    static QJsonObject figureToJson(const LayoutFigure& figure);
+    static LayoutFigure figureFromJson(const QJsonValue& value, int index);
 };

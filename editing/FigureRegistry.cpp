@@ -10,6 +10,8 @@
 #include "field/TFieldView.h"
 #include "field/pictures/FigureTurn.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 
@@ -46,6 +48,9 @@ TFieldFigure* FigureRegistry::create() {
     // field with it.
     figure->setParent(placement_.window);
     figures_.last() = figure;
+    const FigureId id = newId();
+    ids_.insert(figure, id);
+    byId_.insert(id, figure);
     try {
         figure->originX = placement_.originX;
         figure->originY = placement_.originY;
@@ -64,10 +69,29 @@ TFieldFigure* FigureRegistry::create() {
 void FigureRegistry::watch(TFieldFigure* figure) {
     connect(figure, &TFieldFigure::onDelete, this, &FigureRegistry::remove);
     connect(figure, &TFieldFigure::onMove, this, &FigureRegistry::noteDragStart);
+    connect(figure, &TFieldFigure::dragged, this, &FigureRegistry::followDrag);
     connect(figure, &TFieldFigure::dragFinished, this, &FigureRegistry::finishDrag);
     connect(figure, &TFieldFigure::turned, this, &FigureRegistry::figureTurned);
-    connect(figure, &TFieldFigure::pressed, this, &FigureRegistry::select);
-    connect(figure, &QObject::destroyed, this, [this, figure] { dragStarts_.remove(figure); });
+    connect(figure, &TFieldFigure::pressed, this, &FigureRegistry::figurePressed);
+    connect(figure, &QObject::destroyed, this, [this, figure] { forget(figure); });
+}
+
+void FigureRegistry::forget(TFieldFigure* figure) {
+    const auto found = ids_.constFind(figure);
+    if (found == ids_.constEnd()) {
+        return;
+    }
+    const FigureId id = *found;
+    ids_.erase(found);
+    byId_.remove(id);
+    if (drag_ && drag_->leader() == id) {
+        drag_.reset();
+    }
+    if (selection_.contains(id)) {
+        QList<FigureId> rest = selectedIds();
+        rest.removeAll(id);
+        changeSelection(rest, current_ == id ? 0 : current_);
+    }
 }
 
 void FigureRegistry::loadKind(TFieldFigure* figure, const QString& code) {
@@ -102,6 +126,12 @@ QPoint FigureRegistry::newFigureCentre() const {
     const QSize outer = area->fieldAreaSize();
     const QPoint scroll(area->scrollX(), area->scrollY());
     const QRect shown = area->visibleFieldRect();
+    // Zoomed out the area may be wider than the field, and its middle far
+    // from the field's: the field's own visible middle is where the user
+    // looks.
+    if (area->zoom() < 1.0 && !shown.isEmpty()) {
+        return shown.center() - scroll;
+    }
     const auto along = [](int outerExtent, int scrolled, int fieldExtent, int shownMiddle) {
         const int middle = outerExtent / 2;
         const bool onField = middle + scrolled < fieldExtent;
@@ -114,7 +144,19 @@ QPoint FigureRegistry::newFigureCentre() const {
             along(outer.height(), scroll.y(), placement_.fieldSize.height(), shown.center().y())};
 }
 
-TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
+std::optional<LayoutFigure> FigureRegistry::newFigureEntry(const QString& code,
+                                                           QPoint centre) const {
+    const FigureKind* kind = FigureCatalogue::kindForCode(code);
+    if (kind == nullptr) {
+        return std::nullopt;
+    }
+    const int side = kind->size;
+    const QPoint scroll(placement_.area->scrollX(), placement_.area->scrollY());
+    return LayoutFigure{code,
+                        QRect(centre - QPoint(side / 2, side / 2) + scroll, QSize(side, side)), 0};
+}
+
+TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry, FigureId id) {
     if (FigureCatalogue::kindForCode(entry.code) == nullptr) {
         throw AppError(QStringLiteral("Unknown figure kind ") + entry.code);
     }
@@ -137,12 +179,20 @@ TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
     }
     figure->figureLeft(entry.box.left() - placement_.area->scrollX());
     figure->figureTop(entry.box.top() - placement_.area->scrollY());
+    if (id != 0) {
+        // Brought back by an undo or redo: the figure is again the one the
+        // history and the selection know.
+        byId_.remove(ids_.value(figure));
+        ids_.insert(figure, id);
+        byId_.insert(id, figure);
+        nextId_ = std::max(nextId_, id + 1);
+    }
     Q_EMIT figureAdded(figure);
     return figure;
 }
 
-TFieldFigure* FigureRegistry::insertAt(int index, const LayoutFigure& entry) {
-    TFieldFigure* figure = restore(entry);
+TFieldFigure* FigureRegistry::insertAt(int index, const LayoutFigure& entry, FigureId id) {
+    TFieldFigure* figure = restore(entry, id);
     const int target = std::clamp(index, 0, count() - 1);
     if (target != count() - 1) {
         figures_.move(count() - 1, target);
@@ -165,14 +215,48 @@ void FigureRegistry::removeAt(int index) {
     if (figure == nullptr) {
         return;
     }
-    if (selected_ == figure) {
-        select(nullptr);
-    }
     Q_EMIT figureRemoved(figure, index);
     figures_.removeAt(index);
-    dragStarts_.remove(figure);
+    forget(figure);
     const std::unique_ptr<TFieldFigure> doomed(figure);
     compact();
+}
+
+void FigureRegistry::apply(const FigureEdit& edit) {
+    FigureEdit ordered = edit;
+    ordered.normalise();
+    for (const PlacedFigure& gone : ordered.removed) {
+        const int index = indexOfId(gone.id);
+        if (index >= 0) {
+            removeAt(index);
+        }
+    }
+    for (const FigureStateChange& change : ordered.changed) {
+        const int index = indexOfId(change.id);
+        if (index >= 0) {
+            setStateAt(index, change.after);
+        }
+    }
+    for (const PlacedFigure& joining : ordered.added) {
+        insertAt(joining.index, joining.figure, joining.id);
+    }
+}
+
+int FigureRegistry::indexOfId(FigureId id) const {
+    TFieldFigure* figure = figureWithId(id);
+    return figure == nullptr ? -1 : static_cast<int>(figures_.indexOf(figure));
+}
+
+std::vector<PlacedFigure> FigureRegistry::placedFigures() const {
+    std::vector<PlacedFigure> result;
+    result.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i) {
+        TFieldFigure* figure = figures_.at(i);
+        if (figure != nullptr && figure->isLoaded()) {
+            result.push_back({idOf(figure), i, entryOf(figure)});
+        }
+    }
+    return result;
 }
 
 void FigureRegistry::setStateAt(int index, const LayoutFigure& state) {
@@ -210,8 +294,11 @@ LayoutFigure FigureRegistry::entryOf(TFieldFigure* figure) const {
 }
 
 LayoutFigure FigureRegistry::turnedEntry(TFieldFigure* figure, quint8 step) const {
-    LayoutFigure entry = entryOf(figure);
-    const int nominal = figure->nominalSize();
+    return turnedEntry(entryOf(figure), figure->nominalSize(), step);
+}
+
+LayoutFigure FigureRegistry::turnedEntry(const LayoutFigure& current, int nominal, quint8 step) {
+    LayoutFigure entry = current;
     const int from = figureBoxSide(nominal, entry.step);
     const int to = figureBoxSide(nominal, step);
     // As a single turn moves the box: by half the difference, rounded as it
@@ -223,9 +310,6 @@ LayoutFigure FigureRegistry::turnedEntry(TFieldFigure* figure, quint8 step) cons
 }
 
 void FigureRegistry::remove(TFieldFigure* figure) {
-    if (selected_ == figure) {
-        select(nullptr);
-    }
     const int index = static_cast<int>(figures_.indexOf(figure));
     if (index >= 0) {
         Q_EMIT figureRemoved(figure, index);
@@ -236,7 +320,7 @@ void FigureRegistry::remove(TFieldFigure* figure) {
             entry = nullptr;
         }
     }
-    dragStarts_.remove(figure);
+    forget(figure);
     compact();
 }
 
@@ -251,10 +335,10 @@ void FigureRegistry::clear() {
     Q_EMIT aboutToClear();
     select(nullptr);
     for (TFieldFigure*& entry : figures_) {
+        forget(entry);
         const std::unique_ptr<TFieldFigure> doomed(entry);
         entry = nullptr;
     }
-    dragStarts_.clear();
     compact();
 }
 
@@ -328,30 +412,162 @@ LayoutSnapshot FigureRegistry::snapshot() const {
 }
 
 QRect FigureRegistry::dragLimits(TFieldFigure* figure) const {
+    return dragLimits(QSize(figure->figureWidth(), figure->figureHeight()));
+}
+
+QRect FigureRegistry::dragLimits(QSize boxSize) const {
     const QMargins& margins = placement_.playingArea;
-    const int right = placement_.fieldSize.width() - figure->figureWidth() - margins.right();
-    const int bottom = placement_.fieldSize.height() - figure->figureHeight() - margins.bottom();
+    const int right = placement_.fieldSize.width() - boxSize.width() - margins.right();
+    const int bottom = placement_.fieldSize.height() - boxSize.height() - margins.bottom();
     return QRect(QPoint(margins.left(), margins.top()),
                  QPoint(std::max(right, margins.left()), std::max(bottom, margins.top())));
 }
 
+QList<TFieldFigure*> FigureRegistry::selection() const {
+    QList<TFieldFigure*> result;
+    for (TFieldFigure* figure : figures_) {
+        if (figure != nullptr && selection_.contains(idOf(figure))) {
+            result.append(figure);
+        }
+    }
+    return result;
+}
+
+QList<FigureId> FigureRegistry::selectedIds() const {
+    QList<FigureId> result;
+    for (TFieldFigure* figure : selection()) {
+        result.append(idOf(figure));
+    }
+    return result;
+}
+
+bool FigureRegistry::isSelected(const TFieldFigure* figure) const {
+    return figure != nullptr && selection_.contains(idOf(figure));
+}
+
+TFieldFigure* FigureRegistry::selected() const {
+    return figureWithId(current_);
+}
+
 void FigureRegistry::select(TFieldFigure* figure) {
-    if (selected_ == figure) {
+    const FigureId id = idOf(figure);
+    changeSelection(id == 0 ? QList<FigureId>{} : QList<FigureId>{id}, id);
+}
+
+void FigureRegistry::setSelection(const QList<FigureId>& ids) {
+    changeSelection(ids, ids.isEmpty() ? 0 : ids.last());
+}
+
+void FigureRegistry::addToSelection(const QList<FigureId>& ids) {
+    QList<FigureId> all = selectedIds();
+    all.append(ids);
+    changeSelection(all, ids.isEmpty() ? current_ : ids.last());
+}
+
+void FigureRegistry::toggleSelected(TFieldFigure* figure) {
+    const FigureId id = idOf(figure);
+    if (id == 0) {
         return;
     }
-    if (selected_) {
-        selected_->imageControl()->setSelectedFigure(false);
+    QList<FigureId> ids = selectedIds();
+    if (ids.removeAll(id) > 0) {
+        changeSelection(ids, current_ == id ? 0 : current_);
+    } else {
+        ids.append(id);
+        changeSelection(ids, id);
     }
-    selected_ = figure;
-    if (figure != nullptr) {
-        figure->imageControl()->setSelectedFigure(true);
+}
+
+void FigureRegistry::selectAll() {
+    QList<FigureId> ids;
+    for (TFieldFigure* figure : std::as_const(figures_)) {
+        if (figure != nullptr) {
+            ids.append(idOf(figure));
+        }
     }
-    Q_EMIT selectionChanged(figure);
+    changeSelection(ids, selection_.contains(current_) ? current_ : 0);
+}
+
+void FigureRegistry::changeSelection(const QList<FigureId>& ids, FigureId current) {
+    QSet<FigureId> wanted;
+    for (const FigureId id : ids) {
+        if (byId_.contains(id)) {
+            wanted.insert(id);
+        }
+    }
+    const FigureId newCurrent = wanted.contains(current) ? current : 0;
+    if (wanted == selection_ && newCurrent == current_) {
+        return;
+    }
+    for (const FigureId id : std::as_const(selection_)) {
+        if (!wanted.contains(id)) {
+            markSelected(figureWithId(id), false);
+        }
+    }
+    for (const FigureId id : std::as_const(wanted)) {
+        if (!selection_.contains(id)) {
+            markSelected(figureWithId(id), true);
+        }
+    }
+    selection_ = wanted;
+    current_ = newCurrent;
+    Q_EMIT selectionChanged();
+}
+
+void FigureRegistry::markSelected(TFieldFigure* figure, bool selected) {
+    if (figure != nullptr && figure->imageControl() != nullptr) {
+        figure->imageControl()->setSelectedFigure(selected);
+    }
+}
+
+QList<FigureId> FigureRegistry::figuresTouching(const QRectF& fieldRect) const {
+    QList<FigureId> result;
+    for (TFieldFigure* figure : figures_) {
+        if (figure != nullptr && QRectF(fieldBox(figure)).intersects(fieldRect)) {
+            result.append(idOf(figure));
+        }
+    }
+    return result;
+}
+
+void FigureRegistry::figurePressed(TFieldFigure* figure) {
+    narrowOnRelease_ = 0;
+    const Qt::KeyboardModifiers keys = figure->pressModifiers();
+    if (keys & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        toggleSelected(figure);
+        return;
+    }
+    if (!isSelected(figure)) {
+        select(figure);
+        return;
+    }
+    // Already selected: the press may start a drag of the whole selection.
+    changeSelection(selectedIds(), idOf(figure));
+    if (selection_.size() > 1) {
+        narrowOnRelease_ = idOf(figure);
+    }
+}
+
+TFieldFigure* FigureRegistry::draggedFigure() const {
+    return drag_ ? figureWithId(drag_->leader()) : nullptr;
 }
 
 void FigureRegistry::noteDragStart(TFieldFigure* figure) {
-    if (!dragStarts_.contains(figure)) {
-        dragStarts_.insert(figure, fieldBox(figure));
+    narrowOnRelease_ = 0;
+    const FigureId id = idOf(figure);
+    if (!drag_ || drag_->leader() != id) {
+        std::vector<GroupDragPlan::Member> members;
+        if (dragGroupSource_) {
+            members = dragGroupSource_(id);
+        } else {
+            const QList<TFieldFigure*> group =
+                isSelected(figure) ? selection() : QList<TFieldFigure*>{figure};
+            for (TFieldFigure* member : group) {
+                members.push_back({idOf(member), fieldBox(member), dragLimits(member),
+                                   GroupDragPlan::Follow::along});
+            }
+        }
+        drag_.emplace(id, std::move(members));
     }
     if (!autoScroll_) {
         autoScroll_ = std::make_unique<TDragAutoScroll>(placement_.area);
@@ -359,17 +575,48 @@ void FigureRegistry::noteDragStart(TFieldFigure* figure) {
     autoScroll_->follow(figure);
 }
 
+void FigureRegistry::followDrag(TFieldFigure* figure) {
+    if (!drag_ || drag_->leader() != idOf(figure) || (drag_->isSingle() && !dragSnap_)) {
+        return;
+    }
+    const QPoint scroll(placement_.area->scrollX(), placement_.area->scrollY());
+    QPoint wanted = figure->dragTarget() + scroll;
+    if (dragSnap_) {
+        wanted = dragSnap_(wanted, QSize(figure->figureWidth(), figure->figureHeight()));
+    }
+    const QPoint shift = drag_->shiftFor(wanted);
+    for (const GroupDragPlan::Member& member : drag_->members()) {
+        if (TFieldFigure* moving = figureWithId(member.id)) {
+            placeAt(moving, GroupDragPlan::placeOf(member, shift));
+        }
+    }
+}
+
+void FigureRegistry::placeAt(TFieldFigure* figure, QPoint fieldTopLeft) {
+    figure->moveTo(fieldTopLeft.x() - placement_.area->scrollX(),
+                   fieldTopLeft.y() - placement_.area->scrollY());
+}
+
 void FigureRegistry::finishDrag(TFieldFigure* figure) {
     if (autoScroll_) {
         autoScroll_->stop();
     }
-    const auto start = dragStarts_.constFind(figure);
-    if (start == dragStarts_.constEnd()) {
+    if (narrowOnRelease_ != 0 && narrowOnRelease_ == idOf(figure)) {
+        select(figure);
+    }
+    narrowOnRelease_ = 0;
+    if (!drag_ || drag_->leader() != idOf(figure)) {
         return;
     }
-    const QRect from = *start;
-    dragStarts_.erase(start);
-    if (fieldBox(figure) != from) {
-        Q_EMIT figureMoved(figure, from);
+    QList<QPair<FigureId, QRect>> from;
+    for (const GroupDragPlan::Member& member : drag_->members()) {
+        TFieldFigure* moved = figureWithId(member.id);
+        if (moved != nullptr && fieldBox(moved) != member.start) {
+            from.append({member.id, member.start});
+        }
+    }
+    drag_.reset();
+    if (!from.isEmpty()) {
+        Q_EMIT figuresMoved(from);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
+#include "editing/FigureEditCommand.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutChange.h"
 #include "editing/TToolsPanel.h"
@@ -29,7 +30,7 @@ LayoutEditor::LayoutEditor(FigureRegistry& registry, TToolsPanel& panel,
 void LayoutEditor::connectRegistry() {
     connect(&registry_, &FigureRegistry::figureAdded, this, &LayoutEditor::figureAdded);
     connect(&registry_, &FigureRegistry::figureRemoved, this, &LayoutEditor::figureRemoved);
-    connect(&registry_, &FigureRegistry::figureMoved, this, &LayoutEditor::figureMoved);
+    connect(&registry_, &FigureRegistry::figuresMoved, this, &LayoutEditor::figuresMoved);
     connect(&registry_, &FigureRegistry::figureTurned, this, &LayoutEditor::figureTurned);
     connect(&registry_, &FigureRegistry::aboutToClear, this, &LayoutEditor::aboutToClear);
 }
@@ -62,6 +63,70 @@ void LayoutEditor::push(const QString& text, std::function<void()> undo, std::fu
     undoStack_.push(new LayoutChange(text, std::move(undo), std::move(redo), alreadyDone, mergeId));
 }
 
+void LayoutEditor::pushEdit(FigureEdit edit, const QString& text, bool alreadyDone, int mergeId) {
+    undoStack_.push(new FigureEditCommand(
+        text, std::move(edit), [this](const FigureEdit& made) { applyEdit(made); }, alreadyDone,
+        mergeId));
+}
+
+void LayoutEditor::applyEdit(const FigureEdit& edit) {
+    applying([&] { registry_.apply(edit); });
+    if (!edit.added.empty()) {
+        QList<FigureId> added;
+        for (const PlacedFigure& figure : edit.added) {
+            added.append(figure.id);
+        }
+        registry_.setSelection(added);
+    }
+}
+
+void LayoutEditor::edit(FigureEdit edit, const QString& text, int mergeId) {
+    if (edit.isEmpty()) {
+        return;
+    }
+    pushEdit(std::move(edit), text, false, mergeId);
+}
+
+QList<FigureId> LayoutEditor::addFigures(const LayoutSnapshot& figures, const QString& text) {
+    FigureEdit edit;
+    QList<FigureId> ids;
+    int index = registry_.count();
+    for (const LayoutFigure& figure : figures) {
+        const FigureId id = registry_.newId();
+        edit.added.push_back({id, index++, figure});
+        ids.append(id);
+    }
+    this->edit(std::move(edit), text);
+    return ids;
+}
+
+void LayoutEditor::removeFigures(const QList<FigureId>& ids, const QString& text) {
+    FigureEdit edit;
+    for (const FigureId id : ids) {
+        TFieldFigure* figure = registry_.figureWithId(id);
+        if (figure != nullptr) {
+            edit.removed.push_back({id, registry_.indexOfId(id), registry_.entryOf(figure)});
+        }
+    }
+    this->edit(std::move(edit), text);
+}
+
+void LayoutEditor::changeFigures(const std::vector<std::pair<FigureId, LayoutFigure>>& states,
+                                 const QString& text, int mergeId) {
+    FigureEdit edit;
+    for (const auto& [id, after] : states) {
+        TFieldFigure* figure = registry_.figureWithId(id);
+        if (figure == nullptr) {
+            continue;
+        }
+        const LayoutFigure before = registry_.entryOf(figure);
+        if (before != after) {
+            edit.changed.push_back({id, before, after});
+        }
+    }
+    this->edit(std::move(edit), text, mergeId);
+}
+
 void LayoutEditor::applying(const std::function<void()>& change) {
     ++applying_;
     try {
@@ -82,7 +147,7 @@ void LayoutEditor::noteFigures() {
     known_.clear();
     for (TFieldFigure* figure : registry_.figures()) {
         if (figure != nullptr && figure->isLoaded()) {
-            known_.insert(figure, registry_.entryOf(figure));
+            known_.insert(registry_.idOf(figure), registry_.entryOf(figure));
         }
     }
 }
@@ -109,9 +174,20 @@ void LayoutEditor::loadUnsaved(const FieldDocument& document) {
 }
 
 void LayoutEditor::newLayout() {
+    // The figures come back with their identities, so that the steps before
+    // this one still find them.
     const FieldDocument before = document();
+    const std::vector<PlacedFigure> figures = registry_.placedFigures();
     push(
-        QStringLiteral("Новая схема"), [this, before] { applying([&] { putDocument(before); }); },
+        QStringLiteral("Новая схема"),
+        [this, before, figures] {
+            applying([&] {
+                putDocument(before, false);
+                for (const PlacedFigure& figure : figures) {
+                    registry_.restore(figure.figure, figure.id);
+                }
+            });
+        },
         [this] { applying([&] { putDocument(FieldDocument{}); }); }, false);
 }
 
@@ -126,31 +202,17 @@ void LayoutEditor::replaceLogo(const QByteArray& png, const TPNGObject& picture)
 void LayoutEditor::recordAppending(const QString& text, const std::function<void()>& command) {
     const int before = registry_.count();
     const auto record = [&] {
-        LayoutSnapshot added;
+        FigureEdit edit;
         for (int i = before; i < registry_.count(); ++i) {
-            added.push_back(registry_.entryOf(registry_.figures().at(i)));
+            TFieldFigure* figure = registry_.figures().at(i);
+            if (figure != nullptr && figure->isLoaded()) {
+                edit.added.push_back({registry_.idOf(figure), i, registry_.entryOf(figure)});
+            }
         }
         noteFigures();
-        if (added.empty()) {
-            return;
+        if (!edit.added.empty()) {
+            pushEdit(std::move(edit), text, true);
         }
-        push(
-            text,
-            [this, before] {
-                applying([&] {
-                    while (registry_.count() > before) {
-                        registry_.removeAt(registry_.count() - 1);
-                    }
-                });
-            },
-            [this, added] {
-                applying([&] {
-                    for (const LayoutFigure& figure : added) {
-                        registry_.restore(figure);
-                    }
-                });
-            },
-            true);
     };
     ++applying_;
     try {
@@ -166,100 +228,91 @@ void LayoutEditor::recordAppending(const QString& text, const std::function<void
 
 void LayoutEditor::changeFigure(TFieldFigure* figure, const LayoutFigure& state,
                                 const QString& text, int mergeId) {
-    const int index = static_cast<int>(registry_.figures().indexOf(figure));
-    if (index < 0) {
-        return;
-    }
-    const LayoutFigure before = registry_.entryOf(figure);
-    applying([&] { registry_.setStateAt(index, state); });
-    const LayoutFigure after = registry_.entryOf(figure);
-    if (after == before) {
-        return;
-    }
-    push(
-        text, [this, index, before] { applying([&] { registry_.setStateAt(index, before); }); },
-        [this, index, after] { applying([&] { registry_.setStateAt(index, after); }); }, true,
-        mergeId);
+    changeFigures({{registry_.idOf(figure), state}}, text, mergeId);
 }
 
 void LayoutEditor::figureAdded(TFieldFigure* figure) {
     if (!recording()) {
         return;
     }
-    const int index = static_cast<int>(registry_.figures().indexOf(figure));
+    const FigureId id = registry_.idOf(figure);
     const LayoutFigure entry = registry_.entryOf(figure);
-    known_.insert(figure, entry);
-    push(
-        QStringLiteral("Добавление фигуры"),
-        [this, index] { applying([&] { registry_.removeAt(index); }); },
-        [this, index, entry] { applying([&] { registry_.insertAt(index, entry); }); }, true);
+    known_.insert(id, entry);
+    FigureEdit edit;
+    edit.added.push_back({id, registry_.indexOfId(id), entry});
+    pushEdit(std::move(edit), QStringLiteral("Добавление фигуры"), true);
 }
 
 void LayoutEditor::figureRemoved(TFieldFigure* figure, int index) {
-    const LayoutFigure entry = known_.take(figure);
+    const FigureId id = registry_.idOf(figure);
+    const LayoutFigure entry = known_.take(id);
     if (!recording() || entry.code.isEmpty()) {
         return;
     }
-    push(
-        QStringLiteral("Удаление фигуры"),
-        [this, index, entry] { applying([&] { registry_.insertAt(index, entry); }); },
-        [this, index] { applying([&] { registry_.removeAt(index); }); }, true);
+    FigureEdit edit;
+    edit.removed.push_back({id, index, entry});
+    pushEdit(std::move(edit), QStringLiteral("Удаление фигуры"), true);
 }
 
-void LayoutEditor::figureMoved(TFieldFigure* figure, QRect from) {
-    if (!recording() || !known_.contains(figure)) {
+void LayoutEditor::figuresMoved(const QList<QPair<FigureId, QRect>>& from) {
+    if (!recording()) {
         return;
     }
-    const int index = static_cast<int>(registry_.figures().indexOf(figure));
-    const LayoutFigure after = registry_.entryOf(figure);
-    LayoutFigure before = after;
-    before.box = from;
-    known_.insert(figure, after);
-    push(
-        QStringLiteral("Перемещение фигуры"),
-        [this, index, before] { applying([&] { registry_.setStateAt(index, before); }); },
-        [this, index, after] { applying([&] { registry_.setStateAt(index, after); }); }, true);
+    FigureEdit edit;
+    for (const auto& [id, box] : from) {
+        TFieldFigure* figure = registry_.figureWithId(id);
+        if (figure == nullptr || !known_.contains(id)) {
+            continue;
+        }
+        const LayoutFigure after = registry_.entryOf(figure);
+        LayoutFigure before = after;
+        before.box = box;
+        known_.insert(id, after);
+        edit.changed.push_back({id, before, after});
+    }
+    if (!edit.isEmpty()) {
+        const QString text = edit.changed.size() == 1 ? QStringLiteral("Перемещение фигуры")
+                                                      : QStringLiteral("Перемещение фигур");
+        pushEdit(std::move(edit), text, true);
+    }
 }
 
 void LayoutEditor::figureTurned(TFieldFigure* figure) {
     // A figure still being made (a mirrored copy) is recorded whole once it
     // is added.
-    if (!recording() || !known_.contains(figure)) {
+    const FigureId id = registry_.idOf(figure);
+    if (!recording() || !known_.contains(id)) {
         return;
     }
-    const int index = static_cast<int>(registry_.figures().indexOf(figure));
-    const LayoutFigure before = known_.value(figure);
+    const LayoutFigure before = known_.value(id);
     const LayoutFigure after = registry_.entryOf(figure);
-    known_.insert(figure, after);
-    push(
-        QStringLiteral("Поворот фигуры"),
-        [this, index, before] { applying([&] { registry_.setStateAt(index, before); }); },
-        [this, index, after] { applying([&] { registry_.setStateAt(index, after); }); }, true);
+    known_.insert(id, after);
+    FigureEdit edit;
+    edit.changed.push_back({id, before, after});
+    pushEdit(std::move(edit), QStringLiteral("Поворот фигуры"), true);
 }
 
 void LayoutEditor::aboutToClear() {
     if (!recording()) {
         return;
     }
-    const LayoutSnapshot before = registry_.snapshot();
+    FigureEdit edit;
+    for (const PlacedFigure& figure : registry_.placedFigures()) {
+        edit.removed.push_back(figure);
+    }
     known_.clear();
-    push(
-        QStringLiteral("Удаление всех фигур"),
-        [this, before] {
-            applying([&] {
-                for (const LayoutFigure& figure : before) {
-                    registry_.restore(figure);
-                }
-            });
-        },
-        [this] { applying([&] { registry_.clear(); }); }, true);
+    if (!edit.isEmpty()) {
+        pushEdit(std::move(edit), QStringLiteral("Удаление всех фигур"), true);
+    }
 }
 
-void LayoutEditor::putDocument(const FieldDocument& document) {
+void LayoutEditor::putDocument(const FieldDocument& document, bool withFigures) {
     registry_.clear();
     putLabelMode(document.labelsTransparent);
-    for (const LayoutFigure& figure : document.figures) {
-        registry_.restore(figure);
+    if (withFigures) {
+        for (const LayoutFigure& figure : document.figures) {
+            registry_.restore(figure);
+        }
     }
     putEventName(document.eventName);
     putEventLocation(document.eventLocation);

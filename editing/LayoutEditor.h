@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editing/FieldDocument.h"
+#include "editing/FigureEdit.h"
+#include "editing/FigureId.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QHash>
@@ -15,11 +17,12 @@ class TFieldFigure;
 class TToolsPanel;
 
 // The layout as a document: what is on the field and on the sheet, with an
-// undo history. It records what the user does to the figures (through the
-// registry) and to the sheet's settings (through the tools panel) as
-// undoable steps, and puts a whole document in place when one is opened.
-// Steps name figures by their place in the list, which undoing and redoing
-// in order keeps valid.
+// undo history. Commands on the figures are pushed as undoable steps that
+// make the change; what a figure does by itself (a drag, its own turn and
+// delete buttons) and the sheet's settings (through the tools panel) are
+// recorded as steps already made. A document opened whole is put in place.
+// Steps name figures by their identities, never by list places that a
+// delete shifts.
 class LayoutEditor : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +50,19 @@ public:
     // added as one step, also when it fails part way.
     void recordAppending(const QString& text, const std::function<void()>& command);
 
-    // Gives a figure this state as one step; steps with the same merge id
-    // one after the other (nudges of one figure) become one.
+    // Makes the edit as one step; steps with the same merge id over the same
+    // figures, one after the other (a run of nudges), become one. Figures
+    // the edit adds come selected. An empty edit is no step.
+    void edit(FigureEdit edit, const QString& text, int mergeId = -1);
+    // Appends the figures in their order as one step; they come selected.
+    // Returns their identities.
+    QList<FigureId> addFigures(const LayoutSnapshot& figures, const QString& text);
+    // Removes the figures as one step.
+    void removeFigures(const QList<FigureId>& ids, const QString& text);
+    // Gives the figures these states as one step.
+    void changeFigures(const std::vector<std::pair<FigureId, LayoutFigure>>& states,
+                       const QString& text, int mergeId = -1);
+    // Gives a figure this state as one step.
     void changeFigure(TFieldFigure* figure, const LayoutFigure& state, const QString& text,
                       int mergeId = -1);
 
@@ -67,6 +81,8 @@ private:
     void connectPanel();
     void push(const QString& text, std::function<void()> undo, std::function<void()> redo,
               bool alreadyDone, int mergeId = -1);
+    void pushEdit(FigureEdit edit, const QString& text, bool alreadyDone, int mergeId = -1);
+    void applyEdit(const FigureEdit& edit);
     // Runs a change that must not be recorded, then takes note of the
     // figures' states.
     void applying(const std::function<void()>& change);
@@ -75,11 +91,11 @@ private:
 
     void figureAdded(TFieldFigure* figure);
     void figureRemoved(TFieldFigure* figure, int index);
-    void figureMoved(TFieldFigure* figure, QRect from);
+    void figuresMoved(const QList<QPair<FigureId, QRect>>& from);
     void figureTurned(TFieldFigure* figure);
     void aboutToClear();
 
-    void putDocument(const FieldDocument& document);
+    void putDocument(const FieldDocument& document, bool withFigures = true);
     void putLabelMode(bool transparent);
     void putEventName(const QString& text);
     void putEventLocation(const QString& text);
@@ -93,7 +109,7 @@ private:
     QString eventName_;
     QString eventLocation_;
     // Each figure's state as last recorded, for the step a turn makes.
-    QHash<TFieldFigure*, LayoutFigure> known_;
+    QHash<FigureId, LayoutFigure> known_;
     int applying_ = 0;
     QUndoStack undoStack_;
 };

@@ -37,11 +37,12 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
     figureImage = new TFieldImage(parentArea);
     figureImage->figure = this;
     figureImage->setName(kNamePrefix + suffix);
-    connectGuarded(figureImage.data(), &TFieldImage::onMouseDown, this,
-                   [this](Qt::MouseButton button, QPointF local, QPointF) {
-                       imageMouseDown(button, static_cast<int>(std::floor(local.x())),
-                                      static_cast<int>(std::floor(local.y())));
-                   });
+    connectGuarded(
+        figureImage.data(), &TFieldImage::onMouseDown, this,
+        [this](Qt::MouseButton button, QPointF local, QPointF, Qt::KeyboardModifiers modifiers) {
+            imagePress(button, static_cast<int>(std::floor(local.x())),
+                       static_cast<int>(std::floor(local.y())), modifiers);
+        });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseUp, this,
                    [this](Qt::MouseButton button, QPointF, QPointF) { imageMouseUp(button); });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseMove, this,
@@ -288,6 +289,23 @@ void TFieldFigure::placeButtons() {
     deleteBtn->setTop(middle + deleteBtn->height() / 2);
 }
 
+void TFieldFigure::moveTo(int left, int top) {
+    if (left == figureImage->left() && top == figureImage->top()) {
+        return;
+    }
+    figureImage->setLeft(left);
+    figureImage->setTop(top);
+    placeNameLabel();
+    placeButtons();
+}
+
+void TFieldFigure::imagePress(Qt::MouseButton button, int x, int y,
+                              Qt::KeyboardModifiers modifiers) {
+    pressModifiers_ = modifiers;
+    imageMouseDown(button, x, y);
+    pressModifiers_ = {};
+}
+
 void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
     Q_EMIT pressed(this);
     switch (button) {
@@ -328,6 +346,7 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
     // The left and top that keep the grabbed point under the pointer.
     const int newX = pointer.x() - downX;
     const int newY = pointer.y() - downY;
+    dragTarget_ = QPoint(newX, newY);
 
     const int minX = fieldImage->left() + fieldMargins.left();
     figureLeft(minX < newX ? newX : minX);
@@ -347,6 +366,7 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
         figureTop(maxY);
     }
     placeNameLabel();
+    Q_EMIT dragged(this);
 }
 
 void TFieldFigure::pointerEntered() {

@@ -86,8 +86,17 @@ public:
     bool isDragging() const { return dragging; }
     quint16 nominalSize() const { return nominalWidth; }
 
+    // Moves the whole figure, its label and buttons with it, in one go.
+    void moveTo(int left, int top);
+
     // Event handlers of the controls.
     void imageMouseDown(Qt::MouseButton button, int x, int y);
+    // A press with the keys held with it, which a selection reads.
+    void imagePress(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers modifiers);
+    Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
+    // Where the last drag move wanted the figure's left and top, before any
+    // limit: viewport coordinates.
+    QPoint dragTarget() const { return dragTarget_; }
     void imageMouseUp(Qt::MouseButton button);
     void imageMouseMove(QPoint screenPos);
     void rotateBtnClick();
@@ -109,6 +118,8 @@ Q_SIGNALS:
     void turned(TFieldFigure* sender);
     // Any press on the figure's picture, before it is handled.
     void pressed(TFieldFigure* sender);
+    // After each drag move, once the figure has moved.
+    void dragged(TFieldFigure* sender);
     // When the left button that dragged the figure is released.
     void dragFinished(TFieldFigure* sender);
 
@@ -131,4 +142,6 @@ private:
     quint16 nominalWidth = 0;
     quint16 nominalHeight = 0;
     QPointer<TFieldImage> figureImage;
+    Qt::KeyboardModifiers pressModifiers_;
+    QPoint dragTarget_;
 };

@@ -38,7 +38,7 @@ void TFieldImage::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     // Accepting makes this control the mouse grabber, so it keeps receiving
     // moves while the button is held, wherever the pointer goes.
     event->accept();
-    Q_EMIT onMouseDown(event->button(), event->pos(), event->screenPos());
+    Q_EMIT onMouseDown(event->button(), event->pos(), event->screenPos(), event->modifiers());
 }
 
 void TFieldImage::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {

@@ -31,7 +31,8 @@ Q_SIGNALS:
     void onMouseLeave(TFieldImage* sender);
     void onMouseEnter(TFieldImage* sender);
     // Positions: localPos in the control, screenPos on the screen.
-    void onMouseDown(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
+    void onMouseDown(Qt::MouseButton button, QPointF localPos, QPointF screenPos,
+                     Qt::KeyboardModifiers modifiers);
     void onMouseMove(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
     void onMouseUp(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
 

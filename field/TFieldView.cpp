@@ -3,9 +3,12 @@
 #include "base/AppError.h"
 #include "field/FieldZoom.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -117,6 +120,9 @@ void TFieldView::applyZoom(qreal factor, QPointF anchor) {
     // At 100 % the view keeps no transform at all, so the picture on the
     // screen is the very pixels it was before zooming existed.
     setTransform(factor == 1.0 ? QTransform() : QTransform::fromScale(factor, factor));
+    // Zoomed out, a field smaller than its area sits in the middle of it
+    // rather than leaving a blank band on one side.
+    setAlignment(factor < 1.0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
     setRenderHint(QPainter::SmoothPixmapTransform, factor != 1.0);
     const int step = std::max(1, qRound(scrollArrowStep * factor));
     horizontalScrollBar()->setSingleStep(step);
@@ -221,6 +227,52 @@ void TFieldView::resizeEvent(QResizeEvent* event) {
     if (fitting_) {
         fitField();
     }
+}
+
+void TFieldView::mousePressEvent(QMouseEvent* event) {
+    QGraphicsView::mousePressEvent(event);
+    // Nothing on the field took the press: it begins a selection band.
+    if (event->button() == Qt::LeftButton && scene_->mouseGrabberItem() == nullptr) {
+        bandStart_ = event->position().toPoint();
+        bandKeys_ = event->modifiers();
+        event->accept();
+    }
+}
+
+void TFieldView::mouseMoveEvent(QMouseEvent* event) {
+    QGraphicsView::mouseMoveEvent(event);
+    if (!bandStart_) {
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if ((at - *bandStart_).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    if (band_ == nullptr) {
+        band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+    }
+    band_->setGeometry(QRect(*bandStart_, at).normalized());
+    band_->show();
+}
+
+void TFieldView::mouseReleaseEvent(QMouseEvent* event) {
+    QGraphicsView::mouseReleaseEvent(event);
+    if (!bandStart_ || event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint start = *bandStart_;
+    bandStart_.reset();
+    const bool drawn = band_ != nullptr && band_->isVisible();
+    if (band_ != nullptr) {
+        band_->hide();
+    }
+    if (!drawn) {
+        Q_EMIT emptyClicked(bandKeys_);
+        return;
+    }
+    const QPointF from = fieldPointAt(QPointF(start));
+    const QPointF to = fieldPointAt(event->position());
+    Q_EMIT areaChosen(QRectF(from, to).normalized(), bandKeys_);
 }
 
 bool TFieldView::eventFilter(QObject* watched, QEvent* event) {

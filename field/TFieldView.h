@@ -7,6 +7,7 @@
 #include <optional>
 
 class QGraphicsScene;
+class QRubberBand;
 
 // The scrolling field area. Its scene is in field coordinates (origin at the
 // field picture's top-left corner); positions handed out to the rest of the
@@ -70,12 +71,20 @@ Q_SIGNALS:
     // counts as handled.
     void wheelTurned(QWheelEvent* event);
     void zoomChanged(qreal factor, bool fitting);
+    // A left-button drag that began on the empty field drew this rectangle
+    // (field coordinates), with these keys held at the press.
+    void areaChosen(const QRectF& fieldRect, Qt::KeyboardModifiers modifiers);
+    // A left click on the empty field, without a drag.
+    void emptyClicked(Qt::KeyboardModifiers modifiers);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     // Whether the wheel event went to the listener.
@@ -89,4 +98,9 @@ private:
     bool fitting_ = false;
     qreal topZ_ = 0;
     QHash<QString, const QObject*> names_;
+    // A drag over the empty field: where it began (viewport pixels) and the
+    // keys held then; the band shows the rectangle it draws.
+    std::optional<QPoint> bandStart_;
+    Qt::KeyboardModifiers bandKeys_;
+    QRubberBand* band_ = nullptr;
 };

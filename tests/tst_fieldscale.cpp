@@ -69,7 +69,8 @@ void FieldScaleTest::crewDistances_data() {
         << QPointF(667.5 + 122.9, 1032 - 98.2) << 4.572 << 3.6576;
     QTest::newRow("left half, near the top")
         << QPointF(667.5 - 245.8, 50 + 49.1) << 9.144 << 1.8288;
-    QTest::newRow("outside the sideline counts as on it") << QPointF(100, 40) << 567.5 * 45.72 / 1229 << 0.0;
+    QTest::newRow("outside the sideline counts as on it")
+        << QPointF(100, 40) << 567.5 * 45.72 / 1229 << 0.0;
 }
 
 void FieldScaleTest::crewDistances() {

@@ -217,7 +217,8 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
              qPrintable(QStringLiteral("moved by %1, %2").arg(moved.x()).arg(moved.y())));
 
     // A new bunker goes in the middle of the area, in field pixels; where
-    // that is off the field, in the middle of the field that shows.
+    // that is off the field, in the middle of the field that shows. Zoomed
+    // out, always in the middle of the field that shows.
     TFieldFigure* added = fixture.clickKind(4);
     QVERIFY(added != nullptr);
     const QRect box = registry.fieldBox(added);
@@ -225,16 +226,19 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
     const QPoint middle(area->scrollX() + outer.width() / 2, area->scrollY() + outer.height() / 2);
     const QRect shown = area->visibleFieldRect();
     QVERIFY(shown.contains(box));
-    const auto centredAlong = [](int start, int extent, int middleAt, int fieldExtent,
-                                 int shownMiddle) {
+    const bool zoomedOut = area->zoom() < 1.0;
+    const auto centredAlong = [zoomedOut](int start, int extent, int middleAt, int fieldExtent,
+                                          int shownMiddle) {
         const int centre = start + extent / 2;
-        return middleAt < fieldExtent ? start == middleAt - extent / 2
-                                      : std::abs(centre - shownMiddle) <= 1;
+        return middleAt < fieldExtent && !zoomedOut ? start == middleAt - extent / 2
+                                                    : std::abs(centre - shownMiddle) <= 1;
     };
     QVERIFY(centredAlong(box.left(), box.width(), middle.x(), TmainForm::fieldSize.width(),
                          shown.center().x()));
     QVERIFY(centredAlong(box.top(), box.height(), middle.y(), TmainForm::fieldSize.height(),
                          shown.center().y()));
+    // And it comes selected, ready for the keys.
+    QCOMPARE(registry.selection(), QList<TFieldFigure*>{added});
     QVERIFY(fixture.errors.isEmpty());
 }
 
@@ -261,6 +265,13 @@ void FieldZoomTest::fitShowsTheWholeFieldAndFollowsTheWindow() {
     QCOMPARE(area->maxScrollX(), 0);
     QCOMPARE(area->maxScrollY(), 0);
     QCOMPARE(area->visibleFieldRect(), QRect(QPoint(0, 0), TmainForm::fieldSize));
+    // The field sits in the middle of its area: the blank bands on either
+    // side, or above and below, are equal to a pixel.
+    const QRectF onScreen =
+        area->viewportTransform().mapRect(QRectF(QPointF(0, 0), QSizeF(TmainForm::fieldSize)));
+    const QSize viewport = area->viewport()->size();
+    QVERIFY(std::abs(onScreen.left() - (viewport.width() - onScreen.right())) <= 1);
+    QVERIFY(std::abs(onScreen.top() - (viewport.height() - onScreen.bottom())) <= 1);
     auto* box = childNamed<QComboBox>(&window, "zoomBox");
     QCOMPARE(box->currentText(), QString::number(percent) + QStringLiteral(" %"));
 

@@ -131,7 +131,7 @@ void FigureRegistryTest::reportsChanges() {
     QSignalSpy added(&field.registry, &FigureRegistry::figureAdded);
     QSignalSpy removed(&field.registry, &FigureRegistry::figureRemoved);
     QSignalSpy turned(&field.registry, &FigureRegistry::figureTurned);
-    QSignalSpy moved(&field.registry, &FigureRegistry::figureMoved);
+    QSignalSpy moved(&field.registry, &FigureRegistry::figuresMoved);
     QSignalSpy counts(&field.registry, &FigureRegistry::countChanged);
 
     TFieldFigure* first = field.registry.addKind(QStringLiteral("Br"), QPoint(300, 200));
@@ -151,8 +151,8 @@ void FigureRegistryTest::reportsChanges() {
     second->imageMouseMove(origin + QPoint(490, 240));
     second->imageMouseUp(Qt::LeftButton);
     QCOMPARE(moved.count(), 1);
-    QCOMPARE(moved.last().at(0).value<TFieldFigure*>(), second);
-    QCOMPARE(moved.last().at(1).toRect(), before);
+    const auto from = moved.last().at(0).value<QList<QPair<FigureId, QRect>>>();
+    QCOMPARE(from, (QList<QPair<FigureId, QRect>>{{field.registry.idOf(second), before}}));
     QVERIFY(field.registry.fieldBox(second) != before);
 
     // A press and release without moving is no move.

@@ -349,7 +349,9 @@ void LayoutDocumentTest::keysActOnTheSelectedFigure() {
     QUndoStack& history = window.layoutEditor().undoStack();
     fixture.clickKind(4);
     TFieldFigure* gm = fixture.clickKind(12);
-    QVERIFY(registry.selected() == nullptr);
+    // A new figure comes selected.
+    QCOMPARE(registry.selected(), gm);
+    registry.select(nullptr);
 
     // The press selects, and an outline shows it.
     gm->imageMouseDown(Qt::LeftButton, 84, 84);

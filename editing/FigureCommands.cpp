@@ -1,0 +1,215 @@
+#include "editing/FigureCommands.h"
+
+#include "base/AppError.h"
+#include "editing/FieldScale.h"
+#include "editing/FigureCatalogue.h"
+#include "editing/FigureFragmentFormat.h"
+#include "editing/FigureRegistry.h"
+#include "editing/LayoutEditor.h"
+#include "field/TFieldFigure.h"
+#include "field/pictures/FigureTurn.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+QRect boundsOf(const LayoutSnapshot& figures) {
+    QRect bounds;
+    for (const LayoutFigure& figure : figures) {
+        bounds = bounds.united(figure.box);
+    }
+    return bounds;
+}
+
+} // namespace
+
+FigureCommands::FigureCommands(FigureRegistry& registry, LayoutEditor& editor, QObject* parent)
+    : QObject(parent), registry_(registry), editor_(editor) {}
+
+void FigureCommands::addKind(const QString& code, QPoint centre) {
+    if (registry_.isFull()) {
+        return;
+    }
+    if (const std::optional<LayoutFigure> entry = registry_.newFigureEntry(code, centre)) {
+        editor_.addFigures({*entry}, QStringLiteral("Добавление фигуры"));
+    }
+}
+
+void FigureCommands::deleteSelection() {
+    const QList<FigureId> ids = registry_.selectedIds();
+    if (!ids.isEmpty()) {
+        editor_.removeFigures(ids, ids.size() == 1 ? QStringLiteral("Удаление фигуры")
+                                                   : QStringLiteral("Удаление фигур"));
+    }
+}
+
+void FigureCommands::turnSelection(int steps) {
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    for (TFieldFigure* figure : registry_.selection()) {
+        const int step =
+            (figure->rotationStep() + steps % figureStepsPerTurn + figureStepsPerTurn) %
+            figureStepsPerTurn;
+        states.emplace_back(registry_.idOf(figure),
+                            registry_.turnedEntry(figure, static_cast<quint8>(step)));
+    }
+    editor_.changeFigures(states, states.size() == 1 ? QStringLiteral("Поворот фигуры")
+                                                     : QStringLiteral("Поворот фигур"));
+}
+
+void FigureCommands::nudgeSelection(QPoint by) {
+    const QList<TFieldFigure*> selection = registry_.selection();
+    if (selection.isEmpty()) {
+        return;
+    }
+    std::vector<GroupDragPlan::Member> members;
+    for (TFieldFigure* figure : selection) {
+        members.push_back({registry_.idOf(figure), registry_.fieldBox(figure),
+                           registry_.dragLimits(figure), GroupDragPlan::Follow::along});
+    }
+    const GroupDragPlan plan(members.front().id, members);
+    const QPoint shift = plan.shiftFor(members.front().start.topLeft() + by);
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    for (const GroupDragPlan::Member& member : plan.members()) {
+        LayoutFigure state = registry_.entryOf(registry_.figureWithId(member.id));
+        state.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
+        states.emplace_back(member.id, state);
+    }
+    editor_.changeFigures(states,
+                          states.size() == 1 ? QStringLiteral("Перемещение фигуры")
+                                             : QStringLiteral("Перемещение фигур"),
+                          nudgeMergeId);
+}
+
+LayoutSnapshot FigureCommands::selectedFigures() const {
+    LayoutSnapshot figures;
+    for (TFieldFigure* figure : registry_.selection()) {
+        figures.push_back(registry_.entryOf(figure));
+    }
+    return figures;
+}
+
+void FigureCommands::copySelection() {
+    const LayoutSnapshot figures = selectedFigures();
+    if (figures.empty()) {
+        return;
+    }
+    const QByteArray json = FigureFragmentFormat::toJson(figures);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(FigureFragmentFormat::mimeType, json);
+    data->setText(QString::fromUtf8(json));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    Q_EMIT message(QStringLiteral("Скопировано фигур: ") + QString::number(figures.size()));
+}
+
+void FigureCommands::cutSelection() {
+    const QList<FigureId> ids = registry_.selectedIds();
+    if (ids.isEmpty()) {
+        return;
+    }
+    copySelection();
+    editor_.removeFigures(ids, QStringLiteral("Вырезание фигур"));
+}
+
+void FigureCommands::paste(std::optional<QPointF> at) {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        paste(*data, at);
+    }
+}
+
+void FigureCommands::paste(const QMimeData& data, std::optional<QPointF> at) {
+    // Our own type first; a script may put the same JSON as plain text.
+    QByteArray bytes = data.data(FigureFragmentFormat::mimeType);
+    if (bytes.isEmpty() && data.hasText()) {
+        const QString text = data.text();
+        if (text.size() <= FigureFragmentFormat::maxBytes) {
+            bytes = text.toUtf8();
+        }
+        if (!FigureFragmentFormat::looksLikeFragment(bytes)) {
+            return;
+        }
+    }
+    if (bytes.isEmpty()) {
+        return;
+    }
+    LayoutSnapshot figures;
+    try {
+        figures = FigureFragmentFormat::fromJson(bytes);
+    } catch (const AppError& error) {
+        Q_EMIT message(error.text());
+        return;
+    }
+    if (figures.empty()) {
+        return;
+    }
+    pasteRun_ = bytes == lastPasted_ ? pasteRun_ + 1 : 1;
+    lastPasted_ = bytes;
+    QPoint shift = besideOffset() * pasteRun_;
+    if (at) {
+        const QPointF middle = QRectF(boundsOf(figures)).center();
+        shift = QPoint(qRound(at->x() - middle.x()), qRound(at->y() - middle.y()));
+    }
+    if (!addIfRoom(placedGroup(figures, shift), QStringLiteral("Вставка фигур"))) {
+        pasteRun_ = 0;
+        lastPasted_.clear();
+    }
+}
+
+void FigureCommands::duplicateSelection() {
+    const LayoutSnapshot figures = selectedFigures();
+    if (!figures.empty()) {
+        addIfRoom(placedGroup(figures, besideOffset()), QStringLiteral("Дублирование фигур"));
+    }
+}
+
+bool FigureCommands::addIfRoom(const LayoutSnapshot& figures, const QString& text) {
+    const int total = registry_.count() + static_cast<int>(figures.size());
+    if (total > FigureRegistry::maxFigures) {
+        Q_EMIT message(QStringLiteral("Фигуры не добавлены: на поле помещается не больше ") +
+                       QString::number(FigureRegistry::maxFigures) +
+                       QStringLiteral(", а их стало бы ") + QString::number(total) +
+                       QStringLiteral("."));
+        return false;
+    }
+    editor_.addFigures(figures, text);
+    return true;
+}
+
+QPoint FigureCommands::besideOffset() const {
+    const FigurePlacement& placement = registry_.placement();
+    const FieldScale scale(placement.fieldSize, placement.playingArea);
+    return {static_cast<int>(std::lround(scale.pixelsPerMetreX())),
+            static_cast<int>(std::lround(scale.pixelsPerMetreY()))};
+}
+
+LayoutSnapshot FigureCommands::placedGroup(const LayoutSnapshot& figures, QPoint shift) const {
+    // The shifts that keep every figure inside its limits; a group that
+    // cannot fit whole has each figure brought inside on its own.
+    int minDx = INT_MIN, maxDx = INT_MAX, minDy = INT_MIN, maxDy = INT_MAX;
+    for (const LayoutFigure& figure : figures) {
+        const QRect limits = registry_.dragLimits(figure.box.size());
+        minDx = std::max(minDx, limits.left() - figure.box.left());
+        maxDx = std::min(maxDx, limits.right() - figure.box.left());
+        minDy = std::max(minDy, limits.top() - figure.box.top());
+        maxDy = std::min(maxDy, limits.bottom() - figure.box.top());
+    }
+    LayoutSnapshot placed = figures;
+    for (LayoutFigure& figure : placed) {
+        const QRect limits = registry_.dragLimits(figure.box.size());
+        const int dx = minDx <= maxDx ? std::clamp(shift.x(), minDx, maxDx)
+                                      : std::clamp(figure.box.left() + shift.x(), limits.left(),
+                                                   limits.right()) -
+                                            figure.box.left();
+        const int dy = minDy <= maxDy ? std::clamp(shift.y(), minDy, maxDy)
+                                      : std::clamp(figure.box.top() + shift.y(), limits.top(),
+                                                   limits.bottom()) -
+                                            figure.box.top();
+        figure.box.translate(dx, dy);
+    }
+    return placed;
+}
