@@ -15,6 +15,7 @@
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
 #include "editing/FigureCommands.h"
+#include "editing/GridSnap.h"
 #include "editing/FileChoosers.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
@@ -25,6 +26,7 @@
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
+#include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
@@ -70,7 +72,8 @@ constexpr QSize kToolbarSize{1170, 67};
 constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
-constexpr int kPositionWidth = 180;
+constexpr int kPositionWidth = 300;
+constexpr int kSwitchWidth = 24;
 constexpr int kZoomBoxWidth = 84;
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
@@ -401,22 +404,42 @@ void TmainForm::placeWorkAreaChildren() {
     ToolsExtPnl->setGeometry(w - kToolsBlockWidth, 0, kToolsBlockWidth, kToolsRowHeight);
     figuresScroller->setGeometry(0, 0, w - kToolsBlockWidth, kToolsRowHeight);
     bottonPanel->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
+    placeStatusBar();
+    scrollBox->setGeometry(0, kToolsRowHeight, w, h - kToolsRowHeight - kStatusBarHeight);
+}
+
+void TmainForm::placeStatusBar() {
+    const int w = bottonPanel->width();
     int barEnd = w;
     if (zoomBox != nullptr) {
         barEnd = w - kZoomBoxWidth - 2;
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
+    for (QToolButton* button : {rulerBtn, snapBtn, symmetryBtn, unitsBtn}) {
+        if (button != nullptr) {
+            barEnd -= kSwitchWidth + 2;
+            button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
+        }
+    }
     if (positionLbl != nullptr) {
-        // Right-aligned before the zoom, never over the status line.
+        // Right-aligned before the switches, and shown only where it leaves
+        // the status line's text clear.
         const int left = barEnd - kPositionWidth - 4;
         positionLbl->setGeometry(left, 3, kPositionWidth, 14);
-        positionLbl->setVisible(left >= statusLabel->geometry().right() + 8);
+        const int textEnd = statusLabel->x() +
+                            std::min(statusLabel->width(),
+                                     statusLabel->fontMetrics().horizontalAdvance(
+                                         statusLabel->text()));
+        positionLbl->setVisible(left + kPositionWidth -
+                                    positionLbl->fontMetrics().horizontalAdvance(
+                                        positionLbl->text()) >=
+                                textEnd + 12);
     }
-    scrollBox->setGeometry(0, kToolsRowHeight, w, h - kToolsRowHeight - kStatusBarHeight);
 }
 
 void TmainForm::setStatusLabel(const QString& text) {
     statusLabel->setText(text.left(shortTextLength));
+    placeStatusBar();
 }
 
 void TmainForm::closeForm() {
@@ -902,9 +925,12 @@ void TmainForm::buildFigureKeys() {
             addCommand(QStringLiteral("Сдвинуть фигуры на 10"), {QKeySequence(Qt::SHIFT | key)},
                        [&commands, dx, dy] { commands.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
     }
-    figureKeyActions.append(addCommand(QStringLiteral("Снять выделение"),
-                                       {QKeySequence(Qt::Key_Escape)},
-                                       [this] { registry_->select(nullptr); }));
+    // Esc leaves whatever is chosen: the selection and the measuring line.
+    escapeAction = addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)},
+                              [this] {
+                                  registry_->select(nullptr);
+                                  scrollBox->clearMeasure();
+                              });
     copyAction = addCommand(QStringLiteral("Копировать"), {QKeySequence::Copy},
                             [&commands] { commands.copySelection(); });
     cutAction = addCommand(QStringLiteral("Вырезать"), {QKeySequence::Cut},
@@ -989,25 +1015,26 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
     if (positionLbl == nullptr) {
         return;
     }
-    const int selectedCount = static_cast<int>(registry_->selectedIds().size());
-    if (selectedCount > 1) {
-        positionLbl->setText(QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount));
-        return;
-    }
-    std::optional<QPointF> onField;
-    if (viewportPos) {
-        onField = scrollBox->fieldPointAt(QPointF(*viewportPos));
-    }
-    // While a bunker is dragged, where it is matters, not the pointer.
-    if (TFieldFigure* figure = registry_->draggedFigure()) {
-        onField = QRectF(registry_->fieldBox(figure)).center();
-    }
-    if (!onField) {
-        positionLbl->clear();
-        return;
-    }
     const FieldScale scale(fieldSize, playingAreaMargins);
-    positionLbl->setText(FieldScale::readout(scale.metresFromCentre(*onField)));
+    // A bunker being dragged or the one bunker selected: the two numbers a
+    // crew measures for it. Several selected: how many.
+    TFieldFigure* measured = registry_->draggedFigure();
+    const int selectedCount = static_cast<int>(registry_->selectedIds().size());
+    if (measured == nullptr && selectedCount == 1) {
+        measured = registry_->selection().constFirst();
+    }
+    if (measured != nullptr) {
+        positionLbl->setText(FieldScale::crewReadout(
+            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center()), lengthUnit_));
+    } else if (selectedCount > 1) {
+        positionLbl->setText(QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount));
+    } else if (viewportPos) {
+        const QPointF onField = scrollBox->fieldPointAt(QPointF(*viewportPos));
+        positionLbl->setText(FieldScale::readout(scale.metresFromCentre(onField), lengthUnit_));
+    } else {
+        positionLbl->clear();
+    }
+    placeStatusBar();
 }
 
 void TmainForm::buildZoom() {
@@ -1026,7 +1053,157 @@ void TmainForm::buildZoom() {
                                [this] { scrollBox->fitField(); });
     connectGuarded(scrollBox, &TFieldView::zoomChanged, this,
                    [this](qreal factor, bool) { followZoom(factor); });
+    buildFieldSwitches();
     placeWorkAreaChildren();
+}
+
+namespace {
+
+const QString kSwitchStyle = QStringLiteral(
+    "QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 0px; "
+    "font: bold 11px; color: #3a3a3a; }"
+    "QToolButton:hover { border-color: #b0b0b0; background: #f0f0f0; }"
+    "QToolButton:checked { border-color: #7a9cd6; background: #dde8fa; }");
+
+// Whether lengths were last shown in feet; metres unless the user chose feet.
+const QString kFeetSetting = QStringLiteral("LengthInFeet");
+const QString kSnapSetting = QStringLiteral("SnapToGrid");
+
+} // namespace
+
+QToolButton* TmainForm::statusSwitch(const char* name, QAction* action) {
+    auto* button = new QToolButton(bottonPanel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIconSize(QSize(16, 16));
+    button->setStyleSheet(kSwitchStyle);
+    return button;
+}
+
+void TmainForm::buildFieldSwitches() {
+    symmetryAction = addCommand(QStringLiteral("Симметрия"), {QKeySequence(QStringLiteral("Ctrl+M"))},
+                                [this] { switchSymmetry(symmetryAction->isChecked()); });
+    symmetryAction->setCheckable(true);
+    symmetryAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSymmetryIcon)));
+    symmetryAction->setToolTip(QStringLiteral(
+        "Симметрия (Ctrl+M): всё, что делается с фигурой, зеркально повторяется с её парой на "
+        "другой половине поля"));
+    connect(editor_.get(), &LayoutEditor::symmetryChanged, symmetryAction, &QAction::setChecked);
+
+    snapAction = addCommand(QStringLiteral("Привязка к сетке"), {QKeySequence(QStringLiteral("Ctrl+G"))},
+                            [this] { applySnap(snapAction->isChecked()); });
+    snapAction->setCheckable(true);
+    snapAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSnapIcon)));
+
+    rulerAction = addCommand(QStringLiteral("Линейка"), {QKeySequence(Qt::Key_L)},
+                             [this] { scrollBox->setMeasuring(rulerAction->isChecked()); });
+    rulerAction->setCheckable(true);
+    rulerAction->setIcon(QIcon(QString::fromLatin1(qv::art::kRulerIcon)));
+    rulerAction->setToolTip(QStringLiteral(
+        "Линейка (L): протяните по полю, чтобы измерить расстояние и угол; без линейки — "
+        "с Ctrl по свободному месту поля. Esc убирает линию"));
+
+    unitsAction = addCommand(QStringLiteral("Единицы длины"), {}, [this] {
+        setLengthUnit(lengthUnit_ == LengthUnit::metres ? LengthUnit::feet : LengthUnit::metres);
+    });
+
+    symmetryBtn = statusSwitch("symmetryBtn", symmetryAction);
+    snapBtn = statusSwitch("snapBtn", snapAction);
+    rulerBtn = statusSwitch("rulerBtn", rulerAction);
+    unitsBtn = statusSwitch("unitsBtn", unitsAction);
+    unitsBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    registry_->setDragGroupSource(
+        [this](FigureId dragged) { return figureCommands_->dragGroup(dragged); });
+    connectGuarded(scrollBox, &TFieldView::measureChanged, this,
+                   [this](const QLineF& line) { labelMeasure(line); });
+    connect(editor_.get(), &LayoutEditor::changed, this, &TmainForm::refreshReadout);
+    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
+    snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
+    applySnap(snapAction->isChecked());
+}
+
+void TmainForm::setLengthUnit(LengthUnit unit) {
+    const bool changed = unit != lengthUnit_;
+    lengthUnit_ = unit;
+    const bool feet = unit == LengthUnit::feet;
+    unitsAction->setText(feet ? QStringLiteral("фт") : QStringLiteral("м"));
+    unitsAction->setToolTip(feet ? QStringLiteral("Длины в футах; нажмите, чтобы перейти на метры")
+                                 : QStringLiteral("Длины в метрах; нажмите, чтобы перейти на футы"));
+    snapAction->setToolTip(
+        QStringLiteral("Привязка к сетке (Ctrl+G): центр перетаскиваемой фигуры встаёт на сетку ") +
+        (feet ? QStringLiteral("через 1 фут") : QStringLiteral("через 0,5 м")) +
+        QStringLiteral("; Alt на время перетаскивания отключает её"));
+    if (changed) {
+        TAppConfig::writeBool(kFeetSetting, feet);
+        applySnap(snapAction->isChecked());
+        if (const std::optional<QLineF> line = scrollBox->measureLine()) {
+            labelMeasure(*line);
+        }
+    }
+    refreshReadout();
+}
+
+void TmainForm::applySnap(bool on) {
+    if (on != TAppConfig::readBool(kSnapSetting)) {
+        TAppConfig::writeBool(kSnapSetting, on);
+    }
+    if (!on) {
+        registry_->setDragSnap({});
+        return;
+    }
+    const GridSnap grid(FieldScale(fieldSize, playingAreaMargins), lengthUnit_);
+    registry_->setDragSnap([this, grid](QPoint wanted, QSize box, Qt::KeyboardModifiers keys) {
+        // Alt held: this drag goes where the pointer puts it.
+        if (keys & Qt::AltModifier) {
+            return wanted;
+        }
+        return grid.snapped(wanted, box, registry_->dragLimits(box));
+    });
+}
+
+void TmainForm::labelMeasure(const QLineF& line) {
+    const FieldScale scale(fieldSize, playingAreaMargins);
+    scrollBox->setMeasureText(scale.measureText(line.p1(), line.p2(), lengthUnit_));
+}
+
+void TmainForm::switchSymmetry(bool on) {
+    // The switch shows what the layout says, which the step below sets.
+    symmetryAction->setChecked(editor_->isSymmetric());
+    if (!on) {
+        editor_->setSymmetric(false);
+        return;
+    }
+    const LayoutSnapshot missing = editor_->symmetry().missingTwins(registry_->placedFigures());
+    LayoutSnapshot added;
+    if (!missing.empty()) {
+        const int count = static_cast<int>(missing.size());
+        bool mirror = false;
+        if (options_.askMirrorMissing) {
+            mirror = options_.askMirrorMissing(this, count);
+        } else {
+            QMessageBox question(
+                QMessageBox::Question, applicationTitle(),
+                QStringLiteral("У ") + QString::number(count) +
+                    QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
+                                   "правую половину?"),
+                QMessageBox::NoButton, this);
+            QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+            question.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            question.setDefaultButton(yes);
+            question.exec();
+            mirror = question.clickedButton() == yes;
+        }
+        if (mirror && registry_->count() + count > maxFigures) {
+            setStatusLabel(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
+                           QString::number(maxFigures) + QStringLiteral(" фигур."));
+        } else if (mirror) {
+            added = missing;
+        }
+    }
+    editor_->setSymmetric(true, added);
 }
 
 void TmainForm::followZoom(qreal factor) {

@@ -4,6 +4,7 @@
 #include "editing/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutFiles.h"
+#include "editing/LengthUnit.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
 #include "field/pictures/TPNGObject.h"
@@ -62,6 +63,9 @@ struct TmainFormOptions {
     std::function<int(QWidget* parent, const QString& name)> askUnsavedChanges;
     // Asked whether to restore the unsaved layout of an earlier run.
     std::function<bool(QWidget* parent)> askRestoreRecovery;
+    // Asked, as symmetry is switched on, whether to add the mirror images
+    // still missing for figures of the left half (how many is given).
+    std::function<bool(QWidget* parent, int missing)> askMirrorMissing;
     // Where the unsaved layout is kept; empty: the user's data folder.
     QString recoveryPath;
     // Whether the creation ends by starting the background update check.
@@ -206,6 +210,20 @@ public:
     QLabel* positionLbl = nullptr;
     // The field view's zoom, at the right end of the status line.
     TZoomBox* zoomBox = nullptr;
+    // Switches beside it: symmetry, snapping to the grid, the measuring
+    // tool, and the units lengths are shown in.
+    QToolButton* symmetryBtn = nullptr;
+    QToolButton* snapBtn = nullptr;
+    QToolButton* rulerBtn = nullptr;
+    QToolButton* unitsBtn = nullptr;
+    QAction* symmetryAction = nullptr;
+    QAction* snapAction = nullptr;
+    QAction* rulerAction = nullptr;
+    QAction* unitsAction = nullptr;
+    QAction* escapeAction = nullptr;
+    // The units lengths are shown in; remembered between runs.
+    LengthUnit lengthUnit() const { return lengthUnit_; }
+    void setLengthUnit(LengthUnit unit);
 
     // Hidden pictures. The full-size field plan is decoded in the background
     // while the window starts; the first use waits for it.
@@ -255,6 +273,13 @@ private:
     std::optional<QPointF> pointerOnField() const;
     void buildPositionReadout();
     void showPosition(std::optional<QPoint> viewportPos);
+    void refreshReadout() { showPosition(pointerInView_); }
+    void placeStatusBar();
+    void buildFieldSwitches();
+    QToolButton* statusSwitch(const char* name, QAction* action);
+    void switchSymmetry(bool on);
+    void applySnap(bool on);
+    void labelMeasure(const QLineF& line);
     void buildZoom();
     // Magnified, the plan is drawn from its full-size picture.
     void followZoom(qreal factor);
@@ -283,6 +308,7 @@ private:
     std::unique_ptr<FigureCommands> figureCommands_;
     // The pointer's last place over the field view, for the readout.
     std::optional<QPoint> pointerInView_;
+    LengthUnit lengthUnit_ = LengthUnit::metres;
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;

@@ -8,6 +8,10 @@
 #include "BenchWindow.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
+#include "editing/FigureCatalogue.h"
+#include "editing/FigureCommands.h"
+#include "editing/FigureRegistry.h"
+#include "editing/LayoutEditor.h"
 #include "editing/RecoveryKeeper.h"
 #include "field/FieldZoom.h"
 #include "field/TFieldFigure.h"
@@ -19,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdio>
@@ -196,6 +201,68 @@ void benchZoom() {
     }
 }
 
+// 512 figures of every kind spread over the middle of the field, all
+// selected: a drag step of the whole group and a turn of every figure, each
+// one step of the history.
+void benchGroup() {
+    const QTemporaryDir recoveryFolder;
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
+    TmainForm& window = *shown;
+    FieldDocument document;
+    const auto& kinds = FigureCatalogue::kinds();
+    for (int i = 0; i < TmainForm::maxFigures; ++i) {
+        const FigureKind& kind = kinds.at(std::size_t(i) % kinds.size());
+        const int side = kind.size;
+        document.figures.push_back({QString::fromLatin1(kind.code),
+                                    QRect(150 + (i * 37) % 850, 120 + (i * 53) % 640, side, side),
+                                    0});
+    }
+    window.layoutEditor().load(document);
+    FigureRegistry& registry = window.figureRegistry();
+    registry.selectAll();
+    settle();
+    TFieldView* area = window.scrollBox;
+    QWidget* viewport = area->viewport();
+    TFieldFigure* figure = window.fieldFigures.last();
+    const QRect box = registry.fieldBox(figure);
+    const QPoint grab = area->viewportTransform().map(QPointF(box.center())).toPoint();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+    int step = 0;
+    const Timings drag = timeSteps(
+        101, [] {},
+        [&] {
+            ++step;
+            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+            settle();
+        });
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    const bool movedAll = registry.fieldBox(figure) != box &&
+                          registry.fieldBox(window.fieldFigures.first()) !=
+                              QRect(document.figures.front().box);
+    // The first turn of a kind to a step draws its picture; after that the
+    // group reuses it. Both matter: the first is what a user meets once.
+    FigureCommands& commands = window.figureCommands();
+    QElapsedTimer first;
+    first.start();
+    commands.turnSelection(1);
+    settle();
+    const double firstTurn = double(first.nsecsElapsed()) / 1e6;
+    const Timings turn = timeSteps(
+        16, [] {},
+        [&] {
+            commands.turnSelection(1);
+            settle();
+        });
+    std::printf("\ngroup of %d selected figures, 1920x1080 window\n",
+                int(registry.selectedIds().size()));
+    std::printf("group drag step:             %.2f ms median, %.2f ms slowest%s\n", drag.median,
+                drag.slowest, movedAll ? "" : " (the group did not move!)");
+    std::printf("group turn, every figure:    %.2f ms median, %.2f ms slowest "
+                "(the first, drawing each kind's turned picture: %.1f ms)\n",
+                turn.median, turn.slowest, firstTurn);
+    std::printf("history steps:               %d\n", window.layoutEditor().undoStack().count());
+}
+
 void benchStartUp() {
     const double bare = medianMs(5, [] {
         QWidget plain(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -220,6 +287,7 @@ int main(int argc, char* argv[]) {
     benchStartUp();
     benchDragAndTurn();
     benchZoom();
+    benchGroup();
     FreeManager = nullptr;
     return 0;
 }

@@ -21,6 +21,9 @@ struct FieldDocument {
     QString eventName = defaultEventName;
     QString eventLocation = defaultEventLocation;
     bool labelsTransparent = true;
+    // Whether an edit of a figure is repeated, mirrored, on its twin across
+    // the centre line.
+    bool symmetric = false;
     // The user's own logo as the PNG file it came from; none: the built-in one.
     std::optional<QByteArray> logoPng;
 

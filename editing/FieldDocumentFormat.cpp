@@ -161,6 +161,11 @@ QJsonObject FieldDocumentFormat::toJsonObject(const FieldDocument& document) {
         {QStringLiteral("labels"), document.labelsTransparent ? kTransparent : kWhite},
         {QStringLiteral("figures"), figures},
     };
+    // Written only when on, so that a layout without symmetry is the same
+    // file it always was.
+    if (document.symmetric) {
+        root.insert(QStringLiteral("symmetry"), true);
+    }
     if (document.logoPng) {
         root.insert(QStringLiteral("logo"),
                     QJsonObject{{QStringLiteral("png"),
@@ -219,5 +224,10 @@ FieldDocument FieldDocumentFormat::fromJsonObject(const QJsonObject& root) {
         document.figures.push_back(figureFromJson(list.at(i), i));
     }
     document.logoPng = logoFromJson(root.value(QStringLiteral("logo")));
+    const QJsonValue symmetry = root.value(QStringLiteral("symmetry"));
+    if (!symmetry.isUndefined() && !symmetry.isNull() && !symmetry.isBool()) {
+        damaged(QStringLiteral("симметрия — не true и не false"));
+    }
+    document.symmetric = symmetry.toBool(false);
     return document;
 }

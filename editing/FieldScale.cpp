@@ -44,9 +44,34 @@ FieldScale::CrewDistances FieldScale::crewDistances(QPointF fieldPoint) const {
             std::max(0.0, toSide) / pixelsPerMetreY_};
 }
 
-QString FieldScale::readout(QPointF metres) {
-    return QStringLiteral("X ") + russianNumber(metres.x(), 0.1) + QStringLiteral(" м   Y ") +
-           russianNumber(metres.y(), 0.1) + QStringLiteral(" м");
+QString FieldScale::readout(QPointF metres, LengthUnit unit) {
+    const QString symbol = QStringLiteral(" ") + unitSymbol(unit);
+    return QStringLiteral("X ") + russianNumber(inUnit(metres.x(), unit), 0.1) + symbol +
+           QStringLiteral("   Y ") + russianNumber(inUnit(metres.y(), unit), 0.1) + symbol;
+}
+
+QString FieldScale::crewReadout(const CrewDistances& distances, LengthUnit unit) {
+    return QStringLiteral("От центр. линии ") + formatLength(distances.fromCentreLine, unit) +
+           QStringLiteral(" · от боковой ") + formatLength(distances.fromSideline, unit);
+}
+
+double FieldScale::distanceMetres(QPointF from, QPointF to) const {
+    return std::hypot((to.x() - from.x()) / pixelsPerMetreX_,
+                      (to.y() - from.y()) / pixelsPerMetreY_);
+}
+
+double FieldScale::angleToLengthDegrees(QPointF from, QPointF to) const {
+    const double along = std::abs(to.x() - from.x()) / pixelsPerMetreX_;
+    const double across = std::abs(to.y() - from.y()) / pixelsPerMetreY_;
+    if (along == 0 && across == 0) {
+        return 0;
+    }
+    return std::atan2(across, along) * 180.0 / M_PI;
+}
+
+QString FieldScale::measureText(QPointF from, QPointF to, LengthUnit unit) const {
+    return formatLength(distanceMetres(from, to), unit) + QStringLiteral(" · ") +
+           QString::number(std::lround(angleToLengthDegrees(from, to))) + QChar(0x00B0);
 }
 
 double FieldScale::inUnit(double metres, LengthUnit unit) {

@@ -36,8 +36,19 @@ public:
     double pixelsPerMetreX() const { return pixelsPerMetreX_; }
     double pixelsPerMetreY() const { return pixelsPerMetreY_; }
 
+    // The distance between two field points in metres, and the acute angle
+    // its line makes with the field's length, in degrees (0 along the
+    // sidelines, 90 along the centre line).
+    double distanceMetres(QPointF from, QPointF to) const;
+    double angleToLengthDegrees(QPointF from, QPointF to) const;
+
     // What the status bar shows, e.g. "X −3,4 м   Y 12,0 м".
-    static QString readout(QPointF metres);
+    static QString readout(QPointF metres, LengthUnit unit = LengthUnit::metres);
+    // What a crew measures for a bunker, e.g. "От центр. линии 5,2 м · от
+    // боковой 3,1 м".
+    static QString crewReadout(const CrewDistances& distances, LengthUnit unit);
+    // A measuring line's label, e.g. "12,3 м · 35°".
+    QString measureText(QPointF from, QPointF to, LengthUnit unit) const;
     // A length given in metres, in the unit, to the nearest resolution of
     // that unit (0.1 for a tenth), with its unit: "5,2 м", "17,5 фт".
     static QString formatLength(double metres, LengthUnit unit, double resolution = 0.1);

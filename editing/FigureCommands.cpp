@@ -6,12 +6,14 @@
 #include "editing/FigureFragmentFormat.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
+#include "editing/SymmetryTwins.h"
 #include "field/TFieldFigure.h"
 #include "field/pictures/FigureTurn.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -37,12 +39,78 @@ void FigureCommands::addKind(const QString& code, QPoint centre) {
         return;
     }
     if (const std::optional<LayoutFigure> entry = registry_.newFigureEntry(code, centre)) {
-        editor_.addFigures({*entry}, QStringLiteral("Добавление фигуры"));
+        addIfRoom(withTwins({*entry}), QStringLiteral("Добавление фигуры"));
     }
 }
 
+std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>& chosen,
+                                                          FigureId leader) const {
+    const QHash<FigureId, FigureId> twins = editor_.currentTwins();
+    // The dragged figure leads; without one, the left half's figures lead
+    // their twins, so that a nudge to the right moves them to the right.
+    QList<FigureId> order;
+    if (leader != 0) {
+        order.append(leader);
+    }
+    const SymmetryTwins symmetry = editor_.symmetry();
+    for (const bool leftFirst : {true, false}) {
+        for (const FigureId id : chosen) {
+            TFieldFigure* figure = registry_.figureWithId(id);
+            if (figure != nullptr && symmetry.inLeftHalf(registry_.fieldBox(figure)) == leftFirst) {
+                order.append(id);
+            }
+        }
+    }
+    std::vector<GroupDragPlan::Member> members;
+    QSet<FigureId> taken;
+    const auto join = [&](FigureId id, GroupDragPlan::Follow follow) {
+        TFieldFigure* figure = registry_.figureWithId(id);
+        taken.insert(id);
+        members.push_back({id, registry_.fieldBox(figure), registry_.dragLimits(figure), follow});
+    };
+    for (const FigureId id : std::as_const(order)) {
+        if (taken.contains(id) || registry_.figureWithId(id) == nullptr) {
+            continue;
+        }
+        const FigureId twin = twins.value(id, 0);
+        if (twin == id) {
+            join(id, GroupDragPlan::Follow::acrossOnly);
+            continue;
+        }
+        join(id, GroupDragPlan::Follow::along);
+        if (twin != 0 && !taken.contains(twin)) {
+            join(twin, GroupDragPlan::Follow::mirrored);
+        }
+    }
+    return members;
+}
+
+std::vector<GroupDragPlan::Member> FigureCommands::dragGroup(FigureId dragged) const {
+    TFieldFigure* figure = registry_.figureWithId(dragged);
+    const QList<FigureId> chosen =
+        registry_.isSelected(figure) ? registry_.selectedIds() : QList<FigureId>{dragged};
+    return groupOf(chosen, dragged);
+}
+
+LayoutSnapshot FigureCommands::withTwins(const LayoutSnapshot& figures) const {
+    if (!editor_.isSymmetric()) {
+        return figures;
+    }
+    const SymmetryTwins symmetry = editor_.symmetry();
+    LayoutSnapshot all = figures;
+    for (const LayoutFigure& figure : figures) {
+        if (!symmetry.crossesLine(figure.box)) {
+            all.push_back(symmetry.mirrored(figure));
+        }
+    }
+    return all;
+}
+
 void FigureCommands::deleteSelection() {
-    const QList<FigureId> ids = registry_.selectedIds();
+    QList<FigureId> ids;
+    for (const GroupDragPlan::Member& member : groupOf(registry_.selectedIds())) {
+        ids.append(member.id);
+    }
     if (!ids.isEmpty()) {
         editor_.removeFigures(ids, ids.size() == 1 ? QStringLiteral("Удаление фигуры")
                                                    : QStringLiteral("Удаление фигур"));
@@ -50,27 +118,30 @@ void FigureCommands::deleteSelection() {
 }
 
 void FigureCommands::turnSelection(int steps) {
+    const SymmetryTwins symmetry = editor_.symmetry();
     std::vector<std::pair<FigureId, LayoutFigure>> states;
-    for (TFieldFigure* figure : registry_.selection()) {
-        const int step =
-            (figure->rotationStep() + steps % figureStepsPerTurn + figureStepsPerTurn) %
-            figureStepsPerTurn;
-        states.emplace_back(registry_.idOf(figure),
-                            registry_.turnedEntry(figure, static_cast<quint8>(step)));
+    LayoutFigure lastTurned;
+    for (const GroupDragPlan::Member& member : groupOf(registry_.selectedIds())) {
+        TFieldFigure* figure = registry_.figureWithId(member.id);
+        if (member.follow == GroupDragPlan::Follow::mirrored) {
+            // The twin turns the other way: it stays the mirror image of
+            // the figure it follows, box and all.
+            states.emplace_back(member.id, symmetry.mirrored(lastTurned));
+            continue;
+        }
+        const int turn = steps % figureStepsPerTurn + figureStepsPerTurn;
+        const int step = (figure->rotationStep() + turn) % figureStepsPerTurn;
+        lastTurned = registry_.turnedEntry(figure, static_cast<quint8>(step));
+        states.emplace_back(member.id, lastTurned);
     }
     editor_.changeFigures(states, states.size() == 1 ? QStringLiteral("Поворот фигуры")
                                                      : QStringLiteral("Поворот фигур"));
 }
 
 void FigureCommands::nudgeSelection(QPoint by) {
-    const QList<TFieldFigure*> selection = registry_.selection();
-    if (selection.isEmpty()) {
+    const std::vector<GroupDragPlan::Member> members = groupOf(registry_.selectedIds());
+    if (members.empty()) {
         return;
-    }
-    std::vector<GroupDragPlan::Member> members;
-    for (TFieldFigure* figure : selection) {
-        members.push_back({registry_.idOf(figure), registry_.fieldBox(figure),
-                           registry_.dragLimits(figure), GroupDragPlan::Follow::along});
     }
     const GroupDragPlan plan(members.front().id, members);
     const QPoint shift = plan.shiftFor(members.front().start.topLeft() + by);
@@ -108,7 +179,10 @@ void FigureCommands::copySelection() {
 }
 
 void FigureCommands::cutSelection() {
-    const QList<FigureId> ids = registry_.selectedIds();
+    QList<FigureId> ids;
+    for (const GroupDragPlan::Member& member : groupOf(registry_.selectedIds())) {
+        ids.append(member.id);
+    }
     if (ids.isEmpty()) {
         return;
     }
@@ -144,6 +218,11 @@ void FigureCommands::paste(const QMimeData& data, std::optional<QPointF> at) {
         Q_EMIT message(error.text());
         return;
     }
+    // With symmetry the pasted figures get their twins made afresh where
+    // they land: of pairs copied whole, one of each is pasted.
+    if (editor_.isSymmetric()) {
+        figures = editor_.symmetry().oneOfEachPair(figures);
+    }
     if (figures.empty()) {
         return;
     }
@@ -154,17 +233,28 @@ void FigureCommands::paste(const QMimeData& data, std::optional<QPointF> at) {
         const QPointF middle = QRectF(boundsOf(figures)).center();
         shift = QPoint(qRound(at->x() - middle.x()), qRound(at->y() - middle.y()));
     }
-    if (!addIfRoom(placedGroup(figures, shift), QStringLiteral("Вставка фигур"))) {
+    if (!addIfRoom(withTwins(placedGroup(figures, shift)), QStringLiteral("Вставка фигур"))) {
         pasteRun_ = 0;
         lastPasted_.clear();
     }
 }
 
 void FigureCommands::duplicateSelection() {
-    const LayoutSnapshot figures = selectedFigures();
-    if (!figures.empty()) {
-        addIfRoom(placedGroup(figures, besideOffset()), QStringLiteral("Дублирование фигур"));
+    const std::vector<GroupDragPlan::Member> members = groupOf(registry_.selectedIds());
+    if (members.empty()) {
+        return;
     }
+    // The copies stand off their originals as a drag would move them: with
+    // symmetry the twins' copies go the mirrored way, and stay twins.
+    const GroupDragPlan plan(members.front().id, members);
+    const QPoint shift = plan.shiftFor(members.front().start.topLeft() + besideOffset());
+    LayoutSnapshot figures;
+    for (const GroupDragPlan::Member& member : members) {
+        LayoutFigure copy = registry_.entryOf(registry_.figureWithId(member.id));
+        copy.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
+        figures.push_back(copy);
+    }
+    addIfRoom(figures, QStringLiteral("Дублирование фигур"));
 }
 
 bool FigureCommands::addIfRoom(const LayoutSnapshot& figures, const QString& text) {

@@ -22,6 +22,8 @@ class QMimeData;
 // What the user does to many figures at once, each as one undo step: adding
 // a kind from the toolbar, deleting, turning and nudging the selection, and
 // the clipboard (copy, cut, paste, duplicate). Figures added come selected.
+// With symmetry on every such edit is repeated, mirrored, on the twins
+// across the centre line, in the same step.
 class FigureCommands : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +54,19 @@ public:
     QPoint besideOffset() const;
     // The boxes moved by shift as a group, stopping whole at the drag limits.
     LayoutSnapshot placedGroup(const LayoutSnapshot& figures, QPoint shift) const;
+
+    // The figures that move with a drag of leader (or, for none, with the
+    // keys) when the chosen ones move: each with how it follows. With
+    // symmetry on, their twins follow mirrored, and a figure on the centre
+    // line moves only along it.
+    std::vector<GroupDragPlan::Member> groupOf(const QList<FigureId>& chosen,
+                                               FigureId leader = 0) const;
+    // What a drag of the figure moves: the selection if the figure is in
+    // it, or the figure alone; and their twins.
+    std::vector<GroupDragPlan::Member> dragGroup(FigureId dragged) const;
+    // The figures with their twins' mirror images added, for those off the
+    // centre line, when symmetry is on.
+    LayoutSnapshot withTwins(const LayoutSnapshot& figures) const;
 
     // Nudges merge into one step while the same figures are nudged.
     static constexpr int nudgeMergeId = 1000;

@@ -264,9 +264,24 @@ void FigureRegistry::setStateAt(int index, const LayoutFigure& state) {
     if (figure == nullptr) {
         return;
     }
-    turnTo(figure, state.step);
+    showAtStep(figure, state.step);
     figure->figureLeft(state.box.left() - placement_.area->scrollX());
     figure->figureTop(state.box.top() - placement_.area->scrollY());
+}
+
+void FigureRegistry::showAtStep(TFieldFigure* figure, quint8 step) {
+    if (figure->rotationStep() == step) {
+        return;
+    }
+    // A group turned at once has many figures of a kind at one step: each
+    // picture is drawn once.
+    const QPair<QString, int> look(figure->figureCaption(), step);
+    if (const auto shown = shownPictures_.constFind(look); shown != shownPictures_.constEnd()) {
+        figure->showTurned(step, *shown);
+        return;
+    }
+    turnTo(figure, step);
+    shownPictures_.insert(look, figure->imageControl()->picture());
 }
 
 void FigureRegistry::turnTo(TFieldFigure* figure, quint8 step) {
@@ -582,7 +597,8 @@ void FigureRegistry::followDrag(TFieldFigure* figure) {
     const QPoint scroll(placement_.area->scrollX(), placement_.area->scrollY());
     QPoint wanted = figure->dragTarget() + scroll;
     if (dragSnap_) {
-        wanted = dragSnap_(wanted, QSize(figure->figureWidth(), figure->figureHeight()));
+        wanted = dragSnap_(wanted, QSize(figure->figureWidth(), figure->figureHeight()),
+                           figure->dragModifiers());
     }
     const QPoint shift = drag_->shiftFor(wanted);
     for (const GroupDragPlan::Member& member : drag_->members()) {

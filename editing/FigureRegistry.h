@@ -41,8 +41,9 @@ public:
     // and with symmetry on their twins. Asked at the start of every drag.
     using DragGroupSource = std::function<std::vector<GroupDragPlan::Member>(FigureId dragged)>;
     // Where a dragged figure's box goes for the left and top the pointer
-    // asks for (field coordinates): snapping to a grid.
-    using DragSnap = std::function<QPoint(QPoint wantedTopLeft, QSize boxSize)>;
+    // asks for (field coordinates), with the keys held: snapping to a grid.
+    using DragSnap = std::function<QPoint(QPoint wantedTopLeft, QSize boxSize,
+                                          Qt::KeyboardModifiers keys)>;
 
     explicit FigureRegistry(const MasterPictures& masters, QObject* parent = nullptr);
     ~FigureRegistry() override;
@@ -176,6 +177,7 @@ Q_SIGNALS:
 private:
     void loadKind(TFieldFigure* figure, const QString& code);
     void turnTo(TFieldFigure* figure, quint8 step);
+    void showAtStep(TFieldFigure* figure, quint8 step);
     void restack(int fromIndex);
     void watch(TFieldFigure* figure);
     void forget(TFieldFigure* figure);

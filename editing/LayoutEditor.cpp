@@ -159,6 +159,7 @@ FieldDocument LayoutEditor::document() const {
     document.eventLocation = panel_.eventLocation();
     document.labelsTransparent = panel_.labelsTransparent();
     document.logoPng = logoPng_;
+    document.symmetric = symmetric_;
     return document;
 }
 
@@ -245,12 +246,20 @@ void LayoutEditor::figureAdded(TFieldFigure* figure) {
 
 void LayoutEditor::figureRemoved(TFieldFigure* figure, int index) {
     const FigureId id = registry_.idOf(figure);
-    const LayoutFigure entry = known_.take(id);
-    if (!recording() || entry.code.isEmpty()) {
+    if (!recording() || !known_.contains(id)) {
+        known_.remove(id);
         return;
     }
+    // The figure deleted itself (its button, the middle button): with
+    // symmetry its twin goes in the same step.
+    const FigureId twin = knownTwinOf(id);
     FigureEdit edit;
-    edit.removed.push_back({id, index, entry});
+    edit.removed.push_back({id, index, known_.take(id)});
+    if (const int twinIndex = registry_.indexOfId(twin); twin != 0 && twinIndex >= 0) {
+        edit.removed.push_back({twin, twinIndex, known_.take(twin)});
+        applying([&] { registry_.removeAt(twinIndex); });
+        known_.remove(id);
+    }
     pushEdit(std::move(edit), QStringLiteral("Удаление фигуры"), true);
 }
 
@@ -284,11 +293,18 @@ void LayoutEditor::figureTurned(TFieldFigure* figure) {
     if (!recording() || !known_.contains(id)) {
         return;
     }
+    const FigureId twin = knownTwinOf(id);
     const LayoutFigure before = known_.value(id);
     const LayoutFigure after = registry_.entryOf(figure);
     known_.insert(id, after);
     FigureEdit edit;
     edit.changed.push_back({id, before, after});
+    // With symmetry its twin turns the mirrored way, in the same step.
+    if (const int twinIndex = registry_.indexOfId(twin); twin != 0 && twinIndex >= 0) {
+        const LayoutFigure twinAfter = symmetry().mirrored(after);
+        edit.changed.push_back({twin, known_.value(twin), twinAfter});
+        applying([&] { registry_.setStateAt(twinIndex, twinAfter); });
+    }
     pushEdit(std::move(edit), QStringLiteral("Поворот фигуры"), true);
 }
 
@@ -316,11 +332,58 @@ void LayoutEditor::putDocument(const FieldDocument& document, bool withFigures) 
     }
     putEventName(document.eventName);
     putEventLocation(document.eventLocation);
+    putSymmetric(document.symmetric);
     if (document.logoPng) {
         putLogo(document.logoPng, TPNGObject::loadFromData(*document.logoPng).toTruecolour());
     } else {
         putLogo(std::nullopt, defaultLogo_);
     }
+}
+
+void LayoutEditor::putSymmetric(bool on) {
+    if (symmetric_ != on) {
+        symmetric_ = on;
+        Q_EMIT symmetryChanged(on);
+    }
+}
+
+void LayoutEditor::setSymmetric(bool on, const LayoutSnapshot& twinsToAdd) {
+    if (on == symmetric_) {
+        return;
+    }
+    const QString text =
+        on ? QStringLiteral("Симметрия включена") : QStringLiteral("Симметрия выключена");
+    undoStack_.beginMacro(text);
+    push(
+        text, [this, on] { putSymmetric(!on); }, [this, on] { putSymmetric(on); }, false);
+    if (on && !twinsToAdd.empty()) {
+        addFigures(twinsToAdd, QStringLiteral("Недостающие пары"));
+    }
+    undoStack_.endMacro();
+}
+
+SymmetryTwins LayoutEditor::symmetry() const {
+    const FigurePlacement& placement = registry_.placement();
+    return SymmetryTwins(placement.fieldSize, placement.playingArea);
+}
+
+QHash<FigureId, FigureId> LayoutEditor::currentTwins() const {
+    return symmetric_ ? symmetry().twins(registry_.placedFigures()) : QHash<FigureId, FigureId>{};
+}
+
+FigureId LayoutEditor::knownTwinOf(FigureId id) const {
+    if (!symmetric_) {
+        return 0;
+    }
+    std::vector<PlacedFigure> known;
+    for (TFieldFigure* figure : registry_.figures()) {
+        const FigureId figureId = registry_.idOf(figure);
+        if (figure != nullptr && known_.contains(figureId)) {
+            known.push_back({figureId, 0, known_.value(figureId)});
+        }
+    }
+    const FigureId twin = symmetry().twins(known).value(id, 0);
+    return twin == id ? 0 : twin;
 }
 
 void LayoutEditor::putLabelMode(bool transparent) {

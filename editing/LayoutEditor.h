@@ -3,6 +3,7 @@
 #include "editing/FieldDocument.h"
 #include "editing/FigureEdit.h"
 #include "editing/FigureId.h"
+#include "editing/SymmetryTwins.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QHash>
@@ -66,6 +67,16 @@ public:
     void changeFigure(TFieldFigure* figure, const LayoutFigure& state, const QString& text,
                       int mergeId = -1);
 
+    // Whether edits of a figure are repeated, mirrored, on its twin.
+    bool isSymmetric() const { return symmetric_; }
+    // Switches symmetry as one step; switching on may add mirror images
+    // (the twins still missing) in the same step.
+    void setSymmetric(bool on, const LayoutSnapshot& twinsToAdd = {});
+    // The field's symmetry about its centre line.
+    SymmetryTwins symmetry() const;
+    // Each figure's twin, as the figures stand now; empty with symmetry off.
+    QHash<FigureId, FigureId> currentTwins() const;
+
     bool isModified() const { return !undoStack_.isClean(); }
     void markSaved() { undoStack_.setClean(); }
 
@@ -75,6 +86,7 @@ Q_SIGNALS:
     void changed();
     void logoChanged();
     void modifiedChanged(bool modified);
+    void symmetryChanged(bool on);
 
 private:
     void connectRegistry();
@@ -100,6 +112,10 @@ private:
     void putEventName(const QString& text);
     void putEventLocation(const QString& text);
     void putLogo(const std::optional<QByteArray>& png, const TPNGObject& picture);
+    void putSymmetric(bool on);
+    // The twin a figure had before the change being recorded, with symmetry
+    // on; 0 for none or itself.
+    FigureId knownTwinOf(FigureId id) const;
 
     FigureRegistry& registry_;
     TToolsPanel& panel_;
@@ -108,6 +124,7 @@ private:
     std::optional<QByteArray> logoPng_;
     QString eventName_;
     QString eventLocation_;
+    bool symmetric_ = false;
     // Each figure's state as last recorded, for the step a turn makes.
     QHash<FigureId, LayoutFigure> known_;
     int applying_ = 0;

@@ -7,7 +7,11 @@
 
 namespace {
 
-const QString kElbowCode = QStringLiteral("E");
+// The elbow's picture is the only one not symmetric about its upright
+// middle. Compared as Latin-1 so that it works during static set-up too.
+bool isElbow(const QString& code) {
+    return code == QLatin1String("E");
+}
 
 // Figures by their exact state, for finding a mirror image among them.
 using StateKey = std::tuple<QString, int, int, int, int, int>;
@@ -25,7 +29,7 @@ SymmetryTwins::SymmetryTwins(QSize fieldSize, QMargins playingArea)
 LayoutFigure SymmetryTwins::mirrored(const LayoutFigure& figure) const {
     LayoutFigure twin = figure;
     twin.box.moveLeft(MirrorMath::mirroredLeft(figure.box.left(), figure.box.width(), axis_));
-    twin.step = MirrorMath::mirroredStep(figure.step, figure.code == kElbowCode);
+    twin.step = MirrorMath::mirroredStep(figure.step, isElbow(figure.code));
     return twin;
 }
 

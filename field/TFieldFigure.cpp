@@ -46,9 +46,11 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
     connectGuarded(figureImage.data(), &TFieldImage::onMouseUp, this,
                    [this](Qt::MouseButton button, QPointF, QPointF) { imageMouseUp(button); });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseMove, this,
-                   [this](Qt::MouseButton, QPointF, QPointF screen) {
-                       imageMouseMove(QPoint(static_cast<int>(std::floor(screen.x())),
-                                             static_cast<int>(std::floor(screen.y()))));
+                   [this](Qt::MouseButton, QPointF, QPointF screen,
+                          Qt::KeyboardModifiers modifiers) {
+                       imageDrag(QPoint(static_cast<int>(std::floor(screen.x())),
+                                        static_cast<int>(std::floor(screen.y()))),
+                                 modifiers);
                    });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseEnter, this,
                    [this] { pointerEntered(); });
@@ -306,6 +308,11 @@ void TFieldFigure::imagePress(Qt::MouseButton button, int x, int y,
     pressModifiers_ = {};
 }
 
+void TFieldFigure::imageDrag(QPoint screenPos, Qt::KeyboardModifiers modifiers) {
+    dragModifiers_ = modifiers;
+    imageMouseMove(screenPos);
+}
+
 void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
     Q_EMIT pressed(this);
     switch (button) {
@@ -328,6 +335,7 @@ void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
 void TFieldFigure::imageMouseUp(Qt::MouseButton button) {
     if (button == Qt::LeftButton && dragging) {
         dragging = false;
+        dragModifiers_ = {};
         Q_EMIT dragFinished(this);
     }
 }
@@ -405,6 +413,15 @@ void TFieldFigure::deleteBtnClick() {
 void TFieldFigure::deleteFigure() {
     Q_EMIT onDelete(this);
     FreeLater(this);
+}
+
+void TFieldFigure::showTurned(quint8 step, const TPNGObject& shown) {
+    rotation = static_cast<quint8>(step % figureStepsPerTurn);
+    const int side = figureBoxSide(nominalWidth, rotation);
+    figureImage->setPicture(shown);
+    figureWidth(side);
+    figureHeight(side);
+    Q_EMIT turned(this);
 }
 
 void TFieldFigure::rotateBy(quint8 steps) {

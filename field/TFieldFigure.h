@@ -45,6 +45,11 @@ public:
     bool loadTurned(const TPNGObject& source, quint16 nominalSide, quint8 step,
                     const TPNGObject& shown);
     virtual void rotateBy(quint8 steps);
+    // Shows the figure turned to step at once, with the picture another
+    // figure of the same kind shows at that step: what turning to it would
+    // draw, without drawing it again. The box takes the step's size about
+    // its old top-left; the caller places it.
+    void showTurned(quint8 step, const TPNGObject& shown);
     virtual void deleteFigure();
 
     // Each accessor writes unless given its keep value and returns the value
@@ -97,6 +102,9 @@ public:
     // Where the last drag move wanted the figure's left and top, before any
     // limit: viewport coordinates.
     QPoint dragTarget() const { return dragTarget_; }
+    // A drag move with the keys held during it, which snapping reads.
+    void imageDrag(QPoint screenPos, Qt::KeyboardModifiers modifiers);
+    Qt::KeyboardModifiers dragModifiers() const { return dragModifiers_; }
     void imageMouseUp(Qt::MouseButton button);
     void imageMouseMove(QPoint screenPos);
     void rotateBtnClick();
@@ -143,5 +151,6 @@ private:
     quint16 nominalHeight = 0;
     QPointer<TFieldImage> figureImage;
     Qt::KeyboardModifiers pressModifiers_;
+    Qt::KeyboardModifiers dragModifiers_;
     QPoint dragTarget_;
 };

@@ -42,7 +42,7 @@ void TFieldImage::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void TFieldImage::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
-    Q_EMIT onMouseMove(event->button(), event->pos(), event->screenPos());
+    Q_EMIT onMouseMove(event->button(), event->pos(), event->screenPos(), event->modifiers());
 }
 
 void TFieldImage::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {

@@ -33,7 +33,8 @@ Q_SIGNALS:
     // Positions: localPos in the control, screenPos on the screen.
     void onMouseDown(Qt::MouseButton button, QPointF localPos, QPointF screenPos,
                      Qt::KeyboardModifiers modifiers);
-    void onMouseMove(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
+    void onMouseMove(Qt::MouseButton button, QPointF localPos, QPointF screenPos,
+                     Qt::KeyboardModifiers modifiers);
     void onMouseUp(Qt::MouseButton button, QPointF localPos, QPointF screenPos);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "field/FieldZoom.h"
+#include "field/TMeasureLine.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -229,17 +230,72 @@ void TFieldView::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void TFieldView::setMeasuring(bool on) {
+    measuring_ = on;
+    viewport()->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+std::optional<QLineF> TFieldView::measureLine() const {
+    if (measure_ == nullptr || !measure_->isVisible()) {
+        return std::nullopt;
+    }
+    return measure_->line();
+}
+
+void TFieldView::setMeasureText(const QString& text) {
+    if (measure_ != nullptr) {
+        measure_->setText(text);
+    }
+}
+
+void TFieldView::clearMeasure() {
+    measureStart_.reset();
+    if (measure_ != nullptr) {
+        measure_->hide();
+    }
+}
+
+void TFieldView::startMeasure(QPointF viewportPos) {
+    if (measure_ == nullptr) {
+        measure_ = new TMeasureLine;
+        scene_->addItem(measure_);
+    }
+    // Above every figure, however many come later.
+    measure_->setZValue(1e9);
+    measureStart_ = fieldPointAt(viewportPos);
+    measure_->setLine(QLineF(*measureStart_, *measureStart_));
+    measure_->setText(QString());
+    measure_->show();
+}
+
 void TFieldView::mousePressEvent(QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton;
+    if (left && measuring_) {
+        startMeasure(event->position());
+        event->accept();
+        return;
+    }
     QGraphicsView::mousePressEvent(event);
-    // Nothing on the field took the press: it begins a selection band.
-    if (event->button() == Qt::LeftButton && scene_->mouseGrabberItem() == nullptr) {
-        bandStart_ = event->position().toPoint();
-        bandKeys_ = event->modifiers();
+    // Nothing on the field took the press: it begins a measuring line with
+    // Ctrl, a selection band without.
+    if (left && scene_->mouseGrabberItem() == nullptr) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            startMeasure(event->position());
+        } else {
+            bandStart_ = event->position().toPoint();
+            bandKeys_ = event->modifiers();
+        }
         event->accept();
     }
 }
 
 void TFieldView::mouseMoveEvent(QMouseEvent* event) {
+    if (measureStart_) {
+        const QLineF line(*measureStart_, fieldPointAt(event->position()));
+        measure_->setLine(line);
+        Q_EMIT measureChanged(line);
+        return;
+    }
     QGraphicsView::mouseMoveEvent(event);
     if (!bandStart_) {
         return;
@@ -256,6 +312,10 @@ void TFieldView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TFieldView::mouseReleaseEvent(QMouseEvent* event) {
+    if (measureStart_ && event->button() == Qt::LeftButton) {
+        measureStart_.reset();
+        return;
+    }
     QGraphicsView::mouseReleaseEvent(event);
     if (!bandStart_ || event->button() != Qt::LeftButton) {
         return;

@@ -8,6 +8,7 @@
 
 class QGraphicsScene;
 class QRubberBand;
+class TMeasureLine;
 
 // The scrolling field area. Its scene is in field coordinates (origin at the
 // field picture's top-left corner); positions handed out to the rest of the
@@ -61,6 +62,16 @@ public:
     // Every item placed on the field stacks above those placed before it.
     qreal nextZ() { return ++topZ_; }
 
+    // The measuring tool: while on, a left-button drag anywhere on the
+    // field draws a measuring line instead of acting on what lies there.
+    // A drag with Ctrl on the empty field draws one too.
+    bool isMeasuring() const { return measuring_; }
+    void setMeasuring(bool on);
+    // The line drawn last, in field coordinates; none once cleared.
+    std::optional<QLineF> measureLine() const;
+    void setMeasureText(const QString& text);
+    void clearMeasure();
+
     // Names of the controls on the field: valid identifiers, unique in the
     // area. Throws the toolkit's naming errors; the old name stays then.
     void renameComponent(const QObject* owner, const QString& oldName, const QString& newName);
@@ -76,6 +87,9 @@ Q_SIGNALS:
     void areaChosen(const QRectF& fieldRect, Qt::KeyboardModifiers modifiers);
     // A left click on the empty field, without a drag.
     void emptyClicked(Qt::KeyboardModifiers modifiers);
+    // The measuring line was drawn or changed (field coordinates); the
+    // listener labels it with setMeasureText.
+    void measureChanged(const QLineF& fieldLine);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -89,6 +103,7 @@ protected:
 private:
     // Whether the wheel event went to the listener.
     bool handOverWheel(QWheelEvent* event);
+    void startMeasure(QPointF viewportPos);
 
     void applyZoom(qreal factor, QPointF anchor);
     QRectF fieldRect() const;
@@ -103,4 +118,8 @@ private:
     std::optional<QPoint> bandStart_;
     Qt::KeyboardModifiers bandKeys_;
     QRubberBand* band_ = nullptr;
+    bool measuring_ = false;
+    // Drawing a measuring line: the drag began there (field coordinates).
+    std::optional<QPointF> measureStart_;
+    TMeasureLine* measure_ = nullptr;
 };

@@ -266,12 +266,13 @@ void FieldZoomTest::fitShowsTheWholeFieldAndFollowsTheWindow() {
     QCOMPARE(area->maxScrollY(), 0);
     QCOMPARE(area->visibleFieldRect(), QRect(QPoint(0, 0), TmainForm::fieldSize));
     // The field sits in the middle of its area: the blank bands on either
-    // side, or above and below, are equal to a pixel.
+    // side, or above and below, are equal to within a pixel or two (the
+    // field's width on screen is not whole).
     const QRectF onScreen =
         area->viewportTransform().mapRect(QRectF(QPointF(0, 0), QSizeF(TmainForm::fieldSize)));
     const QSize viewport = area->viewport()->size();
-    QVERIFY(std::abs(onScreen.left() - (viewport.width() - onScreen.right())) <= 1);
-    QVERIFY(std::abs(onScreen.top() - (viewport.height() - onScreen.bottom())) <= 1);
+    QVERIFY(std::abs(onScreen.left() - (viewport.width() - onScreen.right())) <= 2);
+    QVERIFY(std::abs(onScreen.top() - (viewport.height() - onScreen.bottom())) <= 2);
     auto* box = childNamed<QComboBox>(&window, "zoomBox");
     QCOMPARE(box->currentText(), QString::number(percent) + QStringLiteral(" %"));
 

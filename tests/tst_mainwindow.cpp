@@ -1,7 +1,6 @@
 #include "app/TFiguresScroller.h"
 #include "app/mainUnit.h"
 #include "base/utilsUnit.h"
-#include "editing/FieldScale.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
 #include "field/TFieldFigure.h"
@@ -280,7 +279,11 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     movePointer(viewport, QPoint(53 - 100, 300));
     QVERIFY(window.positionLbl->text().startsWith(QStringLiteral("X −22,9 м")));
 
-    // While a bunker is dragged it shows the bunker's centre.
+    // While a bunker is dragged it shows what a crew measures for it: its
+    // centre's distances from the centre line and the nearer sideline. The
+    // drag stops it at the top limit: box (102, 50), centre (120, 68), 547.5
+    // and 18 field pixels from the lines, at 1229 px per 45.72 m and 982 px
+    // per 36.576 m.
     TFieldFigure* figure = fixture.clickKind(4);
     const QRect box = window.figureRegistry().fieldBox(figure);
     figure->imageMouseDown(Qt::LeftButton, 18, 18);
@@ -288,14 +291,24 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     movePointer(viewport, QPoint(20, 20));
     const QRect moved = window.figureRegistry().fieldBox(figure);
     QVERIFY(moved != box);
-    const FieldScale scale(TmainForm::fieldSize, TmainForm::playingAreaMargins);
+    QCOMPARE(moved.topLeft(), QPoint(102, 50));
     QCOMPARE(window.positionLbl->text(),
-             FieldScale::readout(scale.metresFromCentre(QRectF(moved).center())));
+             QStringLiteral("От центр. линии 20,4\u00a0м · от боковой 0,7\u00a0м"));
     figure->imageMouseUp(Qt::LeftButton);
 
-    // No room beside the status line: no readout over it.
+    // The readout never covers the status line's text: with a long text
+    // beside it in a narrow window it steps aside.
     window.resize(TmainForm::minimumWindowSize);
+    window.setStatusLabel(QStringLiteral("Обновление: загружается новая версия программы"));
     QVERIFY(!window.positionLbl->isVisible());
+    window.setStatusLabel(QStringLiteral("Готово"));
+    const int statusEnd =
+        window.statusLabel->x() +
+        window.statusLabel->fontMetrics().horizontalAdvance(window.statusLabel->text());
+    const int readoutStart = window.positionLbl->geometry().right() -
+                             window.positionLbl->fontMetrics().horizontalAdvance(
+                                 window.positionLbl->text());
+    QVERIFY(!window.positionLbl->isVisible() || readoutStart > statusEnd);
 }
 
 void MainWindowTest::toolbarButtonsNameTheirKinds() {

@@ -6,6 +6,7 @@
 #include "field/TFreeManager.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 
@@ -15,6 +16,7 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
         FreeManager = ownManager_.get();
     }
     ErrorDisplay::setSink([this](const QString& message) { errors.append(message); });
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     TmainForm::Options options;
     options.chooseExportFile = [this](QWidget*) -> std::optional<SheetFileChoice> {
         ++exportDialogCalls;

@@ -12,7 +12,8 @@
 class TFieldFigure;
 class TFreeManager;
 
-// A main window as the program builds it, without update checks or dialogs:
+// A main window as the program builds it, without update checks or dialogs,
+// with settings of its own:
 // the deferred-release manager exists, failures shown by the default error
 // display are collected in `errors`, the file choosers answer with
 // `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`) and `logoPath`,
@@ -61,6 +62,9 @@ public:
 
 private:
     QTemporaryDir recoveryDir_;
+    // The user's settings (units, snapping) live here, not in the real
+    // settings file: no test sees what another one left.
+    QTemporaryDir settingsDir_;
     std::unique_ptr<TFreeManager> ownManager_;
     std::unique_ptr<TmainForm> window_;
 };

@@ -125,3 +125,61 @@ QImage IconPainter::paintUndoIcon() {
 QImage IconPainter::paintRedoIcon() {
     return paintUndoIcon().mirrored(true, false);
 }
+
+namespace {
+
+constexpr int kStatusIconSide = 18;
+
+} // namespace
+
+QImage IconPainter::paintSymmetryIcon() {
+    QImage icon = blankSquare(kStatusIconSide);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen dashed(kChrome, 1.2, Qt::DashLine);
+    p.setPen(dashed);
+    p.drawLine(QPointF(9, 1), QPointF(9, 17));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    const QPolygonF left({QPointF(1.5, 4), QPointF(7, 9), QPointF(1.5, 14)});
+    p.drawPolygon(left);
+    p.setBrush(kBlue);
+    QPolygonF right;
+    for (const QPointF& point : left) {
+        right << QPointF(kStatusIconSide - point.x(), point.y());
+    }
+    p.drawPolygon(right);
+    return icon;
+}
+
+QImage IconPainter::paintSnapIcon() {
+    QImage icon = blankSquare(kStatusIconSide);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kChrome);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            p.drawEllipse(QPointF(2.5 + column * 4.3, 2.5 + row * 4.3), 1.1, 1.1);
+        }
+    }
+    p.setBrush(kRed);
+    p.drawRect(QRectF(5.2, 5.2, 6.4, 6.4));
+    return icon;
+}
+
+QImage IconPainter::paintRulerIcon() {
+    QImage icon = blankSquare(kStatusIconSide);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(9, 9);
+    p.rotate(-45);
+    p.setPen(QPen(kChrome, 1.2));
+    p.setBrush(QColor(250, 214, 80));
+    p.drawRect(QRectF(-10, -3.5, 20, 7));
+    for (int tick = -7; tick <= 7; tick += 2) {
+        const qreal length = tick % 4 == 1 || tick % 4 == -3 ? 3.5 : 2;
+        p.drawLine(QPointF(tick, -3.5), QPointF(tick, -3.5 + length));
+    }
+    return icon;
+}

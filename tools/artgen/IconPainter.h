@@ -14,4 +14,11 @@ public:
     // back to the left, redo forward to the right.
     static QImage paintUndoIcon();
     static QImage paintRedoIcon();
+    // Dark marks on a clear ground for the status line's switches: a bunker
+    // and its mirror image across a dashed line (symmetry), a grid of dots
+    // with a square on it (snapping to the grid), and a tape with ticks
+    // (the measuring line).
+    static QImage paintSymmetryIcon();
+    static QImage paintSnapIcon();
+    static QImage paintRulerIcon();
 };

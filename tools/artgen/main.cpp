@@ -66,6 +66,9 @@ void writeWindowPictures(const ArtworkWriter& out, const Masters& masters) {
     out.writeRgbaPng(QStringLiteral("linkIcon.png"), IconPainter::paintLinkIcon());
     out.writeRgbaPng(QStringLiteral("undoIcon.png"), IconPainter::paintUndoIcon());
     out.writeRgbaPng(QStringLiteral("redoIcon.png"), IconPainter::paintRedoIcon());
+    out.writeRgbaPng(QStringLiteral("symmetryIcon.png"), IconPainter::paintSymmetryIcon());
+    out.writeRgbaPng(QStringLiteral("snapIcon.png"), IconPainter::paintSnapIcon());
+    out.writeRgbaPng(QStringLiteral("rulerIcon.png"), IconPainter::paintRulerIcon());
 }
 
 void writeButtons(const ArtworkWriter& out) {

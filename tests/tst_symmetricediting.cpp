@@ -1,0 +1,333 @@
+// Editing with symmetry on: every edit of a figure with a twin is made,
+// mirrored, to the twin in the same undo step; switching symmetry on adds
+// only the twins still missing; the mirror button keeps stacking copies.
+#include "editing/FigureCommands.h"
+#include "editing/FigureRegistry.h"
+#include "editing/LayoutEditor.h"
+#include "editing/LayoutFiles.h"
+#include "editing/SymmetryTwins.h"
+#include "field/TFieldFigure.h"
+#include "field/TFieldView.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+const SymmetryTwins kSymmetry(TmainForm::fieldSize, TmainForm::playingAreaMargins);
+
+// A pair of bricks, a pair of elbows (mirrored, step 0 against 6), a giant M
+// across the centre line (its own twin) and a temple alone on the right.
+const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
+const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
+const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
+const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
+const LayoutSnapshot kLayout{kBrick, kSymmetry.mirrored(kBrick), kElbow, kSymmetry.mirrored(kElbow),
+                             kCentre, kLonely};
+
+LayoutFigure at(const LayoutFigure& figure, QPoint topLeft, int side = -1, int step = -1) {
+    LayoutFigure moved = figure;
+    moved.box.moveTopLeft(topLeft);
+    if (side > 0) {
+        moved.box.setSize(QSize(side, side));
+    }
+    if (step >= 0) {
+        moved.step = quint8(step);
+    }
+    return moved;
+}
+
+enum class Edit {
+    toolbarAdd,
+    toolbarAddOnTheLine,
+    drag,
+    groupDrag,
+    dragOnTheLine,
+    nudge,
+    turnKey,
+    turnButton,
+    deleteKey,
+    deleteButton,
+    paste,
+    duplicate
+};
+
+void openLayout(MainWindowFixture& fixture, const LayoutSnapshot& figures, bool symmetric) {
+    fixture.setFieldAreaSize(QSize(1320, 1071));
+    FieldDocument document;
+    document.figures = figures;
+    document.symmetric = symmetric;
+    fixture.window().layoutEditor().load(document);
+}
+
+void select(TmainForm& window, const QList<int>& indices) {
+    FigureRegistry& registry = window.figureRegistry();
+    QList<FigureId> ids;
+    for (const int index : indices) {
+        ids.append(registry.idOf(window.fieldFigures.at(index)));
+    }
+    registry.setSelection(ids);
+}
+
+void dragFigure(TmainForm& window, TFieldFigure* figure, QPoint by) {
+    const QRect box = window.figureRegistry().fieldBox(figure);
+    const QPoint grab = box.center() - box.topLeft();
+    QWidget* viewport = window.scrollBox->viewport();
+    const QPoint at = window.scrollBox->viewportTransform().map(QPointF(box.center())).toPoint();
+    figure->imageMouseDown(Qt::LeftButton, grab.x(), grab.y());
+    figure->imageMouseMove(viewport->mapToGlobal(at));
+    figure->imageMouseMove(viewport->mapToGlobal(at + by));
+    figure->imageMouseUp(Qt::LeftButton);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class SymmetricEditingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editsReachTheTwin_data();
+    void editsReachTheTwin();
+    void switchingOnAddsOnlyMissingTwins_data();
+    void switchingOnAddsOnlyMissingTwins();
+    void mirrorButtonStillStacks();
+    void symmetryIsSavedWithTheLayout();
+};
+
+void SymmetricEditingTest::editsReachTheTwin_data() {
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<LayoutSnapshot>("expected");
+    const LayoutFigure brick = kLayout[0], brickTwin = kLayout[1];
+    const LayoutFigure elbow = kLayout[2], elbowTwin = kLayout[3];
+
+    // The default window shows the field from its corner: a new "C" lands
+    // at the middle of the area, (431, 231), box from (413, 213); its twin
+    // at 1335 - 413 - 36 = 886.
+    const LayoutFigure added{QStringLiteral("C"), QRect(413, 213, 36, 36), 0};
+    LayoutSnapshot withAdded = kLayout;
+    withAdded.push_back(added);
+    withAdded.push_back(at(added, QPoint(886, 213)));
+    QTest::newRow("toolbar add") << Edit::toolbarAdd << withAdded;
+    // With the whole field showing, the middle is on the centre line: the
+    // new figure is its own twin.
+    LayoutSnapshot onTheLine = kLayout;
+    onTheLine.push_back({QStringLiteral("C"), QRect(642, 517, 36, 36), 0});
+    QTest::newRow("toolbar add on the line") << Edit::toolbarAddOnTheLine << onTheLine;
+
+    LayoutSnapshot dragged = kLayout;
+    dragged[0] = at(brick, QPoint(230, 320));
+    dragged[1] = at(brickTwin, QPoint(1037, 320));
+    QTest::newRow("drag") << Edit::drag << dragged;
+
+    LayoutSnapshot group = kLayout;
+    group[0] = at(brick, QPoint(180, 310));
+    group[1] = at(brickTwin, QPoint(1087, 310));
+    group[2] = at(elbow, QPoint(280, 610));
+    group[3] = at(elbowTwin, QPoint(982, 610));
+    QTest::newRow("group drag") << Edit::groupDrag << group;
+
+    // The giant M on the line moves only along it.
+    LayoutSnapshot centre = kLayout;
+    centre[4] = at(kCentre, QPoint(584, 730));
+    QTest::newRow("drag on the line") << Edit::dragOnTheLine << centre;
+
+    LayoutSnapshot nudged = kLayout;
+    nudged[2] = at(elbow, QPoint(302, 601));
+    nudged[3] = at(elbowTwin, QPoint(960, 601));
+    QTest::newRow("nudge") << Edit::nudge << nudged;
+
+    // A brick turned a step: its box grows to 96 about its centre, 14 up
+    // and left; the twin turns the other way (step 7) and stays its mirror.
+    LayoutSnapshot turned = kLayout;
+    turned[0] = at(brick, QPoint(186, 286), 96, 1);
+    turned[1] = at(brickTwin, QPoint(1053, 286), 96, 7);
+    QTest::newRow("turn key") << Edit::turnKey << turned;
+    // The elbow's own turn button: step 1 (box 103, 15 up and left); its
+    // twin mirrors to step 6 - 1 = 5.
+    LayoutSnapshot elbowTurned = kLayout;
+    elbowTurned[2] = at(elbow, QPoint(285, 585), 103, 1);
+    elbowTurned[3] = at(elbowTwin, QPoint(947, 585), 103, 5);
+    QTest::newRow("turn button") << Edit::turnButton << elbowTurned;
+
+    QTest::newRow("delete key") << Edit::deleteKey
+                                << LayoutSnapshot{brick, brickTwin, kCentre, kLonely};
+    QTest::newRow("delete button on the twin")
+        << Edit::deleteButton << LayoutSnapshot{elbow, elbowTwin, kCentre, kLonely};
+
+    // A copied brick lands a metre off and gets a twin of its own.
+    LayoutSnapshot pasted = kLayout;
+    pasted.push_back(at(brick, QPoint(227, 327)));
+    pasted.push_back(at(brick, QPoint(1040, 327)));
+    QTest::newRow("paste") << Edit::paste << pasted;
+    // A duplicated pair: the copies go the mirrored ways and stay twins.
+    LayoutSnapshot duplicated = kLayout;
+    duplicated.push_back(at(brick, QPoint(227, 327)));
+    duplicated.push_back(at(brickTwin, QPoint(1040, 327)));
+    QTest::newRow("duplicate") << Edit::duplicate << duplicated;
+}
+
+void SymmetricEditingTest::editsReachTheTwin() {
+    QFETCH(Edit, edit);
+    QFETCH(LayoutSnapshot, expected);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    openLayout(fixture, kLayout, true);
+    if (edit == Edit::toolbarAdd) {
+        window.resize(TmainForm::initialSize);
+    }
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCursor::setPos(window.mapToGlobal(QPoint(-100, -100)));
+    LayoutEditor& editor = window.layoutEditor();
+    QUndoStack& history = editor.undoStack();
+    FigureRegistry& registry = window.figureRegistry();
+    const QList<TFieldFigure*> figures = window.fieldFigures;
+
+    switch (edit) {
+    case Edit::toolbarAdd:
+    case Edit::toolbarAddOnTheLine:
+        QVERIFY(fixture.clickKind(4) != nullptr);
+        break;
+    case Edit::drag:
+        dragFigure(window, figures.at(0), QPoint(30, 20));
+        break;
+    case Edit::groupDrag:
+        select(window, {0, 2});
+        dragFigure(window, figures.at(0), QPoint(-20, 10));
+        break;
+    case Edit::dragOnTheLine:
+        dragFigure(window, figures.at(4), QPoint(50, 30));
+        break;
+    case Edit::nudge:
+        select(window, {2});
+        QTest::keyClick(&window, Qt::Key_Right);
+        QTest::keyClick(&window, Qt::Key_Right);
+        QTest::keyClick(&window, Qt::Key_Down);
+        break;
+    case Edit::turnKey:
+        select(window, {0});
+        QTest::keyClick(&window, Qt::Key_R);
+        break;
+    case Edit::turnButton:
+        figures.at(2)->rotateBtnClick();
+        break;
+    case Edit::deleteKey:
+        select(window, {2});
+        QTest::keyClick(&window, Qt::Key_Delete);
+        break;
+    case Edit::deleteButton:
+        figures.at(1)->deleteBtnClick();
+        break;
+    case Edit::paste:
+        select(window, {0});
+        QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Edit::duplicate:
+        select(window, {0});
+        QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+        break;
+    }
+    deliverPostedEvents();
+    QCOMPARE(registry.snapshot(), expected);
+    QCOMPARE(history.count(), 1);
+    // Every pair is still a pair.
+    QCOMPARE(kSymmetry.missingTwins(registry.placedFigures()), LayoutSnapshot{});
+
+    history.undo();
+    QCOMPARE(registry.snapshot(), kLayout);
+    history.redo();
+    QCOMPARE(registry.snapshot(), expected);
+    QVERIFY(fixture.errors.isEmpty());
+}
+
+void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("mirror them") << true;
+    QTest::newRow("leave them") << false;
+}
+
+void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
+    QFETCH(bool, answer);
+    QList<int> asked;
+    MainWindowFixture fixture([&](TmainForm::Options& options) {
+        options.askMirrorMissing = [&](QWidget*, int missing) {
+            asked.append(missing);
+            return answer;
+        };
+    });
+    TmainForm& window = fixture.window();
+    // Half mirrored: the bricks are a pair, the elbow has no twin yet, the
+    // temple is alone on the right and the giant M is on the line.
+    const LayoutSnapshot half{kLayout[0], kLayout[1], kElbow, kCentre, kLonely};
+    openLayout(fixture, half, false);
+    QUndoStack& history = window.layoutEditor().undoStack();
+    window.symmetryAction->trigger();
+    QCOMPARE(asked, QList<int>{1});
+    QVERIFY(window.layoutEditor().isSymmetric());
+    QVERIFY(window.symmetryAction->isChecked());
+    LayoutSnapshot expected = half;
+    if (answer) {
+        expected.push_back(kSymmetry.mirrored(kElbow));
+    }
+    QCOMPARE(window.figureRegistry().snapshot(), expected);
+    QCOMPARE(history.count(), 1);
+    // One step takes both back.
+    history.undo();
+    QVERIFY(!window.layoutEditor().isSymmetric());
+    QVERIFY(!window.symmetryAction->isChecked());
+    QCOMPARE(window.figureRegistry().snapshot(), half);
+
+    // Over a symmetric layout nothing is asked and nothing added.
+    history.redo();
+    window.symmetryAction->trigger();
+    QVERIFY(!window.layoutEditor().isSymmetric());
+    openLayout(fixture, kLayout, false);
+    window.symmetryAction->trigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(window.figureRegistry().snapshot(), kLayout);
+}
+
+void SymmetricEditingTest::mirrorButtonStillStacks() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    openLayout(fixture, kLayout, true);
+    window.mirrorFieldBtnClick();
+    // Both left-half figures are copied again on top of their twins.
+    const LayoutSnapshot after = window.figureRegistry().snapshot();
+    QCOMPARE(after.size(), kLayout.size() + 2);
+    QCOMPARE(after.at(6), kLayout[1]);
+    QCOMPARE(after.at(7), kLayout[3]);
+}
+
+void SymmetricEditingTest::symmetryIsSavedWithTheLayout() {
+    QTemporaryDir dir;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    openLayout(fixture, kLayout, false);
+    window.symmetryAction->trigger();
+    select(window, {0});
+    QTest::keyClick(&window, Qt::Key_Right);
+    fixture.saveLayoutPath = dir.filePath(QStringLiteral("cup.qvfield"));
+    QVERIFY(window.layoutFiles().saveAs());
+    const LayoutSnapshot saved = window.figureRegistry().snapshot();
+
+    MainWindowFixture reopened;
+    TmainForm& other = reopened.window();
+    QVERIFY(other.layoutFiles().open(fixture.saveLayoutPath));
+    QVERIFY(other.layoutEditor().isSymmetric());
+    QVERIFY(other.symmetryAction->isChecked());
+    QCOMPARE(other.figureRegistry().snapshot(), saved);
+    // Still symmetric after opening: an edit reaches the twin.
+    select(other, {0});
+    QTest::keyClick(&other, Qt::Key_Left);
+    QCOMPARE(other.figureRegistry().snapshot(), kLayout);
+}
+
+QTEST_MAIN(SymmetricEditingTest)
+#include "tst_symmetricediting.moc"
