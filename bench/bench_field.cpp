@@ -2,8 +2,10 @@
 // figure with 512 figures on the field (each including the repaint it
 // causes); at 25, 50, 100 and 200 % and with the whole field fitted, a zoom
 // step into that zoom and a drag step there; and the main window's start-up
-// against a bare window of the same size. Prints medians in milliseconds;
-// one frame at 60 Hz is 16.7 ms.
+// against a bare window of the same size; with 512 figures all selected, a
+// drag step and a turn of the whole group; and with symmetry on, a drag of
+// 256 selected figures whose 256 twins follow mirrored. Prints medians in
+// milliseconds; one frame at 60 Hz is 16.7 ms.
 
 #include "BenchWindow.h"
 #include "MedianTime.h"
@@ -13,6 +15,7 @@
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
 #include "editing/RecoveryKeeper.h"
+#include "editing/SymmetryTwins.h"
 #include "field/FieldZoom.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
@@ -263,6 +266,67 @@ void benchGroup() {
     std::printf("history steps:               %d\n", window.layoutEditor().undoStack().count());
 }
 
+// 256 pairs of twins with symmetry on: the left half selected and dragged,
+// the right half following mirrored, all 512 moving at each step.
+void benchSymmetricGroup() {
+    const QTemporaryDir recoveryFolder;
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
+    TmainForm& window = *shown;
+    const SymmetryTwins symmetry(TmainForm::fieldSize, TmainForm::playingAreaMargins);
+    FieldDocument document;
+    document.symmetric = true;
+    const auto& kinds = FigureCatalogue::kinds();
+    LayoutSnapshot left;
+    for (int i = 0; i < TmainForm::maxFigures / 2; ++i) {
+        const FigureKind& kind = kinds.at(std::size_t(i) % kinds.size());
+        if (kind.size > 110) {
+            continue;
+        }
+        left.push_back({QString::fromLatin1(kind.code),
+                        QRect(120 + (i * 37) % 380, 120 + (i * 53) % 700, kind.size, kind.size),
+                        0});
+    }
+    while (left.size() < TmainForm::maxFigures / 2) {
+        left.push_back({QStringLiteral("Tr"), QRect(120 + int(left.size()) % 400, 500, 29, 29), 0});
+    }
+    document.figures = left;
+    for (const LayoutFigure& figure : left) {
+        document.figures.push_back(symmetry.mirrored(figure));
+    }
+    window.layoutEditor().load(document);
+    FigureRegistry& registry = window.figureRegistry();
+    QList<FigureId> leftIds;
+    for (int i = 0; i < int(left.size()); ++i) {
+        leftIds.append(registry.idOf(window.fieldFigures.at(i)));
+    }
+    registry.setSelection(leftIds);
+    settle();
+    TFieldView* area = window.scrollBox;
+    QWidget* viewport = area->viewport();
+    TFieldFigure* figure = window.fieldFigures.first();
+    TFieldFigure* twin = window.fieldFigures.at(int(left.size()));
+    const QRect box = registry.fieldBox(figure);
+    const QRect twinBox = registry.fieldBox(twin);
+    const QPoint grab = area->viewportTransform().map(QPointF(box.center())).toPoint();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+    int step = 0;
+    const Timings drag = timeSteps(
+        101, [] {},
+        [&] {
+            ++step;
+            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+            settle();
+        });
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    const QPoint moved = registry.fieldBox(figure).topLeft() - box.topLeft();
+    const QPoint twinMoved = registry.fieldBox(twin).topLeft() - twinBox.topLeft();
+    const bool mirrored = moved.x() != 0 && twinMoved == QPoint(-moved.x(), moved.y());
+    std::printf("\nsymmetric group: %d pairs, the left half selected, 1920x1080 window\n",
+                int(left.size()));
+    std::printf("group drag step, twins following: %.2f ms median, %.2f ms slowest%s\n",
+                drag.median, drag.slowest, mirrored ? "" : " (the twins did not follow!)");
+}
+
 void benchStartUp() {
     const double bare = medianMs(5, [] {
         QWidget plain(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -288,6 +352,7 @@ int main(int argc, char* argv[]) {
     benchDragAndTurn();
     benchZoom();
     benchGroup();
+    benchSymmetricGroup();
     FreeManager = nullptr;
     return 0;
 }
