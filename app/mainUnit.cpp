@@ -15,8 +15,8 @@
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
 #include "editing/FigureCommands.h"
-#include "editing/GridSnap.h"
 #include "editing/FileChoosers.h"
+#include "editing/GridSnap.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "editing/MasterPictures.h"
@@ -426,14 +426,14 @@ void TmainForm::placeStatusBar() {
         // the status line's text clear.
         const int left = barEnd - kPositionWidth - 4;
         positionLbl->setGeometry(left, 3, kPositionWidth, 14);
-        const int textEnd = statusLabel->x() +
-                            std::min(statusLabel->width(),
-                                     statusLabel->fontMetrics().horizontalAdvance(
-                                         statusLabel->text()));
-        positionLbl->setVisible(left + kPositionWidth -
-                                    positionLbl->fontMetrics().horizontalAdvance(
-                                        positionLbl->text()) >=
-                                textEnd + 12);
+        const int textEnd =
+            statusLabel->x() +
+            std::min(statusLabel->width(),
+                     statusLabel->fontMetrics().horizontalAdvance(statusLabel->text()));
+        positionLbl->setVisible(
+            left + kPositionWidth -
+                positionLbl->fontMetrics().horizontalAdvance(positionLbl->text()) >=
+            textEnd + 12);
     }
 }
 
@@ -926,11 +926,11 @@ void TmainForm::buildFigureKeys() {
                        [&commands, dx, dy] { commands.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
     }
     // Esc leaves whatever is chosen: the selection and the measuring line.
-    escapeAction = addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)},
-                              [this] {
-                                  registry_->select(nullptr);
-                                  scrollBox->clearMeasure();
-                              });
+    escapeAction =
+        addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)}, [this] {
+            registry_->select(nullptr);
+            scrollBox->clearMeasure();
+        });
     copyAction = addCommand(QStringLiteral("Копировать"), {QKeySequence::Copy},
                             [&commands] { commands.copySelection(); });
     cutAction = addCommand(QStringLiteral("Вырезать"), {QKeySequence::Cut},
@@ -1059,11 +1059,11 @@ void TmainForm::buildZoom() {
 
 namespace {
 
-const QString kSwitchStyle = QStringLiteral(
-    "QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 0px; "
-    "font: bold 11px; color: #3a3a3a; }"
-    "QToolButton:hover { border-color: #b0b0b0; background: #f0f0f0; }"
-    "QToolButton:checked { border-color: #7a9cd6; background: #dde8fa; }");
+const QString kSwitchStyle =
+    QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 0px; "
+                   "font: bold 11px; color: #3a3a3a; }"
+                   "QToolButton:hover { border-color: #b0b0b0; background: #f0f0f0; }"
+                   "QToolButton:checked { border-color: #7a9cd6; background: #dde8fa; }");
 
 // Whether lengths were last shown in feet; metres unless the user chose feet.
 const QString kFeetSetting = QStringLiteral("LengthInFeet");
@@ -1083,8 +1083,9 @@ QToolButton* TmainForm::statusSwitch(const char* name, QAction* action) {
 }
 
 void TmainForm::buildFieldSwitches() {
-    symmetryAction = addCommand(QStringLiteral("Симметрия"), {QKeySequence(QStringLiteral("Ctrl+M"))},
-                                [this] { switchSymmetry(symmetryAction->isChecked()); });
+    symmetryAction =
+        addCommand(QStringLiteral("Симметрия"), {QKeySequence(QStringLiteral("Ctrl+M"))},
+                   [this] { switchSymmetry(symmetryAction->isChecked()); });
     symmetryAction->setCheckable(true);
     symmetryAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSymmetryIcon)));
     symmetryAction->setToolTip(QStringLiteral(
@@ -1092,8 +1093,9 @@ void TmainForm::buildFieldSwitches() {
         "другой половине поля"));
     connect(editor_.get(), &LayoutEditor::symmetryChanged, symmetryAction, &QAction::setChecked);
 
-    snapAction = addCommand(QStringLiteral("Привязка к сетке"), {QKeySequence(QStringLiteral("Ctrl+G"))},
-                            [this] { applySnap(snapAction->isChecked()); });
+    snapAction =
+        addCommand(QStringLiteral("Привязка к сетке"), {QKeySequence(QStringLiteral("Ctrl+G"))},
+                   [this] { applySnap(snapAction->isChecked()); });
     snapAction->setCheckable(true);
     snapAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSnapIcon)));
 
@@ -1130,8 +1132,9 @@ void TmainForm::setLengthUnit(LengthUnit unit) {
     lengthUnit_ = unit;
     const bool feet = unit == LengthUnit::feet;
     unitsAction->setText(feet ? QStringLiteral("фт") : QStringLiteral("м"));
-    unitsAction->setToolTip(feet ? QStringLiteral("Длины в футах; нажмите, чтобы перейти на метры")
-                                 : QStringLiteral("Длины в метрах; нажмите, чтобы перейти на футы"));
+    unitsAction->setToolTip(feet
+                                ? QStringLiteral("Длины в футах; нажмите, чтобы перейти на метры")
+                                : QStringLiteral("Длины в метрах; нажмите, чтобы перейти на футы"));
     snapAction->setToolTip(
         QStringLiteral("Привязка к сетке (Ctrl+G): центр перетаскиваемой фигуры встаёт на сетку ") +
         (feet ? QStringLiteral("через 1 фут") : QStringLiteral("через 0,5 м")) +

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -121,20 +122,33 @@ void benchDragAndTurn() {
 struct Timings {
     double median;
     double slowest;
+    // The main thread's own processor time, median: what the step costs
+    // even when other programs share the machine.
+    double cpuMedian;
 };
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 Timings timeSteps(int runs, const std::function<void()>& before,
                   const std::function<void()>& step) {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         before();
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         step();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2]};
 }
 
 void setZoom(TFieldView* area, qreal zoom) {
@@ -239,9 +253,9 @@ void benchGroup() {
             settle();
         });
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
-    const bool movedAll = registry.fieldBox(figure) != box &&
-                          registry.fieldBox(window.fieldFigures.first()) !=
-                              QRect(document.figures.front().box);
+    const bool movedAll =
+        registry.fieldBox(figure) != box &&
+        registry.fieldBox(window.fieldFigures.first()) != QRect(document.figures.front().box);
     // The first turn of a kind to a step draws its picture; after that the
     // group reuses it. Both matter: the first is what a user meets once.
     FigureCommands& commands = window.figureCommands();
@@ -258,11 +272,13 @@ void benchGroup() {
         });
     std::printf("\ngroup of %d selected figures, 1920x1080 window\n",
                 int(registry.selectedIds().size()));
-    std::printf("group drag step:             %.2f ms median, %.2f ms slowest%s\n", drag.median,
-                drag.slowest, movedAll ? "" : " (the group did not move!)");
-    std::printf("group turn, every figure:    %.2f ms median, %.2f ms slowest "
+    std::printf("group drag step:             %.2f ms median, %.2f ms slowest, main thread "
+                "%.2f ms%s\n",
+                drag.median, drag.slowest, drag.cpuMedian,
+                movedAll ? "" : " (the group did not move!)");
+    std::printf("group turn, every figure:    %.2f ms median, %.2f ms slowest, main thread %.2f ms "
                 "(the first, drawing each kind's turned picture: %.1f ms)\n",
-                turn.median, turn.slowest, firstTurn);
+                turn.median, turn.slowest, turn.cpuMedian, firstTurn);
     std::printf("history steps:               %d\n", window.layoutEditor().undoStack().count());
 }
 
@@ -323,8 +339,10 @@ void benchSymmetricGroup() {
     const bool mirrored = moved.x() != 0 && twinMoved == QPoint(-moved.x(), moved.y());
     std::printf("\nsymmetric group: %d pairs, the left half selected, 1920x1080 window\n",
                 int(left.size()));
-    std::printf("group drag step, twins following: %.2f ms median, %.2f ms slowest%s\n",
-                drag.median, drag.slowest, mirrored ? "" : " (the twins did not follow!)");
+    std::printf("group drag step, twins following: %.2f ms median, %.2f ms slowest, main thread "
+                "%.2f ms%s\n",
+                drag.median, drag.slowest, drag.cpuMedian,
+                mirrored ? "" : " (the twins did not follow!)");
 }
 
 void benchStartUp() {
@@ -348,11 +366,27 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TFreeManager manager;
     FreeManager = &manager;
-    benchStartUp();
-    benchDragAndTurn();
-    benchZoom();
-    benchGroup();
-    benchSymmetricGroup();
+    // One part alone, when named (for profiling): startup, drag, zoom, group,
+    // symmetric.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted = [&only](const char* name) {
+        return only.isEmpty() || only == QLatin1String(name);
+    };
+    if (wanted("startup")) {
+        benchStartUp();
+    }
+    if (wanted("drag")) {
+        benchDragAndTurn();
+    }
+    if (wanted("zoom")) {
+        benchZoom();
+    }
+    if (wanted("group")) {
+        benchGroup();
+    }
+    if (wanted("symmetric")) {
+        benchSymmetricGroup();
+    }
     FreeManager = nullptr;
     return 0;
 }

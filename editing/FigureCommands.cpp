@@ -44,7 +44,7 @@ void FigureCommands::addKind(const QString& code, QPoint centre) {
 }
 
 std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>& chosen,
-                                                          FigureId leader) const {
+                                                           FigureId leader) const {
     const QHash<FigureId, FigureId> twins = editor_.currentTwins();
     // The dragged figure leads; without one, the left half's figures lead
     // their twins, so that a nudge to the right moves them to the right.

@@ -42,8 +42,8 @@ public:
     using DragGroupSource = std::function<std::vector<GroupDragPlan::Member>(FigureId dragged)>;
     // Where a dragged figure's box goes for the left and top the pointer
     // asks for (field coordinates), with the keys held: snapping to a grid.
-    using DragSnap = std::function<QPoint(QPoint wantedTopLeft, QSize boxSize,
-                                          Qt::KeyboardModifiers keys)>;
+    using DragSnap =
+        std::function<QPoint(QPoint wantedTopLeft, QSize boxSize, Qt::KeyboardModifiers keys)>;
 
     explicit FigureRegistry(const MasterPictures& masters, QObject* parent = nullptr);
     ~FigureRegistry() override;

@@ -36,6 +36,10 @@ void TFieldControl::setTop(int value) {
     setY(value + area_->scrollY());
 }
 
+void TFieldControl::setLeftTop(int left, int top) {
+    setPos(left + area_->scrollX(), top + area_->scrollY());
+}
+
 void TFieldControl::setWidth(int value) {
     if (value != width_) {
         prepareGeometryChange();

@@ -26,6 +26,8 @@ public:
     int height() const { return height_; }
     void setLeft(int value);
     void setTop(int value);
+    // Both at once: one move of the control instead of two.
+    void setLeftTop(int left, int top);
     void setWidth(int value);
     void setHeight(int value);
 

@@ -45,13 +45,13 @@ TFieldFigure::TFieldFigure(TFieldView* parentArea, TImageItem* fieldImage, QWidg
         });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseUp, this,
                    [this](Qt::MouseButton button, QPointF, QPointF) { imageMouseUp(button); });
-    connectGuarded(figureImage.data(), &TFieldImage::onMouseMove, this,
-                   [this](Qt::MouseButton, QPointF, QPointF screen,
-                          Qt::KeyboardModifiers modifiers) {
-                       imageDrag(QPoint(static_cast<int>(std::floor(screen.x())),
-                                        static_cast<int>(std::floor(screen.y()))),
-                                 modifiers);
-                   });
+    connectGuarded(
+        figureImage.data(), &TFieldImage::onMouseMove, this,
+        [this](Qt::MouseButton, QPointF, QPointF screen, Qt::KeyboardModifiers modifiers) {
+            imageDrag(QPoint(static_cast<int>(std::floor(screen.x())),
+                             static_cast<int>(std::floor(screen.y()))),
+                      modifiers);
+        });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseEnter, this,
                    [this] { pointerEntered(); });
     connectGuarded(figureImage.data(), &TFieldImage::onMouseLeave, this,
@@ -295,10 +295,14 @@ void TFieldFigure::moveTo(int left, int top) {
     if (left == figureImage->left() && top == figureImage->top()) {
         return;
     }
-    figureImage->setLeft(left);
-    figureImage->setTop(top);
-    placeNameLabel();
-    placeButtons();
+    // Where placeNameLabel and placeButtons put them, each moved once.
+    const int width = figureImage->width();
+    const int height = figureImage->height();
+    figureImage->setLeftTop(left, top);
+    nameLbl->setLeftTop(left + width / 2 - nameLbl->width() / 2, top + height);
+    const int middle = top + height / 2;
+    rotateBtn->setLeftTop(left + width, middle - rotateBtn->height() / 2);
+    deleteBtn->setLeftTop(left + width, middle + deleteBtn->height() / 2);
 }
 
 void TFieldFigure::imagePress(Qt::MouseButton button, int x, int y,

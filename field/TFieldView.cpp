@@ -40,6 +40,10 @@ bool isValidIdentifier(const QString& name) {
 
 TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGraphicsScene(this)) {
     setScene(scene_);
+    // Figures move in groups of hundreds at a time: an index of where items
+    // are would be rebuilt at every step, and a plain list is quick enough
+    // for the few thousand items a full field has.
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setBackgroundBrush(Qt::white);

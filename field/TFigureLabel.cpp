@@ -17,6 +17,9 @@ QFont TFigureLabel::labelFont() {
 void TFigureLabel::setText(const QString& text) {
     const QFontMetrics metrics(labelFont());
     text_ = text;
+    laidOut_.setText(text_);
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.prepare(QTransform(), labelFont());
     setWidth(metrics.horizontalAdvance(text_));
     setHeight(metrics.height());
     update();
@@ -31,7 +34,8 @@ void TFigureLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     if (!transparent_) {
         painter->fillRect(boundingRect(), Qt::white);
     }
-    painter->setFont(labelFont());
+    static const QFont font = labelFont();
+    painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(boundingRect(), Qt::AlignLeft | Qt::AlignTop, text_);
+    painter->drawStaticText(QPointF(0, 0), laidOut_);
 }

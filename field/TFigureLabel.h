@@ -3,6 +3,7 @@
 #include "field/TFieldControl.h"
 
 #include <QFont>
+#include <QStaticText>
 #include <QString>
 
 // A figure's kind code under its picture: sized to its text, black bold
@@ -25,5 +26,7 @@ public:
 
 private:
     QString text_;
+    // Laid out once: a full field repaints hundreds of labels at a time.
+    QStaticText laidOut_;
     bool transparent_ = true;
 };

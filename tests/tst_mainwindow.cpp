@@ -305,9 +305,9 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     const int statusEnd =
         window.statusLabel->x() +
         window.statusLabel->fontMetrics().horizontalAdvance(window.statusLabel->text());
-    const int readoutStart = window.positionLbl->geometry().right() -
-                             window.positionLbl->fontMetrics().horizontalAdvance(
-                                 window.positionLbl->text());
+    const int readoutStart =
+        window.positionLbl->geometry().right() -
+        window.positionLbl->fontMetrics().horizontalAdvance(window.positionLbl->text());
     QVERIFY(!window.positionLbl->isVisible() || readoutStart > statusEnd);
 }
 

@@ -96,7 +96,8 @@ void MeasuringTest::readoutOfASelectedBunker_data() {
         << QStringLiteral("От центр. линии 44,7\u00a0фт · от боковой 7,1\u00a0фт");
     // On the centre spot.
     QTest::newRow("centre spot") << QRect(649, 523, 36, 36) << m
-                                 << QStringLiteral("От центр. линии 0,0\u00a0м · от боковой 18,3\u00a0м");
+                                 << QStringLiteral(
+                                        "От центр. линии 0,0\u00a0м · от боковой 18,3\u00a0м");
 }
 
 void MeasuringTest::readoutOfASelectedBunker() {
@@ -257,9 +258,8 @@ void MeasuringTest::unitsAreRemembered() {
         QVERIFY(TAppConfig::readBool(QStringLiteral("LengthInFeet")));
     }
     // The next start finds feet.
-    MainWindowFixture next([](TmainForm::Options&) {
-        TAppConfig::writeBool(QStringLiteral("LengthInFeet"), true);
-    });
+    MainWindowFixture next(
+        [](TmainForm::Options&) { TAppConfig::writeBool(QStringLiteral("LengthInFeet"), true); });
     QCOMPARE(next.window().lengthUnit(), LengthUnit::feet);
 }
 

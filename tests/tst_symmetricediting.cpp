@@ -26,8 +26,8 @@ const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
 const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
 const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
 const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
-const LayoutSnapshot kLayout{kBrick, kSymmetry.mirrored(kBrick), kElbow, kSymmetry.mirrored(kElbow),
-                             kCentre, kLonely};
+const LayoutSnapshot kLayout{
+    kBrick, kSymmetry.mirrored(kBrick), kElbow, kSymmetry.mirrored(kElbow), kCentre, kLonely};
 
 LayoutFigure at(const LayoutFigure& figure, QPoint topLeft, int side = -1, int step = -1) {
     LayoutFigure moved = figure;

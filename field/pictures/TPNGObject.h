@@ -59,6 +59,14 @@ public:
     TPNGObject toTruecolour() const;
 
     bool operator==(const TPNGObject& other) const;
+    // Whether the two are copies of one picture, sharing its pixels: then
+    // they are equal without comparing a pixel.
+    bool sharesPixelsWith(const TPNGObject& other) const {
+        return width_ == other.width_ && height_ == other.height_ &&
+               hasAlphaPlane_ == other.hasAlphaPlane_ && !rgb_.isEmpty() &&
+               rgb_.constData() == other.rgb_.constData() &&
+               alpha_.constData() == other.alpha_.constData();
+    }
 
 private:
     TPNGObject(PngColorType type, int bitDepth, int width, int height, bool withAlphaPlane);
