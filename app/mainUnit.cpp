@@ -19,6 +19,8 @@
 #include "editing/LayoutFiles.h"
 #include "editing/MasterPictures.h"
 #include "editing/RecoveryKeeper.h"
+#include "editing/SheetFileName.h"
+#include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
@@ -175,6 +177,7 @@ void TmainForm::loadHiddenPictures() {
     exporter_->prepareLogo(exportLogoImage);
     connect(this, &TmainForm::exportLogoChanged, exporter_.get(),
             [this] { exporter_->prepareLogo(exportLogoImage); });
+    connect(exporter_.get(), &FieldExporter::saved, this, &TmainForm::noteSavedFile);
     deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
     rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
 }
@@ -312,6 +315,7 @@ void TmainForm::buildToolsPanel() {
     wire(&TToolsPanel::logoClicked, &TmainForm::openExportLogoImageBtnClick);
     wire(&TToolsPanel::pdfClicked, &TmainForm::exportPdfBtnClick);
     wire(&TToolsPanel::printClicked, &TmainForm::printFieldBtnClick);
+    wire(&TToolsPanel::inventoryClicked, &TmainForm::inventoryBtnClick);
     connectGuarded(popupPnlInside, &TToolsPanel::labelModeToggled, this,
                    [this] { figuresHintTransperentClick(); });
     registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
@@ -573,29 +577,45 @@ void TmainForm::withSheet(const std::function<void(const ExportLayout&)>& make) 
 
 void TmainForm::exportFieldBtnClick() {
     withSheet([this](const ExportLayout& layout) {
-        exporter_->exportTo(layout, sheetArtwork(), [this] {
-            return options_.chooseExportFile ? options_.chooseExportFile(this)
-                                             : FileChoosers::askExportFile(this);
+        exporter_->exportTo(layout, sheetArtwork(), [this](const QString& suggested) {
+            return options_.chooseExportFile ? options_.chooseExportFile(this, suggested)
+                                             : FileChoosers::askExportFile(this, suggested);
         });
     });
 }
 
 void TmainForm::exportPdfBtnClick() {
     withSheet([this](const ExportLayout& layout) {
-        exporter_->exportPdf(layout, sheetArtwork(), [this] {
-            return options_.choosePdfFile ? options_.choosePdfFile(this)
-                                          : FileChoosers::askPdfFile(this);
+        exporter_->exportPdf(layout, sheetArtwork(), [this](const QString& suggested) {
+            return options_.choosePdfFile ? options_.choosePdfFile(this, suggested)
+                                          : FileChoosers::askPdfFile(this, suggested);
         });
     });
 }
 
 void TmainForm::printFieldBtnClick() {
     withSheet([this](const ExportLayout& layout) {
-        exporter_->print(layout, sheetArtwork(), [this](QPrinter& printer) {
+        exporter_->print(layout, sheetArtwork(), [this](QPrinter& printer, int pageCount) {
             return options_.choosePrinter ? options_.choosePrinter(printer, this)
-                                          : FileChoosers::askPrinter(printer, this);
+                                          : FileChoosers::askPrinter(printer, this, pageCount);
         });
     });
+}
+
+void TmainForm::noteSavedFile(const QString& path) {
+    const QFontMetrics metrics(statusLabel->font());
+    setStatusLabel(SheetFileName::savedNote(path, [&](const QString& text) {
+        return metrics.horizontalAdvance(text) <= statusLabel->width();
+    }));
+}
+
+void TmainForm::inventoryBtnClick() {
+    if (inventoryWindow == nullptr) {
+        inventoryWindow = new TInventoryWindow(*registry_, this);
+    }
+    inventoryWindow->show();
+    inventoryWindow->raise();
+    inventoryWindow->activateWindow();
 }
 
 void TmainForm::openExportLogoImageBtnClick() {
