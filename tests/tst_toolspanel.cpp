@@ -2,6 +2,7 @@
 #include "app/mainUnit.h"
 #include "base/UrlOpener.h"
 #include "editing/FieldDocument.h"
+#include "editing/FileChoosers.h"
 #include "editing/LayoutEditor.h"
 #include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
@@ -10,17 +11,22 @@
 #include "widgets/TClickLabel.h"
 #include "widgets/TPNGButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -117,6 +123,8 @@ private Q_SLOTS:
     void printingPutsTheSheetAndTheSetUpOnLandscapePages();
     void printingOnlyThePagesChosen_data();
     void printingOnlyThePagesChosen();
+    void pdfDialogOffersPaperAndTheSetUp();
+    void printDialogOffersEveryPage();
     void savedFileIsNamedInTheStatusLine();
     void inventoryWindowFollowsTheField();
     void pdfFailureIsReported();
@@ -552,6 +560,58 @@ void ToolsPanelTest::inventoryWindowFollowsTheField() {
     deliverPostedEvents();
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(total->text(), QStringLiteral("На поле нет фигур"));
+}
+
+void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("Кубок.pdf"));
+    QStringList filters;
+    QString offered;
+    // The dialog, caught while it is open: A3, the sheet alone.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        filters = dialog->nameFilters();
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectNameFilter(filters.value(3));
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<SheetPdfChoice> choice =
+        FileChoosers::askPdfFile(nullptr, QStringLiteral("Кубок.pdf"));
+    QCOMPARE(offered, QStringLiteral("Кубок.pdf"));
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
+                          QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
+                          QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
+                          QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)")}));
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->path, chosen);
+    QVERIFY(choice->paper == SheetPaper::A3);
+    QVERIFY(!choice->withCrewPages);
+}
+
+void ToolsPanelTest::printDialogOffersEveryPage() {
+    int minPage = 0;
+    int maxPage = 0;
+    bool pageRange = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        minPage = dialog->minPage();
+        maxPage = dialog->maxPage();
+        pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        dialog->reject();
+    });
+    QPrinter printer;
+    QVERIFY(!FileChoosers::askPrinter(printer, nullptr, 4));
+    QVERIFY(pageRange);
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 4);
 }
 
 void ToolsPanelTest::pdfFailureIsReported() {

@@ -1,10 +1,11 @@
-// sheetsample FOLDER [feet]
+// sheetsample FOLDER [--feet] [--pdf]
 //
 // Composes a 40-bunker sample layout the way the program does and writes,
-// into FOLDER, the PDF document with its set-up page (sample.pdf) and a
-// picture of each page (sheet-page-1.png, sheet-page-2.png, ...), drawn by
-// the same code at 100 dots per inch. With "feet", distances are in feet.
-// The README's pictures are made with:
+// into FOLDER, a picture of each page of the printed document
+// (sheet-page-1.png, sheet-page-2.png, ...), drawn by the same code as the
+// PDF document at 100 dots per inch. --feet gives distances in feet; --pdf
+// also writes the PDF document, sample.pdf. The README's pictures are made
+// with:
 //   QT_QPA_PLATFORM=offscreen build/tools/sheetsample/sheetsample docs
 
 #include "assets/Artwork.h"
@@ -21,10 +22,12 @@
 #include "editing/export/SheetPdfWriter.h"
 #include "field/pictures/FigureTurn.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdio>
@@ -120,13 +123,14 @@ bool writePictures(const SheetDocument& document, const QDir& folder) {
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sheetsample FOLDER [feet]\n");
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: sheetsample FOLDER [--feet] [--pdf]\n");
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(arguments.first());
     const LengthUnit unit =
-        argc > 2 && QByteArray(argv[2]) == "feet" ? LengthUnit::feet : LengthUnit::metres;
+        arguments.contains(QStringLiteral("--feet")) ? LengthUnit::feet : LengthUnit::metres;
 
     const MasterPictures masters;
     const SampleLayout sample(masters);
@@ -146,7 +150,9 @@ int main(int argc, char* argv[]) {
     const SheetDocument document(
         sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(planPicture)));
 
-    SheetPdfWriter::write(document, folder.filePath(QStringLiteral("sample.pdf")), SheetPaper::A4,
-                          layout.eventName);
+    if (arguments.contains(QStringLiteral("--pdf"))) {
+        SheetPdfWriter::write(document, folder.filePath(QStringLiteral("sample.pdf")),
+                              SheetPaper::A4, layout.eventName);
+    }
     return writePictures(document, folder) ? 0 : 1;
 }
