@@ -101,22 +101,23 @@ QImage CrewSheetPainter::planPicture(const QImage& sheet, QSize planPictureSize)
                            : sheet.convertToFormat(QImage::Format_RGB888);
     // Half the sheet's density is still more than 200 dots an inch on the
     // page; each pixel the average of a 2 x 2 block, which costs a fraction
-    // of a general smooth scaling.
-    QImage half(onSheet.width() / 2, onSheet.height() / 2, QImage::Format_RGB888);
+    // of a general smooth scaling. In 32 bits, which the PDF writer takes as
+    // they are; it would convert any other format and scan it for alpha.
+    QImage half(onSheet.width() / 2, onSheet.height() / 2, QImage::Format_RGB32);
     if (half.isNull()) {
         return {};
     }
-    const int bytesPerRow = 3 * half.width();
     runRowsInParallel(half.height(), half.width(), 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
             const uchar* upper = rgb.constScanLine(onSheet.y() + 2 * y) + 3 * onSheet.x();
             const uchar* lower = rgb.constScanLine(onSheet.y() + 2 * y + 1) + 3 * onSheet.x();
-            uchar* out = half.scanLine(y);
-            for (int x = 0; x < bytesPerRow; ++x) {
-                // Byte x of the row is channel x % 3 of pixel x / 3.
-                const int left = 2 * x - x % 3;
-                out[x] =
-                    uchar((upper[left] + upper[left + 3] + lower[left] + lower[left + 3] + 2) / 4);
+            auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+            for (int x = 0; x < half.width(); ++x) {
+                const auto average = [&](int channel) {
+                    const int at = 6 * x + channel;
+                    return (upper[at] + upper[at + 3] + lower[at] + lower[at + 3] + 2) / 4;
+                };
+                out[x] = qRgb(average(0), average(1), average(2));
             }
         }
     });
