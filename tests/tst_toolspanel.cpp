@@ -2,6 +2,7 @@
 #include "app/mainUnit.h"
 #include "base/UrlOpener.h"
 #include "editing/FieldDocument.h"
+#include "editing/FieldExporter.h"
 #include "editing/FileChoosers.h"
 #include "editing/LayoutEditor.h"
 #include "editing/TInventoryWindow.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,6 +125,8 @@ private Q_SLOTS:
     void printingPutsTheSheetAndTheSetUpOnLandscapePages();
     void printingOnlyThePagesChosen_data();
     void printingOnlyThePagesChosen();
+    void setUpPageFollowsTheUnit_data();
+    void setUpPageFollowsTheUnit();
     void pdfDialogOffersPaperAndTheSetUp();
     void printDialogOffersEveryPage();
     void savedFileIsNamedInTheStatusLine();
@@ -560,6 +564,46 @@ void ToolsPanelTest::inventoryWindowFollowsTheField() {
     deliverPostedEvents();
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(total->text(), QStringLiteral("На поле нет фигур"));
+}
+
+void ToolsPanelTest::setUpPageFollowsTheUnit_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("expected");
+    // A "C" at field position (606, 314), 36 x 36: its centre (624, 332)
+    // is 43.5 px (1.618 m, 5.31 ft) from the centre line at 667.5 and 282 px
+    // (10.503 m, 34.46 ft) from the top sideline at 50.
+    QTest::newRow("metres") << int(LengthUnit::metres)
+                            << QStringList{QStringLiteral("1,6"), QStringLiteral("10,5"),
+                                           QStringLiteral("линии, м")};
+    QTest::newRow("feet") << int(LengthUnit::feet)
+                          << QStringList{QStringLiteral("5,5"), QStringLiteral("34,5"),
+                                         QStringLiteral("линии, фт")};
+}
+
+void ToolsPanelTest::setUpPageFollowsTheUnit() {
+    QFETCH(int, unit);
+    QFETCH(QStringList, expected);
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.fieldExporter().setLengthUnit(LengthUnit(unit));
+    TFieldFigure* figure = fixture.clickKind(4);
+    figure->figureLeft(606);
+    figure->figureTop(314);
+    fixture.pdfPath = folder.filePath(QStringLiteral("crew.pdf"));
+    window.exportPdfBtnClick();
+    QVERIFY(fixture.errors.isEmpty());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                QStringLiteral("2"), fixture.pdfPath, QStringLiteral("-")});
+    QVERIFY2(text.waitForFinished(60000), "pdftotext (poppler-utils) is needed");
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(page.contains(QStringLiteral("Расстановка")));
+    QVERIFY(page.contains(QStringLiteral("Цилиндр")));
+    for (const QString& part : expected) {
+        QVERIFY2(page.contains(part), qPrintable(part));
+    }
 }
 
 void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
