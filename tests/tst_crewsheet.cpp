@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -493,6 +494,25 @@ private Q_SLOTS:
         // Packed this tight, a number may have to sit on its own bunker, but
         // none covers another.
         QCOMPARE(clear, 512);
+    }
+
+    void planPictureIsTheSheetsPlanAtHalfSize() {
+        QImage sheet(4100, 2900, QImage::Format_RGB888);
+        sheet.fill(Qt::blue);
+        // The plan lies at (422, 268) on the sheet, 3256 x 2632.
+        const QRect plan(422, 268, 3256, 2632);
+        QPainter painter(&sheet);
+        painter.fillRect(plan, QColor(0, 200, 0));
+        painter.fillRect(QRect(plan.topLeft() + QPoint(100, 100), QSize(2, 2)), Qt::red);
+        // Half red, half green: their average.
+        painter.fillRect(QRect(plan.topLeft() + QPoint(200, 300), QSize(1, 2)), Qt::red);
+        painter.end();
+        const QImage half = CrewSheetPainter::planPicture(sheet, kPlanPicture);
+        QCOMPARE(half.size(), QSize(1628, 1316));
+        QCOMPARE(half.pixelColor(0, 0), QColor(0, 200, 0));
+        QCOMPARE(half.pixelColor(1627, 1315), QColor(0, 200, 0));
+        QCOMPARE(half.pixelColor(50, 50), QColor(Qt::red));
+        QCOMPARE(half.pixelColor(100, 150), QColor(128, 100, 0));
     }
 
     void tableSpreadsOverPages_data() {

@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStringList>
 
 #include <algorithm>
@@ -107,11 +106,17 @@ QImage CrewSheetPainter::planPicture(const QImage& sheet, QSize planPictureSize)
     if (half.isNull()) {
         return {};
     }
+    // Taken once: the bands below must not each ask the images for their rows.
+    const uchar* const source =
+        rgb.constBits() + qsizetype(onSheet.y()) * rgb.bytesPerLine() + qsizetype(onSheet.x()) * 3;
+    const qsizetype sourceStride = rgb.bytesPerLine();
+    uchar* const target = half.bits();
+    const qsizetype targetStride = half.bytesPerLine();
     runRowsInParallel(half.height(), half.width(), 0, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
-            const uchar* upper = rgb.constScanLine(onSheet.y() + 2 * y) + 3 * onSheet.x();
-            const uchar* lower = rgb.constScanLine(onSheet.y() + 2 * y + 1) + 3 * onSheet.x();
-            auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+            const uchar* upper = source + 2 * qsizetype(y) * sourceStride;
+            const uchar* lower = upper + sourceStride;
+            auto* out = reinterpret_cast<QRgb*>(target + qsizetype(y) * targetStride);
             for (int x = 0; x < half.width(); ++x) {
                 const auto average = [&](int channel) {
                     const int at = 6 * x + channel;
