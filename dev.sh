@@ -16,6 +16,7 @@ PACKAGES=(
     fonts-liberation fontconfig
     xvfb xauth xdotool x11-utils jq
     desktop-file-utils libxml2-utils shared-mime-info
+    poppler-utils
     qt6-translations-l10n
 )
 

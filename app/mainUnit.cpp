@@ -21,6 +21,8 @@
 #include "editing/LayoutFiles.h"
 #include "editing/MasterPictures.h"
 #include "editing/RecoveryKeeper.h"
+#include "editing/SheetFileName.h"
+#include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
@@ -180,6 +182,7 @@ void TmainForm::loadHiddenPictures() {
     exporter_->prepareLogo(exportLogoImage);
     connect(this, &TmainForm::exportLogoChanged, exporter_.get(),
             [this] { exporter_->prepareLogo(exportLogoImage); });
+    connect(exporter_.get(), &FieldExporter::saved, this, &TmainForm::noteSavedFile);
     deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
     rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
 }
@@ -317,6 +320,7 @@ void TmainForm::buildToolsPanel() {
     wire(&TToolsPanel::logoClicked, &TmainForm::openExportLogoImageBtnClick);
     wire(&TToolsPanel::pdfClicked, &TmainForm::exportPdfBtnClick);
     wire(&TToolsPanel::printClicked, &TmainForm::printFieldBtnClick);
+    wire(&TToolsPanel::inventoryClicked, &TmainForm::inventoryBtnClick);
     connectGuarded(popupPnlInside, &TToolsPanel::labelModeToggled, this,
                    [this] { figuresHintTransperentClick(); });
     registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
@@ -598,29 +602,45 @@ void TmainForm::withSheet(const std::function<void(const ExportLayout&)>& make) 
 
 void TmainForm::exportFieldBtnClick() {
     withSheet([this](const ExportLayout& layout) {
-        exporter_->exportTo(layout, sheetArtwork(), [this] {
-            return options_.chooseExportFile ? options_.chooseExportFile(this)
-                                             : FileChoosers::askExportFile(this);
+        exporter_->exportTo(layout, sheetArtwork(), [this](const QString& suggested) {
+            return options_.chooseExportFile ? options_.chooseExportFile(this, suggested)
+                                             : FileChoosers::askExportFile(this, suggested);
         });
     });
 }
 
 void TmainForm::exportPdfBtnClick() {
     withSheet([this](const ExportLayout& layout) {
-        exporter_->exportPdf(layout, sheetArtwork(), [this] {
-            return options_.choosePdfFile ? options_.choosePdfFile(this)
-                                          : FileChoosers::askPdfFile(this);
+        exporter_->exportPdf(layout, sheetArtwork(), [this](const QString& suggested) {
+            return options_.choosePdfFile ? options_.choosePdfFile(this, suggested)
+                                          : FileChoosers::askPdfFile(this, suggested);
         });
     });
 }
 
 void TmainForm::printFieldBtnClick() {
     withSheet([this](const ExportLayout& layout) {
-        exporter_->print(layout, sheetArtwork(), [this](QPrinter& printer) {
+        exporter_->print(layout, sheetArtwork(), [this](QPrinter& printer, int pageCount) {
             return options_.choosePrinter ? options_.choosePrinter(printer, this)
-                                          : FileChoosers::askPrinter(printer, this);
+                                          : FileChoosers::askPrinter(printer, this, pageCount);
         });
     });
+}
+
+void TmainForm::noteSavedFile(const QString& path) {
+    const QFontMetrics metrics(statusLabel->font());
+    setStatusLabel(SheetFileName::savedNote(path, [&](const QString& text) {
+        return metrics.horizontalAdvance(text) <= statusLabel->width();
+    }));
+}
+
+void TmainForm::inventoryBtnClick() {
+    if (inventoryWindow == nullptr) {
+        inventoryWindow = new TInventoryWindow(*registry_, this);
+    }
+    inventoryWindow->show();
+    inventoryWindow->raise();
+    inventoryWindow->activateWindow();
 }
 
 void TmainForm::openExportLogoImageBtnClick() {
@@ -1130,6 +1150,8 @@ void TmainForm::buildFieldSwitches() {
 void TmainForm::setLengthUnit(LengthUnit unit) {
     const bool changed = unit != lengthUnit_;
     lengthUnit_ = unit;
+    // The crew's set-up pages measure in the same units.
+    exporter_->setLengthUnit(unit);
     const bool feet = unit == LengthUnit::feet;
     unitsAction->setText(feet ? QStringLiteral("фт") : QStringLiteral("м"));
     unitsAction->setToolTip(feet

@@ -35,6 +35,7 @@ class TFieldView;
 class TFiguresScroller;
 class TImageItem;
 class TPNGButton;
+class TInventoryWindow;
 class TToolsPanel;
 class TZoomBox;
 class MasterPictures;
@@ -47,10 +48,14 @@ class QAction;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
-    // Asked for the export's file and format; nothing cancels.
-    std::function<std::optional<SheetFileChoice>(QWidget* parent)> chooseExportFile;
-    // Asked for the PDF document's file and paper; nothing cancels.
-    std::function<std::optional<SheetPdfChoice>(QWidget* parent)> choosePdfFile;
+    // Asked for the export's file and format, given the name to offer;
+    // nothing cancels.
+    std::function<std::optional<SheetFileChoice>(QWidget* parent, const QString& suggested)>
+        chooseExportFile;
+    // Asked for the PDF document's file, paper and pages, given the name to
+    // offer; nothing cancels.
+    std::function<std::optional<SheetPdfChoice>(QWidget* parent, const QString& suggested)>
+        choosePdfFile;
     // Asked to pick and set up the printer; false cancels.
     std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
     // Asked for the logo's file name; an empty result cancels.
@@ -126,6 +131,8 @@ public:
     void exportPdfBtnClick();
     void printFieldBtnClick();
     void openExportLogoImageBtnClick();
+    // Opens the window of counts per kind.
+    void inventoryBtnClick();
 
     // Tools panel and banner.
     void toolsBtnClick();
@@ -203,6 +210,8 @@ public:
     TClickLabel* banner2;
     TClickLabel* closeADlbl;
     TToolsPanel* popupPnlInside;
+    // "Состав поля", made when first opened.
+    TInventoryWindow* inventoryWindow = nullptr;
     QWidget* bottonPanel;
     QLabel* statusLabel;
     // Where the pointer is on the field in metres, or the dragged bunker's
@@ -293,6 +302,8 @@ private:
     // Closes the tools panel and hands the sheet to make, if there is one.
     void withSheet(const std::function<void(const ExportLayout&)>& make);
     ExportArtwork sheetArtwork();
+    // Names the file just written in the status line.
+    void noteSavedFile(const QString& path);
     void scrollByWheel(int delta);
     void handleWheel(QWheelEvent* event);
 

@@ -9,17 +9,30 @@
 // resident size during the runs and the export's own part of it, the rise
 // above what the process held before (the artwork, every figure's own
 // full-size picture and, warm, the cache).
+//
+// Then times composing the crew's set-up pages of a 512-figure layout from
+// the composed sheet: the table's texts, the layout of the pages with every
+// bunker's number placed, the plan cut from the sheet, and the pages drawn
+// into a PDF document in memory (goal: under 300 ms).
 
+#include "editing/CrewSheetBuilder.h"
+#include "editing/FieldScale.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/MasterPictures.h"
+#include "editing/export/CrewSheetLayout.h"
+#include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/SheetPage.h"
 #include "field/pictures/TPNGObject.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -169,6 +182,49 @@ void printRow(const char* name, const Timing& timing, double floorMs) {
                 double(timing.riseKb) / 1024.0);
 }
 
+// The set-up pages drawn into a PDF document in memory, as the
+// PDF export draws them after the sheet.
+void drawCrewPages(const CrewSheetPainter& crew) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(int(SheetPage::dotsPerInch));
+    QPainter painter(&writer);
+    for (int page = 0; page < crew.pageCount(); ++page) {
+        if (page > 0) {
+            writer.newPage();
+        }
+        crew.paint(painter, page);
+    }
+}
+
+void timeCrewPages(const ExportLayout& layout, const ExportArtwork& artwork) {
+    const QImage sheet = ExportComposer::compose(layout, artwork);
+    const QSize planSize(artwork.fieldPlan.width(), artwork.fieldPlan.height());
+    const FieldScale scale(QSize(1300, 1051), QMargins(53, 50, 18, 19));
+    const auto layoutOnly = [&] {
+        return CrewSheetLayout(CrewSheetBuilder::build(layout, scale, LengthUnit::metres), layout,
+                               planSize);
+    };
+    const CrewSheetLayout crewLayout = layoutOnly();
+    const Timing texts = timeRuns([&] { layoutOnly(); });
+    const Timing plan = timeRuns([&] { CrewSheetPainter::planPicture(sheet, planSize); });
+    const Timing whole = timeRuns([&] {
+        CrewSheetContent content = CrewSheetBuilder::build(layout, scale, LengthUnit::metres);
+        const CrewSheetLayout pages(content, layout, planSize);
+        QImage planPicture = CrewSheetPainter::planPicture(sheet, planSize);
+        drawCrewPages(CrewSheetPainter(std::move(content), pages, std::move(planPicture)));
+    });
+    std::printf("\nset-up pages of %d figures (%d pages), median of %d runs\n",
+                int(layout.figures.size()), crewLayout.pageCount(), runs);
+    std::printf("%-34s %7.1f ms\n", "texts and layout, numbers placed", texts.medianMs);
+    std::printf("%-34s %7.1f ms\n", "plan cut from the sheet", plan.medianMs);
+    std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f)   goal: under 300 ms\n",
+                "composed and drawn into a PDF", whole.medianMs, whole.fastestMs,
+                whole.medianCpuMs);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -182,6 +238,12 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Field.jpg"));
 
+    // "crew": only the set-up pages.
+    if (argc > 1 && QByteArray(argv[1]) == "crew") {
+        LayoutMaker maker(masters);
+        timeCrewPages(maker.make(512, logo), artwork);
+        return 0;
+    }
     std::printf("field export, median of %d runs, %d cores\n", runs, QThread::idealThreadCount());
 
     const Timing floor = [&] {
@@ -223,5 +285,6 @@ int main(int argc, char* argv[]) {
         std::printf("%34s cache: %d pictures, %.1f MB held; made in the background in %.0f ms\n",
                     "", cache.renderCount(), double(cache.bytesHeld()) / (1 << 20), preparedMs);
     }
+    timeCrewPages(maker.make(512, logo), artwork);
     return 0;
 }

@@ -2,11 +2,17 @@
 
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
+#include "editing/CrewSheetBuilder.h"
+#include "editing/FieldScale.h"
 #include "editing/FigureRegistry.h"
+#include "editing/SheetFileName.h"
 #include "editing/SheetPrinter.h"
+#include "editing/export/CrewSheetLayout.h"
+#include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/PngFileWriter.h"
+#include "editing/export/SheetDocument.h"
 #include "editing/export/SheetPdfWriter.h"
 #include "field/TFieldFigure.h"
 
@@ -33,18 +39,26 @@ const QString kPrintFailed = QStringLiteral("Не удалось напечат�
 const QString kUntitledSheet = QStringLiteral("Схема поля");
 
 // Runs work under the busy cursor; a failure is shown after failedPrefix.
-void whileBusy(const QString& failedPrefix, const std::function<void()>& work) {
+// Whether the work was done.
+bool whileBusy(const QString& failedPrefix, const std::function<void()>& work) {
     try {
         const BusyCursor busy;
         work();
+        return true;
     } catch (const AppError& e) {
         ErrorDisplay::show(failedPrefix + e.text());
+        return false;
     }
+}
+
+QSize planSizeOf(const ExportArtwork& artwork) {
+    return {artwork.fieldPlan.width(), artwork.fieldPlan.height()};
 }
 
 } // namespace
 
-FieldExporter::FieldExporter(FigureRegistry& registry, QObject* parent) : QObject(parent) {
+FieldExporter::FieldExporter(FigureRegistry& registry, QObject* parent)
+    : QObject(parent), registry_(registry) {
     connect(&registry, &FigureRegistry::figureAdded, this, &FieldExporter::prepareFigure);
     connect(&registry, &FigureRegistry::figureTurned, this, &FieldExporter::prepareFigure);
 }
@@ -58,13 +72,30 @@ void FieldExporter::prepareLogo(const TPNGObject& logo) {
     ExportComposer::prepareLogo(cache_, logo);
 }
 
+CrewSheetContent FieldExporter::crewContent(const ExportLayout& layout) const {
+    const FieldScale scale(registry_.placement().fieldSize, registry_.placement().playingArea);
+    return CrewSheetBuilder::build(layout, scale, lengthUnit_);
+}
+
+SheetDocument FieldExporter::document(const ExportLayout& layout, const ExportArtwork& artwork,
+                                      const QImage& sheet, bool withCrewPages) const {
+    if (!withCrewPages) {
+        return SheetDocument(sheet);
+    }
+    CrewSheetContent content = crewContent(layout);
+    const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
+    QImage plan = CrewSheetPainter::planPicture(sheet, planSizeOf(artwork));
+    return SheetDocument(sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(plan)));
+}
+
 void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& artwork,
                              const AskFile& askFile) {
-    const std::optional<SheetFileChoice> file = askFile();
+    const std::optional<SheetFileChoice> file =
+        askFile(SheetFileName::suggest(layout.eventName, QStringLiteral("jpg")));
     if (!file || file->path.isEmpty()) {
         return;
     }
-    whileBusy(kSaveFailed, [&] {
+    const bool done = whileBusy(kSaveFailed, [&] {
         if (file->format == SheetFileFormat::Png) {
             PngFileWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path);
         } else {
@@ -73,18 +104,26 @@ void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& ar
                                          file->path);
         }
     });
+    if (done) {
+        Q_EMIT saved(file->path);
+    }
 }
 
 void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& artwork,
                               const AskPdfFile& askFile) {
-    const std::optional<SheetPdfChoice> file = askFile();
+    const std::optional<SheetPdfChoice> file =
+        askFile(SheetFileName::suggest(layout.eventName, QStringLiteral("pdf")));
     if (!file || file->path.isEmpty()) {
         return;
     }
-    whileBusy(kSaveFailed, [&] {
-        SheetPdfWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path,
+    const bool done = whileBusy(kSaveFailed, [&] {
+        const QImage sheet = ExportComposer::compose(layout, artwork, {}, &cache_);
+        SheetPdfWriter::write(document(layout, artwork, sheet, file->withCrewPages), file->path,
                               file->paper, layout.eventName);
     });
+    if (done) {
+        Q_EMIT saved(file->path);
+    }
 }
 
 void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwork,
@@ -92,10 +131,15 @@ void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwo
     QPrinter printer(QPrinter::HighResolution);
     SheetPrinter::prepare(printer);
     printer.setDocName(layout.eventName.isEmpty() ? kUntitledSheet : layout.eventName);
-    if (!askPrinter(printer)) {
+    // The pages are known before the sheet is composed: the set-up pages
+    // depend on the bunkers' places and names, never on the paper.
+    const int pageCount =
+        1 + CrewSheetLayout(crewContent(layout), layout, planSizeOf(artwork)).pageCount();
+    if (!askPrinter(printer, pageCount)) {
         return;
     }
     whileBusy(kPrintFailed, [&] {
-        SheetPrinter::print(ExportComposer::compose(layout, artwork, {}, &cache_), printer);
+        const QImage sheet = ExportComposer::compose(layout, artwork, {}, &cache_);
+        SheetPrinter::print(document(layout, artwork, sheet, true), printer);
     });
 }

@@ -3,14 +3,25 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStringList>
 
 namespace {
 
 const QString kJpegFilter = QStringLiteral("JPEG Изображение (*.jpg *.jpeg)");
 const QString kPngFilter = QStringLiteral("PNG Изображение (*.png)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
-const QString kPdfA4Filter = QStringLiteral("PDF, лист A4 альбомный (*.pdf)");
-const QString kPdfA3Filter = QStringLiteral("PDF, лист A3 альбомный (*.pdf)");
+// Each paper with the crew's set-up pages after the sheet, or the sheet alone.
+struct PdfFilter {
+    QString text;
+    SheetPaper paper;
+    bool withCrewPages;
+};
+const PdfFilter kPdfFilters[] = {
+    {QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A4, true},
+    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true},
+    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false},
+};
 
 // The chosen path of a save dialog shown modally; none when cancelled.
 std::optional<QString> askSavePath(QFileDialog& dialog, const QString& proposedName) {
@@ -26,10 +37,11 @@ std::optional<QString> askSavePath(QFileDialog& dialog, const QString& proposedN
 
 } // namespace
 
-std::optional<SheetFileChoice> FileChoosers::askExportFile(QWidget* parent) {
+std::optional<SheetFileChoice> FileChoosers::askExportFile(QWidget* parent,
+                                                           const QString& proposedName) {
     QFileDialog dialog(parent, QStringLiteral("Сохранить как изоображение"));
     dialog.setNameFilters({kJpegFilter, kPngFilter, kAllFilesFilter});
-    const std::optional<QString> path = askSavePath(dialog, QStringLiteral("Field.jpg"));
+    const std::optional<QString> path = askSavePath(dialog, proposedName);
     if (!path) {
         return std::nullopt;
     }
@@ -37,15 +49,24 @@ std::optional<SheetFileChoice> FileChoosers::askExportFile(QWidget* parent) {
     return SheetFileChoice{*path, png ? SheetFileFormat::Png : SheetFileFormat::Jpeg};
 }
 
-std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent) {
+std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
+                                                       const QString& proposedName) {
     QFileDialog dialog(parent, QStringLiteral("Сохранить в PDF"));
-    dialog.setNameFilters({kPdfA4Filter, kPdfA3Filter});
-    const std::optional<QString> path = askSavePath(dialog, QStringLiteral("Field.pdf"));
+    QStringList filters;
+    for (const PdfFilter& filter : kPdfFilters) {
+        filters.append(filter.text);
+    }
+    dialog.setNameFilters(filters);
+    const std::optional<QString> path = askSavePath(dialog, proposedName);
     if (!path) {
         return std::nullopt;
     }
-    const bool a3 = dialog.selectedNameFilter() == kPdfA3Filter;
-    return SheetPdfChoice{*path, a3 ? SheetPaper::A3 : SheetPaper::A4};
+    for (const PdfFilter& filter : kPdfFilters) {
+        if (dialog.selectedNameFilter() == filter.text) {
+            return SheetPdfChoice{*path, filter.paper, filter.withCrewPages};
+        }
+    }
+    return SheetPdfChoice{*path};
 }
 
 QString FileChoosers::askLogoFile(QWidget* parent) {
@@ -90,10 +111,11 @@ QString FileChoosers::askSaveLayout(QWidget* parent, const QString& suggestedPat
     return dialog.selectedFiles().constFirst();
 }
 
-bool FileChoosers::askPrinter(QPrinter& printer, QWidget* parent) {
+bool FileChoosers::askPrinter(QPrinter& printer, QWidget* parent, int pageCount) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Печать схемы поля"));
-    // One sheet, one page: there is nothing to choose pages from.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Page 1 is the sheet, the rest the set-up pages: either can be printed alone.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -13,12 +13,15 @@ class QWidget;
 class FileChoosers {
 public:
     // Where to save the exported picture, as JPEG or PNG: asks before
-    // overwriting, proposes "Field.jpg" and adds no extension to what the
+    // overwriting, proposes proposedName and adds no extension to what the
     // user types.
-    static std::optional<SheetFileChoice> askExportFile(QWidget* parent);
+    static std::optional<SheetFileChoice>
+    askExportFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.jpg"));
 
-    // Where to save the sheet as a PDF document, on A4 or A3 paper.
-    static std::optional<SheetPdfChoice> askPdfFile(QWidget* parent);
+    // Where to save the sheet as a PDF document, on A4 or A3 paper, with
+    // or without the crew's set-up pages.
+    static std::optional<SheetPdfChoice>
+    askPdfFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.pdf"));
 
     // Which PNG picture to use as the logo; only existing files.
     static QString askLogoFile(QWidget* parent);
@@ -28,6 +31,7 @@ public:
     // layout extension to a name typed without one.
     static QString askSaveLayout(QWidget* parent, const QString& suggestedPath);
 
-    // Lets the user pick and set up the printer; false when cancelled.
-    static bool askPrinter(QPrinter& printer, QWidget* parent);
+    // Lets the user pick and set up the printer and the pages, 1 to
+    // pageCount; false when cancelled.
+    static bool askPrinter(QPrinter& printer, QWidget* parent, int pageCount);
 };

@@ -1,26 +1,24 @@
 #include "editing/SheetPrinter.h"
 
-#include "base/AppError.h"
-#include "editing/export/SheetFit.h"
+#include "editing/export/SheetDocument.h"
 
 #include <QPageLayout>
-#include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
 
 void SheetPrinter::prepare(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
 }
 
-void SheetPrinter::print(const QImage& sheet, QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw AppError(QStringLiteral("принтер не готов"));
+void SheetPrinter::print(const SheetDocument& document, QPrinter& printer) {
+    int first = 0;
+    int last = document.pageCount() - 1;
+    // The dialog numbers pages from 1; 0 means it set no range.
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        const int from = std::min(printer.fromPage(), document.pageCount());
+        first = from - 1;
+        last = std::clamp(printer.toPage(), from, document.pageCount()) - 1;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The painter's origin is the corner of the printable area.
-    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
-    painter.drawImage(SheetFit::into(sheet.size(), QRect(QPoint(0, 0), printable.size())), sheet);
-    if (!painter.end()) {
-        throw AppError(QStringLiteral("не удалось напечатать"));
-    }
+    document.paint(printer, first, last);
 }

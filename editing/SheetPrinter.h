@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QImage>
-
 class QPrinter;
+class SheetDocument;
 
-// Prints the sheet on one landscape page of the chosen printer, as large as
-// the printable area allows with its proportions kept.
+// Prints the document on landscape pages of the chosen printer, each page
+// inside margins of at least 10 mm and what the printer can reach, as large
+// as that allows with its proportions kept.
 class SheetPrinter {
 public:
     // Turns the printer's page to landscape; the print dialog may still
     // change it.
     static void prepare(QPrinter& printer);
-    // Throws AppError with a short Russian reason when the printer refuses.
-    static void print(const QImage& sheet, QPrinter& printer);
+    // Prints the pages chosen in the print dialog, all of them unless a
+    // range was chosen. Throws AppError with a short Russian reason when the
+    // printer refuses.
+    static void print(const SheetDocument& document, QPrinter& printer);
 };

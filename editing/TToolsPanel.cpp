@@ -130,6 +130,10 @@ TToolsPanel::TToolsPanel(QWidget* parent) : QWidget(parent) {
     FiguresCounterTextLbl->setObjectName(QStringLiteral("FiguresCounterTextLbl"));
     FiguresCounterTextLbl->setGeometry(37, 336, 137, 14);
     setTextColour(FiguresCounterTextLbl, kCounterGrey);
+    // In the free end of the counter's row, so that nothing else moves.
+    inventoryBtn = textButton(this, QStringLiteral("inventoryBtn"), QStringLiteral("Состав"),
+                              QRect(176, 333, 51, 20));
+    inventoryBtn->setToolTip(QStringLiteral("Сколько фигур каждого вида на поле"));
     buildSheetRow();
     connectCommands();
 }
@@ -139,10 +143,11 @@ void TToolsPanel::buildSheetRow() {
     sheetRowLine = horizontalLine(this, QStringLiteral("sheetRowLine"), QRect(18, 358, 209, 5));
     exportPdfBtn = textButton(this, QStringLiteral("exportPdfBtn"),
                               QStringLiteral("Сохранить в PDF"), QRect(18, 363, 101, 22));
-    exportPdfBtn->setToolTip(QStringLiteral("Лист A4 или A3, альбомный"));
+    exportPdfBtn->setToolTip(
+        QStringLiteral("Лист A4 или A3, альбомный; со страницей расстановки или без неё"));
     printFieldBtn = textButton(this, QStringLiteral("printFieldBtn"), QStringLiteral("Печать"),
                                QRect(126, 363, 101, 22));
-    printFieldBtn->setToolTip(QStringLiteral("Напечатать схему на одном листе"));
+    printFieldBtn->setToolTip(QStringLiteral("Напечатать схему и расстановку для команды"));
 }
 
 void TToolsPanel::connectCommands() {
@@ -152,6 +157,7 @@ void TToolsPanel::connectCommands() {
     connect(openExportLogoImageBtn, &QAbstractButton::clicked, this, &TToolsPanel::logoClicked);
     connect(exportPdfBtn, &QAbstractButton::clicked, this, &TToolsPanel::pdfClicked);
     connect(printFieldBtn, &QAbstractButton::clicked, this, &TToolsPanel::printClicked);
+    connect(inventoryBtn, &QAbstractButton::clicked, this, &TToolsPanel::inventoryClicked);
     connect(figuresHintTransperent, &QCheckBox::toggled, this, &TToolsPanel::labelModeToggled);
     connect(exportEventName, &QLineEdit::textEdited, this, &TToolsPanel::eventNameEdited);
     connect(exportEventLocation, &QLineEdit::textEdited, this, &TToolsPanel::eventLocationEdited);

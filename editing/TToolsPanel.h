@@ -10,8 +10,9 @@ class QLineEdit;
 class TPNGButton;
 
 // The drop-down panel of field-wide commands: mirroring, export, clearing,
-// the export's texts and logo, the name-label switch, the figure counter,
-// and the sheet as a PDF document or on paper.
+// the export's texts and logo, the name-label switch, the figure counter
+// with the way to the counts per kind, and the sheet as a PDF document or
+// on paper.
 class TToolsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ Q_SIGNALS:
     void logoClicked();
     void pdfClicked();
     void printClicked();
+    void inventoryClicked();
     void labelModeToggled(bool transparent);
     // The user changed a text of the sheet.
     void eventNameEdited(const QString& text);
@@ -61,6 +63,7 @@ private:
     QCheckBox* figuresHintTransperent;
     QLabel* FiguresCounterLbl;
     QLabel* FiguresCounterTextLbl;
+    TPNGButton* inventoryBtn;
     QFrame* sheetRowLine;
     TPNGButton* exportPdfBtn;
     TPNGButton* printFieldBtn;

@@ -1,6 +1,7 @@
 // Measuring on the field: the readout of a selected bunker in metres and
 // feet, the measuring line, snapping a dragged bunker to the grid at several
 // zooms, and the units remembered between runs.
+#include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
@@ -256,6 +257,8 @@ void MeasuringTest::unitsAreRemembered() {
         window.unitsAction->trigger();
         QCOMPARE(window.unitsBtn->text(), QStringLiteral("фт"));
         QVERIFY(TAppConfig::readBool(QStringLiteral("LengthInFeet")));
+        // The crew's set-up pages measure in the same units.
+        QCOMPARE(window.fieldExporter().lengthUnit(), LengthUnit::feet);
     }
     // The next start finds feet.
     MainWindowFixture next(

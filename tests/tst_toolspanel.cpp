@@ -1,21 +1,34 @@
 #include "BuildSettings.h"
 #include "app/mainUnit.h"
 #include "base/UrlOpener.h"
+#include "editing/FieldDocument.h"
+#include "editing/FieldExporter.h"
+#include "editing/FileChoosers.h"
+#include "editing/LayoutEditor.h"
+#include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TClickLabel.h"
 #include "widgets/TPNGButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -107,9 +120,17 @@ private Q_SLOTS:
     void exportCancelledWritesNothing();
     void exportWritesExactlyTheChosenPath();
     void exportAsPngWritesLosslessPicture();
-    void pdfIsOneLandscapePageTitledWithTheEvent_data();
-    void pdfIsOneLandscapePageTitledWithTheEvent();
-    void printingPutsTheSheetOnOneLandscapePage();
+    void pdfHasTheSheetAndTheSetUpTitledWithTheEvent_data();
+    void pdfHasTheSheetAndTheSetUpTitledWithTheEvent();
+    void printingPutsTheSheetAndTheSetUpOnLandscapePages();
+    void printingOnlyThePagesChosen_data();
+    void printingOnlyThePagesChosen();
+    void setUpPageFollowsTheUnit_data();
+    void setUpPageFollowsTheUnit();
+    void pdfDialogOffersPaperAndTheSetUp();
+    void printDialogOffersEveryPage();
+    void savedFileIsNamedInTheStatusLine();
+    void inventoryWindowFollowsTheField();
     void pdfFailureIsReported();
     void exportFailureIsReported();
     void ownLogoReplacesThePlaceholder_data();
@@ -161,6 +182,12 @@ void ToolsPanelTest::panelContentsAreInPlace() {
         QVERIFY(row.top() >= 361 - 6 && row.bottom() < panel->height());
         QVERIFY(row.left() >= 18 && row.right() <= 227);
     }
+    // The way to the counts per kind sits in the free end of the counter's
+    // row, clear of the counter's text.
+    const TPNGButton* inventory = childNamed<TPNGButton>(panel, "inventoryBtn");
+    QCOMPARE(inventory->text(), QStringLiteral("Состав"));
+    QVERIFY(!inventory->geometry().intersects(QRect(37, 336, 137, 14)));
+    QVERIFY(inventory->geometry().right() <= 227 && inventory->geometry().bottom() < 358);
 }
 
 void ToolsPanelTest::toolsButtonTogglesThePanelAtTheRightEdge() {
@@ -339,15 +366,18 @@ void ToolsPanelTest::exportAsPngWritesLosslessPicture() {
     QVERIFY2(middle != grass, qPrintable(middle.name() + grass.name()));
 }
 
-void ToolsPanelTest::pdfIsOneLandscapePageTitledWithTheEvent_data() {
+void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent_data() {
     QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("withCrewPages");
     QTest::addColumn<QSizeF>("pageSize");
-    QTest::newRow("A4") << int(SheetPaper::A4) << a4Landscape;
-    QTest::newRow("A3") << int(SheetPaper::A3) << a3Landscape;
+    QTest::newRow("A4") << int(SheetPaper::A4) << true << a4Landscape;
+    QTest::newRow("A3") << int(SheetPaper::A3) << true << a3Landscape;
+    QTest::newRow("A4, the sheet alone") << int(SheetPaper::A4) << false << a4Landscape;
 }
 
-void ToolsPanelTest::pdfIsOneLandscapePageTitledWithTheEvent() {
+void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent() {
     QFETCH(int, paper);
+    QFETCH(bool, withCrewPages);
     QFETCH(QSizeF, pageSize);
     QTemporaryDir folder;
     MainWindowFixture fixture;
@@ -357,27 +387,34 @@ void ToolsPanelTest::pdfIsOneLandscapePageTitledWithTheEvent() {
     fixture.clickKind(4);
     fixture.pdfPath = folder.filePath(QStringLiteral("схема"));
     fixture.pdfPaper = SheetPaper(paper);
+    fixture.pdfWithCrewPages = withCrewPages;
     window.showToolsPanel(true);
     childNamed<TPNGButton>(window.popupPnlInside, "exportPdfBtn")->click();
 
     QVERIFY(fixture.errors.isEmpty());
     QCOMPARE(fixture.pdfDialogCalls, 1);
+    // The event's name makes the file name offered.
+    QCOMPARE(fixture.suggestedName, title + QStringLiteral(".pdf"));
     QVERIFY(!window.popupPnlInside->isVisible());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("схема")});
     const QByteArray pdf = readAll(fixture.pdfPath);
     QVERIFY(pdf.startsWith("%PDF"));
     const QList<QSizeF> pages = pdfPageSizes(pdf);
-    QCOMPARE(pages.size(), 1);
-    QVERIFY2(nearlyEqual(pages.first(), pageSize),
-             qPrintable(
-                 QStringLiteral("%1 x %2").arg(pages.first().width()).arg(pages.first().height())));
+    QCOMPARE(pages.size(), withCrewPages ? 2 : 1);
+    for (const QSizeF page : pages) {
+        QVERIFY2(nearlyEqual(page, pageSize),
+                 qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+    }
     QCOMPARE(pdfTitle(pdf), title);
     // The whole sheet is in it, not a thumbnail.
     QVERIFY(pdf.contains("/Width 4100"));
     QVERIFY(pdf.contains("/Height 2900"));
+    // And the status line says where it went.
+    QCOMPARE(window.statusLabel->text(),
+             QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(fixture.pdfPath));
 }
 
-void ToolsPanelTest::printingPutsTheSheetOnOneLandscapePage() {
+void ToolsPanelTest::printingPutsTheSheetAndTheSetUpOnLandscapePages() {
     QTemporaryDir folder;
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -404,9 +441,221 @@ void ToolsPanelTest::printingPutsTheSheetOnOneLandscapePage() {
     const QByteArray pdf = readAll(printed);
     QVERIFY(pdf.startsWith("%PDF"));
     const QList<QSizeF> pages = pdfPageSizes(pdf);
-    QCOMPARE(pages.size(), 1);
-    QVERIFY(nearlyEqual(pages.first(), a4Landscape));
+    QCOMPARE(pages.size(), 2);
+    for (const QSizeF page : pages) {
+        QVERIFY(nearlyEqual(page, a4Landscape));
+    }
     QVERIFY(pdf.contains("/Width 4100"));
+}
+
+void ToolsPanelTest::printingOnlyThePagesChosen_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("withSheet");
+    QTest::newRow("the sheet") << 1 << 1 << 1 << true;
+    QTest::newRow("the set-up") << 2 << 2 << 1 << false;
+    QTest::newRow("beyond the last page") << 2 << 9 << 1 << false;
+}
+
+void ToolsPanelTest::printingOnlyThePagesChosen() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, pages);
+    QFETCH(bool, withSheet);
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    fixture.clickKind(4);
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    fixture.printerSetUp = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    };
+    fixture.window().printFieldBtnClick();
+    QVERIFY(fixture.errors.isEmpty());
+    const QByteArray pdf = readAll(printed);
+    QCOMPARE(pdfPageSizes(pdf).size(), pages);
+    QCOMPARE(pdf.contains("/Width 4100"), withSheet);
+}
+
+void ToolsPanelTest::savedFileIsNamedInTheStatusLine() {
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.clickKind(4);
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
+
+    // Cancelled, or failed: the status line keeps what it said.
+    window.exportFieldBtnClick();
+    QCOMPARE(fixture.exportDialogCalls, 1);
+    // The placeholder name makes no file name.
+    QCOMPARE(fixture.suggestedName, QStringLiteral("Field.jpg"));
+    fixture.exportPath = folder.filePath(QStringLiteral("missing/plan.jpg"));
+    window.exportFieldBtnClick();
+    QCOMPARE(fixture.errors.size(), 1);
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 1"));
+
+    childNamed<QLineEdit>(window.popupPnlInside, "exportEventName")
+        ->setText(QStringLiteral("Кубок"));
+    fixture.exportPath = folder.filePath(QStringLiteral("Кубок.jpg"));
+    window.exportFieldBtnClick();
+    QCOMPARE(fixture.suggestedName, QStringLiteral("Кубок.jpg"));
+    QCOMPARE(window.statusLabel->text(),
+             QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(fixture.exportPath));
+
+    // Deep in folders, the front of the path gives way; the name stays.
+    const QString deep = folder.filePath(QStringLiteral(
+        "Турниры сезона/Весенний кубок по пейнтболу/Площадка у реки/Финальный день"));
+    QVERIFY(QDir().mkpath(deep));
+    fixture.exportPath = deep + QStringLiteral("/Кубок.jpg");
+    window.exportFieldBtnClick();
+    QVERIFY(fixture.errors.size() == 1);
+    const QString note = window.statusLabel->text();
+    QVERIFY2(note.startsWith(QStringLiteral("Сохранено: …/")), qPrintable(note));
+    QVERIFY2(note.endsWith(QStringLiteral("/Финальный день/Кубок.jpg")), qPrintable(note));
+    QVERIFY(QFontMetrics(window.statusLabel->font()).horizontalAdvance(note) <=
+            window.statusLabel->width());
+}
+
+void ToolsPanelTest::inventoryWindowFollowsTheField() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.clickKind(8);
+    window.showToolsPanel(true);
+    childNamed<TPNGButton>(window.popupPnlInside, "inventoryBtn")->click();
+    QVERIFY(window.inventoryWindow != nullptr);
+    QVERIFY(window.inventoryWindow->isVisible());
+    QCOMPARE(window.inventoryWindow->windowTitle(), QStringLiteral("Состав поля"));
+    const auto* table = childNamed<QTableWidget>(window.inventoryWindow, "inventoryTable");
+    const auto* total = childNamed<QLabel>(window.inventoryWindow, "inventoryTotalLbl");
+    const auto rows = [table] {
+        QStringList lines;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            lines.append(QStringLiteral("%1|%2|%3")
+                             .arg(table->item(row, 0)->text(), table->item(row, 1)->text(),
+                                  table->item(row, 2)->text()));
+        }
+        return lines;
+    };
+    QCOMPARE(rows(), QStringList{QStringLiteral("Малый дорито|SD|1")});
+
+    // Live: placed, undone, opened, cleared.
+    fixture.clickKind(8);
+    fixture.clickKind(7);
+    deliverPostedEvents();
+    QCOMPARE(rows(), (QStringList{QStringLiteral("Средний дорито|MD|1"),
+                                  QStringLiteral("Малый дорито|SD|2")}));
+    QCOMPARE(total->text(), QStringLiteral("Всего: 3"));
+    window.undoAction->trigger();
+    deliverPostedEvents();
+    QCOMPARE(rows(), QStringList{QStringLiteral("Малый дорито|SD|2")});
+    FieldDocument opened;
+    opened.figures = {{QStringLiteral("MZ"), QRect(100, 100, 102, 102), 0},
+                      {QStringLiteral("GMZ"), QRect(400, 100, 102, 102), 0},
+                      {QStringLiteral("MZ"), QRect(100, 600, 102, 102), 2}};
+    window.layoutEditor().load(opened);
+    deliverPostedEvents();
+    QCOMPARE(rows(),
+             (QStringList{QStringLiteral("Малая Z|MZ|2"), QStringLiteral("Большая Z|GMZ|1")}));
+    QCOMPARE(total->text(), QStringLiteral("Всего: 3"));
+    window.deleteAllFiguresClick();
+    deliverPostedEvents();
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(total->text(), QStringLiteral("На поле нет фигур"));
+}
+
+void ToolsPanelTest::setUpPageFollowsTheUnit_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("expected");
+    // A "C" at field position (606, 314), 36 x 36: its centre (624, 332)
+    // is 43.5 px (1.618 m, 5.31 ft) from the centre line at 667.5 and 282 px
+    // (10.503 m, 34.46 ft) from the top sideline at 50.
+    QTest::newRow("metres") << int(LengthUnit::metres)
+                            << QStringList{QStringLiteral("1,6"), QStringLiteral("10,5"),
+                                           QStringLiteral("линии, м")};
+    QTest::newRow("feet") << int(LengthUnit::feet)
+                          << QStringList{QStringLiteral("5,5"), QStringLiteral("34,5"),
+                                         QStringLiteral("линии, фт")};
+}
+
+void ToolsPanelTest::setUpPageFollowsTheUnit() {
+    QFETCH(int, unit);
+    QFETCH(QStringList, expected);
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.fieldExporter().setLengthUnit(LengthUnit(unit));
+    TFieldFigure* figure = fixture.clickKind(4);
+    figure->figureLeft(606);
+    figure->figureTop(314);
+    fixture.pdfPath = folder.filePath(QStringLiteral("crew.pdf"));
+    window.exportPdfBtnClick();
+    QVERIFY(fixture.errors.isEmpty());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                QStringLiteral("2"), fixture.pdfPath, QStringLiteral("-")});
+    QVERIFY2(text.waitForFinished(60000), "pdftotext (poppler-utils) is needed");
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(page.contains(QStringLiteral("Расстановка")));
+    QVERIFY(page.contains(QStringLiteral("Цилиндр")));
+    for (const QString& part : expected) {
+        QVERIFY2(page.contains(part), qPrintable(part));
+    }
+}
+
+void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("Кубок.pdf"));
+    QStringList filters;
+    QString offered;
+    // The dialog, caught while it is open: A3, the sheet alone.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        filters = dialog->nameFilters();
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectNameFilter(filters.value(3));
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<SheetPdfChoice> choice =
+        FileChoosers::askPdfFile(nullptr, QStringLiteral("Кубок.pdf"));
+    QCOMPARE(offered, QStringLiteral("Кубок.pdf"));
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
+                          QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
+                          QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
+                          QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)")}));
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->path, chosen);
+    QVERIFY(choice->paper == SheetPaper::A3);
+    QVERIFY(!choice->withCrewPages);
+}
+
+void ToolsPanelTest::printDialogOffersEveryPage() {
+    int minPage = 0;
+    int maxPage = 0;
+    bool pageRange = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        minPage = dialog->minPage();
+        maxPage = dialog->maxPage();
+        pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        dialog->reject();
+    });
+    QPrinter printer;
+    QVERIFY(!FileChoosers::askPrinter(printer, nullptr, 4));
+    QVERIFY(pageRange);
+    QCOMPARE(minPage, 1);
+    QCOMPARE(maxPage, 4);
 }
 
 void ToolsPanelTest::pdfFailureIsReported() {

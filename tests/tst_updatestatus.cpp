@@ -31,7 +31,9 @@ public:
         settings.sync();
         FreeManager = &manager;
         TmainForm::Options options;
-        options.chooseExportFile = [](QWidget*) { return std::optional<SheetFileChoice>(); };
+        options.chooseExportFile = [](QWidget*, const QString&) {
+            return std::optional<SheetFileChoice>();
+        };
         options.chooseLogoFile = [](QWidget*) { return QString(); };
         window = std::make_unique<TmainForm>(std::move(options));
         window->show();

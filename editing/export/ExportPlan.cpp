@@ -141,8 +141,8 @@ KeptTextMasks& keptTextMasks() {
 
 ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
     : layout_(layout), artwork_(artwork),
-      fieldX_(ExportComposer::canvasSize.width() / 2 - artwork.fieldPlan.width() / 2),
-      fieldY_(ExportComposer::canvasSize.height() - artwork.fieldPlan.height()) {
+      fieldX_(planOrigin(QSize(artwork.fieldPlan.width(), artwork.fieldPlan.height())).x()),
+      fieldY_(planOrigin(QSize(artwork.fieldPlan.width(), artwork.fieldPlan.height())).y()) {
     if (layout_.logo) {
         const QSize fitted = ExportComposer::fittedLogoSize(*layout_.logo);
         logoRender_ = renderList_.add(*layout_.logo, ExportRenderer::notTurned, fitted.width(),
@@ -235,19 +235,34 @@ void ExportPlan::addPlanCaption(std::vector<ExportStamp>& out) {
     }
 }
 
+QPoint ExportPlan::planOrigin(QSize planSize) {
+    return {ExportComposer::canvasSize.width() / 2 - planSize.width() / 2,
+            ExportComposer::canvasSize.height() - planSize.height()};
+}
+
+QRect ExportPlan::figureBoxOnPlan(const ExportFigure& figure, int scrollX, int scrollY) {
+    return {ExportComposer::scaleToPlan(figure.left + scrollX) + figureShift,
+            ExportComposer::scaleToPlan(figure.top + scrollY) + figureShift,
+            ExportComposer::scaleToPlan(figure.width), ExportComposer::scaleToPlan(figure.height)};
+}
+
+QRect ExportPlan::codeCell(const QString& caption, const QRect& box) {
+    const QFontMetrics metrics(exportFont(captionPixels));
+    const int textWidth = metrics.horizontalAdvance(caption);
+    return {box.x() + box.width() / 2 - textWidth / 2, box.y() + box.height(), textWidth,
+            metrics.height()};
+}
+
 void ExportPlan::addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                            const TPNGObject& picture) {
-    const int x =
-        fieldX_ + ExportComposer::scaleToPlan(figure.left + layout_.scrollX) + figureShift;
-    const int y = fieldY_ + ExportComposer::scaleToPlan(figure.top + layout_.scrollY) + figureShift;
-    out.push_back({&picture, nullptr, x, y});
+    const QRect onPlan = figureBoxOnPlan(figure, layout_.scrollX, layout_.scrollY);
+    const QRect box(fieldX_ + onPlan.x(), fieldY_ + onPlan.y(), picture.width(), picture.height());
+    out.push_back({&picture, nullptr, box.x(), box.y()});
     if (figure.caption.isEmpty()) {
         return;
     }
-    const QFont font = exportFont(captionPixels);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(figure.caption);
-    out.push_back(textStamp(figure.caption, font, x + picture.width() / 2 - textWidth / 2,
-                            y + picture.height()));
+    const QRect cell = codeCell(figure.caption, box);
+    out.push_back(textStamp(figure.caption, exportFont(captionPixels), cell.x(), cell.y()));
 }
 
 ExportStamp ExportPlan::textStamp(const QString& text, const QFont& font, int cellX, int cellY) {

@@ -5,6 +5,9 @@
 #include "editing/export/ExportStamp.h"
 
 #include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -18,6 +21,13 @@
 class ExportPlan {
 public:
     ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork);
+
+    // Where the full-size field plan of this size lies on the canvas.
+    static QPoint planOrigin(QSize planSize);
+    // Where a figure is drawn, in pixels of the full-size plan.
+    static QRect figureBoxOnPlan(const ExportFigure& figure, int scrollX, int scrollY);
+    // The cell of a figure's code under its box, in the box's coordinates.
+    static QRect codeCell(const QString& caption, const QRect& box);
 
     ExportRenderList& renders() { return renderList_; }
 

@@ -16,4 +16,6 @@ enum class SheetPaper { A4, A3 };
 struct SheetPdfChoice {
     QString path; // exactly as chosen; no extension is added
     SheetPaper paper = SheetPaper::A4;
+    // The crew's set-up pages after the sheet.
+    bool withCrewPages = true;
 };

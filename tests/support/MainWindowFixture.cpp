@@ -18,19 +18,23 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
     ErrorDisplay::setSink([this](const QString& message) { errors.append(message); });
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     TmainForm::Options options;
-    options.chooseExportFile = [this](QWidget*) -> std::optional<SheetFileChoice> {
+    options.chooseExportFile = [this](QWidget*,
+                                      const QString& suggested) -> std::optional<SheetFileChoice> {
         ++exportDialogCalls;
+        suggestedName = suggested;
         if (cancelDialogs || exportPath.isEmpty()) {
             return std::nullopt;
         }
         return SheetFileChoice{exportPath, exportFormat};
     };
-    options.choosePdfFile = [this](QWidget*) -> std::optional<SheetPdfChoice> {
+    options.choosePdfFile = [this](QWidget*,
+                                   const QString& suggested) -> std::optional<SheetPdfChoice> {
         ++pdfDialogCalls;
+        suggestedName = suggested;
         if (cancelDialogs || pdfPath.isEmpty()) {
             return std::nullopt;
         }
-        return SheetPdfChoice{pdfPath, pdfPaper};
+        return SheetPdfChoice{pdfPath, pdfPaper, pdfWithCrewPages};
     };
     options.choosePrinter = [this](QPrinter& printer, QWidget*) {
         ++printDialogCalls;

@@ -16,8 +16,10 @@ class TFreeManager;
 // with settings of its own:
 // the deferred-release manager exists, failures shown by the default error
 // display are collected in `errors`, the file choosers answer with
-// `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`) and `logoPath`,
-// and the print dialog with `printerSetUp` (none cancels).
+// `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`, with the set-up
+// pages unless `pdfWithCrewPages` is cleared) and `logoPath`, and the print
+// dialog with `printerSetUp` (none cancels). The name the picture and PDF
+// dialogs were last offered is kept in `suggestedName`.
 class MainWindowFixture {
 public:
     // options: as the fixture sets them up, before the window is made.
@@ -40,6 +42,8 @@ public:
     SheetFileFormat exportFormat = SheetFileFormat::Jpeg;
     QString pdfPath;
     SheetPaper pdfPaper = SheetPaper::A4;
+    bool pdfWithCrewPages = true;
+    QString suggestedName;
     QString logoPath;
     // The answer to "save the unsaved changes?" before another layout
     // replaces them, and the layouts it was asked for.

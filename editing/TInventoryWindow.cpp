@@ -1,0 +1,83 @@
+#include "editing/TInventoryWindow.h"
+
+#include "base/PixelFont.h"
+#include "editing/FigureInventory.h"
+#include "editing/FigureRegistry.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize kWindowSize{300, 420};
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+TInventoryWindow::TInventoryWindow(FigureRegistry& registry, QWidget* parent)
+    : QWidget(parent, Qt::Tool), registry_(registry) {
+    setObjectName(QStringLiteral("inventoryWindow"));
+    setWindowTitle(QStringLiteral("Состав поля"));
+    setFont(arialFont(12));
+    resize(kWindowSize);
+
+    table_ = new QTableWidget(0, 3, this);
+    table_->setObjectName(QStringLiteral("inventoryTable"));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Фигура"), QStringLiteral("Код"), QStringLiteral("Кол-во")});
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+
+    totalLbl_ = new QLabel(this);
+    totalLbl_->setObjectName(QStringLiteral("inventoryTotalLbl"));
+    totalLbl_->setFont(arialFont(12, true));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addWidget(totalLbl_);
+
+    connect(&registry_, &FigureRegistry::countChanged, this, [this] { refreshSoon(); });
+    refresh();
+}
+
+void TInventoryWindow::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void TInventoryWindow::refreshSoon() {
+    // Hidden, it counts again when it is shown.
+    if (refreshPending_ || !isVisible()) {
+        return;
+    }
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
+}
+
+void TInventoryWindow::refresh() {
+    refreshPending_ = false;
+    const std::vector<CrewInventoryLine> lines = FigureInventory::of(registry_.snapshot());
+    table_->setRowCount(int(lines.size()));
+    for (int row = 0; row < int(lines.size()); ++row) {
+        const CrewInventoryLine& line = lines[std::size_t(row)];
+        table_->setItem(row, 0, cell(line.kindName, Qt::AlignLeft));
+        table_->setItem(row, 1, cell(line.code, Qt::AlignLeft));
+        table_->setItem(row, 2, cell(QString::number(line.count), Qt::AlignRight));
+    }
+    const int total = FigureInventory::total(lines);
+    totalLbl_->setText(total == 0 ? QStringLiteral("На поле нет фигур")
+                                  : QStringLiteral("Всего: %1").arg(total));
+}

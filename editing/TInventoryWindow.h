@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class FigureRegistry;
+class QLabel;
+class QTableWidget;
+
+// "Состав поля": a small window of its own that lists how many bunkers of
+// each kind the field holds, kept up to date while it is open, so that the
+// layout can be checked against what the crew owns before printing.
+class TInventoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TInventoryWindow(FigureRegistry& registry, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Counts again once the current change is over: a new figure reports
+    // the count before it has its kind, and opening a layout reports every
+    // figure it places.
+    void refreshSoon();
+    void refresh();
+
+    FigureRegistry& registry_;
+    QTableWidget* table_;
+    QLabel* totalLbl_;
+    bool refreshPending_ = false;
+};

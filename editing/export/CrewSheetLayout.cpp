@@ -1,0 +1,246 @@
+#include "editing/export/CrewSheetLayout.h"
+
+#include "base/PixelFont.h"
+#include "editing/export/ExportPlan.h"
+#include "editing/export/SheetPage.h"
+
+#include <QFontMetricsF>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+namespace {
+
+// Gap between the plan and the table, and between columns of the table.
+constexpr double columnGap = 60;
+constexpr double labelPaddingX = 6;
+constexpr double labelPaddingY = 1;
+constexpr int mostInventoryColumns = 3;
+
+double bodyBottom() {
+    return SheetPage::size.height() - SheetPage::footerHeight - 10;
+}
+
+// Fonts measured and drawn at their pixel size in dots, without hinting,
+// so that a text is as wide on the page as it was measured.
+QFont pageFont(int pixels, bool bold = false) {
+    QFont font = arialFont(pixels, bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double widest(const QFont& font, const QStringList& texts) {
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    // A full table repeats most of its texts: each is measured once.
+    QSet<QString> measured;
+    for (const QString& text : texts) {
+        if (!measured.contains(text)) {
+            measured.insert(text);
+            width = std::max(width, metrics.horizontalAdvance(text));
+        }
+    }
+    return width;
+}
+
+} // namespace
+
+QFont CrewSheetLayout::titleFont() {
+    return pageFont(58, true);
+}
+
+QFont CrewSheetLayout::dateFont() {
+    return pageFont(38);
+}
+
+QFont CrewSheetLayout::pageKindFont() {
+    return pageFont(50, true);
+}
+
+QFont CrewSheetLayout::tableFont() {
+    return pageFont(30);
+}
+
+QFont CrewSheetLayout::headerFont() {
+    return pageFont(27, true);
+}
+
+QFont CrewSheetLayout::labelFont() {
+    return pageFont(26, true);
+}
+
+QFont CrewSheetLayout::noteFont() {
+    return pageFont(27);
+}
+
+QFont CrewSheetLayout::inventoryTitleFont() {
+    return pageFont(32, true);
+}
+
+QString CrewSheetLayout::noteText(const QString& unitSymbol) {
+    return QStringLiteral("Расстояния в %1 — от центра фигуры до центральной линии поля и до "
+                          "ближней боковой линии. Поворот — по часовой стрелке. Номера "
+                          "на плане — номера строк таблицы.")
+        .arg(unitSymbol == QStringLiteral("фт") ? QStringLiteral("футах")
+                                                : QStringLiteral("метрах"));
+}
+
+std::array<QString, CrewSheetLayout::tableColumnCount>
+CrewSheetLayout::headerTexts(const QString& unitSymbol) {
+    return {QStringLiteral("№"),
+            QStringLiteral("Фигура"),
+            QStringLiteral("Код"),
+            QStringLiteral("До центр.\nлинии, ") + unitSymbol,
+            QStringLiteral("До боковой\nлинии, ") + unitSymbol,
+            QStringLiteral("Поворот")};
+}
+
+QString CrewSheetLayout::inventoryTitle(int total) {
+    return QStringLiteral("Состав поля — всего %1").arg(total);
+}
+
+QString CrewSheetLayout::inventoryLineText(const CrewInventoryLine& line) {
+    return QStringLiteral("%1 × %2 (%3)").arg(line.count).arg(line.kindName, line.code);
+}
+
+CrewSheetLayout::CrewSheetLayout(const CrewSheetContent& content, const ExportLayout& layout,
+                                 QSize planPictureSize) {
+    measureTable(content);
+    placeFirstPage(content, planPictureSize);
+    placeNumbers(content, layout);
+    paginate(content.rows.size());
+}
+
+double CrewSheetLayout::tableWidth() const {
+    return std::accumulate(columnWidths_.begin(), columnWidths_.end(), 0.0);
+}
+
+void CrewSheetLayout::measureTable(const CrewSheetContent& content) {
+    std::array<QStringList, tableColumnCount> texts;
+    for (const CrewRow& row : content.rows) {
+        texts[0].append(QString::number(row.number));
+        texts[1].append(row.kindName);
+        texts[2].append(row.code);
+        texts[3].append(row.fromCentreLine);
+        texts[4].append(row.fromSideline);
+        texts[5].append(row.turn);
+    }
+    const std::array<QString, tableColumnCount> headers = headerTexts(content.unitSymbol);
+    for (std::size_t column = 0; column < tableColumnCount; ++column) {
+        const double cells = widest(tableFont(), texts[column]);
+        const double header = widest(headerFont(), headers[column].split(QLatin1Char('\n')));
+        columnWidths_[column] = std::ceil(std::max(cells, header)) + 2 * cellPadding;
+    }
+}
+
+void CrewSheetLayout::placeFirstPage(const CrewSheetContent& content, QSize planPictureSize) {
+    const double width = SheetPage::size.width() - tableWidth() - columnGap;
+    const QFontMetricsF noteMetrics(noteFont());
+    const double noteHeight =
+        noteMetrics
+            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, noteText(content.unitSymbol))
+            .height();
+
+    QStringList lines;
+    for (const CrewInventoryLine& line : content.inventory) {
+        lines.append(inventoryLineText(line));
+    }
+    const double widestLine = widest(tableFont(), lines) + cellPadding;
+    inventoryColumns_ = mostInventoryColumns;
+    while (inventoryColumns_ > 1 && widestLine * inventoryColumns_ > width) {
+        --inventoryColumns_;
+    }
+    const auto linesPerColumn =
+        (qsizetype(content.inventory.size()) + inventoryColumns_ - 1) / inventoryColumns_;
+    const double inventoryHeight =
+        inventoryTitleHeight + double(linesPerColumn) * inventoryLineHeight;
+
+    const double planHeight =
+        bodyBottom() - bodyTop - noteHeight - inventoryHeight - 2 * sectionGap;
+    const QSizeF fitted =
+        QSizeF(planPictureSize)
+            .scaled(QSizeF(width, std::max(1.0, planHeight)), Qt::KeepAspectRatio);
+    planRect_ = QRectF(QPointF(0, bodyTop), fitted);
+    planScale_ = planPictureSize.width() > 0 ? fitted.width() / planPictureSize.width() : 1.0;
+    noteRect_ = QRectF(0, planRect_.bottom() + sectionGap, width, noteHeight);
+    inventoryRect_ = QRectF(0, noteRect_.bottom() + sectionGap, width, inventoryHeight);
+}
+
+void CrewSheetLayout::placeNumbers(const CrewSheetContent& content, const ExportLayout& layout) {
+    const auto onPage = [this](const QRect& onPlan) {
+        return QRectF(planRect_.left() + onPlan.x() * planScale_,
+                      planRect_.top() + onPlan.y() * planScale_, onPlan.width() * planScale_,
+                      onPlan.height() * planScale_);
+    };
+    std::vector<QRectF> obstacles;
+    std::vector<double> codeDepths;
+    // A code's cell depends only on the code and the box's size; a full
+    // field has few of either.
+    std::map<std::tuple<QString, int, int>, QRect> codeCells;
+    for (const CrewRow& row : content.rows) {
+        const ExportFigure& figure = layout.figures.at(row.figure);
+        const QRect box = ExportPlan::figureBoxOnPlan(figure, layout.scrollX, layout.scrollY);
+        bunkerBoxes_.push_back(onPage(box));
+        obstacles.push_back(bunkerBoxes_.back());
+        if (figure.caption.isEmpty()) {
+            codeDepths.push_back(0);
+            continue;
+        }
+        const auto key = std::make_tuple(figure.caption, box.width(), box.height());
+        auto cell = codeCells.find(key);
+        if (cell == codeCells.end()) {
+            cell = codeCells
+                       .emplace(key, ExportPlan::codeCell(figure.caption,
+                                                          QRect(QPoint(0, 0), box.size())))
+                       .first;
+        }
+        const QRectF code = onPage(cell->second.translated(box.topLeft()));
+        obstacles.push_back(code);
+        codeDepths.push_back(code.height());
+    }
+    CrewNumberPlacer placer(planRect_, obstacles);
+    const QFontMetricsF metrics(labelFont());
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const QSizeF size(metrics.horizontalAdvance(QString::number(content.rows[i].number)) +
+                              2 * labelPaddingX,
+                          metrics.ascent() + metrics.descent() + 2 * labelPaddingY);
+        labels_.push_back(placer.place(bunkerBoxes_[i], codeDepths[i], size));
+    }
+}
+
+std::size_t CrewSheetLayout::rowsPerColumn() {
+    const double rows = (bodyBottom() - bodyTop - headerRowHeight) / rowHeight;
+    return std::size_t(std::max(1.0, std::floor(rows)));
+}
+
+void CrewSheetLayout::paginate(std::size_t rowCount) {
+    const std::size_t perColumn = rowsPerColumn();
+    const double table = tableWidth();
+    const auto height = [](std::size_t rows) { return headerRowHeight + double(rows) * rowHeight; };
+
+    CrewPageLayout first{true, {}};
+    const std::size_t firstEnd = std::min(rowCount, perColumn);
+    first.columns.push_back(
+        {0, firstEnd, QRectF(SheetPage::size.width() - table, bodyTop, table, height(firstEnd))});
+    pages_.push_back(first);
+
+    const auto perPage = std::size_t(
+        std::max(1.0, std::floor((SheetPage::size.width() + columnGap) / (table + columnGap))));
+    std::size_t next = firstEnd;
+    while (next < rowCount) {
+        CrewPageLayout page{false, {}};
+        for (std::size_t column = 0; column < perPage && next < rowCount; ++column) {
+            const std::size_t end = std::min(rowCount, next + perColumn);
+            page.columns.push_back(
+                {next, end,
+                 QRectF(double(column) * (table + columnGap), bodyTop, table, height(end - next))});
+            next = end;
+        }
+        pages_.push_back(page);
+    }
+}

@@ -1,0 +1,158 @@
+// sheetsample FOLDER [--feet] [--pdf]
+//
+// Composes a 40-bunker sample layout the way the program does and writes,
+// into FOLDER, a picture of each page of the printed document
+// (sheet-page-1.png, sheet-page-2.png, ...), drawn by the same code as the
+// PDF document at 100 dots per inch. --feet gives distances in feet; --pdf
+// also writes the PDF document, sample.pdf. The README's pictures are made
+// with:
+//   QT_QPA_PLATFORM=offscreen build/tools/sheetsample/sheetsample docs
+
+#include "assets/Artwork.h"
+#include "editing/CrewSheetBuilder.h"
+#include "editing/FieldScale.h"
+#include "editing/FigureCatalogue.h"
+#include "editing/MasterPictures.h"
+#include "editing/MirrorMath.h"
+#include "editing/export/CrewSheetLayout.h"
+#include "editing/export/CrewSheetPainter.h"
+#include "editing/export/ExportComposer.h"
+#include "editing/export/SheetDocument.h"
+#include "editing/export/SheetPage.h"
+#include "editing/export/SheetPdfWriter.h"
+#include "field/pictures/FigureTurn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <list>
+
+namespace {
+
+constexpr QSize kField{1300, 1051};
+constexpr QMargins kPlayingArea{53, 50, 18, 19};
+constexpr int kPictureDpi = 100;
+
+// The left half of the sample: kind, box's left and top in field pixels, turn.
+struct Bunker {
+    const char* code;
+    int left;
+    int top;
+    int step;
+};
+
+const Bunker kLeftHalf[] = {
+    {"SD", 110, 110, 0}, {"SD", 110, 900, 0}, {"MD", 250, 290, 2}, {"MD", 250, 690, 6},
+    {"Tr", 400, 525, 0}, {"C", 330, 150, 0},  {"C", 330, 860, 0},  {"Ck", 470, 240, 0},
+    {"Ck", 470, 770, 0}, {"MT", 570, 390, 0}, {"MT", 570, 620, 4}, {"SB", 170, 490, 2},
+    {"Br", 590, 95, 0},  {"Br", 590, 890, 0}, {"TCk", 430, 90, 0}, {"TCk", 430, 940, 0},
+    {"MM", 200, 600, 1}, {"E", 500, 480, 0},  {"GMZ", 70, 300, 2}, {"MZ", 70, 640, 2},
+};
+
+int boxSide(int size, int step) {
+    return step % 2 == 0 ? size : int(std::lround(size * std::sqrt(2.0)));
+}
+
+class SampleLayout {
+public:
+    explicit SampleLayout(const MasterPictures& masters) : masters_(masters) {
+        layout.eventName = QStringLiteral("Кубок Весны 2025");
+        layout.eventLocation = QStringLiteral("12 мая, 10:00 — Казань, парк Победы");
+        const int axis = MirrorMath::axis(kField, kPlayingArea);
+        for (const Bunker& bunker : kLeftHalf) {
+            const QString code = QString::fromLatin1(bunker.code);
+            const FigureKind* kind = FigureCatalogue::kindForCode(code);
+            const int side = boxSide(kind->size, bunker.step);
+            add(*kind, bunker.step, bunker.left, bunker.top, side);
+            const auto copyStep =
+                quint8(MirrorMath::mirroredStep(quint8(bunker.step), code == QLatin1String("E")));
+            const int copySide = boxSide(kind->size, copyStep);
+            add(*kind, copyStep, MirrorMath::mirroredLeft(bunker.left, copySide, axis), bunker.top,
+                copySide);
+        }
+    }
+
+    ExportLayout layout;
+
+private:
+    void add(const FigureKind& kind, int step, int left, int top, int side) {
+        pictures_.push_back(masters_.picture(QString::fromLatin1(kind.pictureName)));
+        layout.figures.push_back({&pictures_.back(), quint8(step % figureStepsPerTurn), left, top,
+                                  side, side, QString::fromLatin1(kind.code)});
+    }
+
+    const MasterPictures& masters_;
+    std::list<TPNGObject> pictures_; // stable addresses for the layout
+};
+
+TPNGObject loadArt(const char* path) {
+    return TPNGObject::loadFromFile(QString::fromLatin1(path));
+}
+
+bool writePictures(const SheetDocument& document, const QDir& folder) {
+    const double dotsPerMm = kPictureDpi / 25.4;
+    const QSize page(int(std::lround(297 * dotsPerMm)), int(std::lround(210 * dotsPerMm)));
+    const double margin = 10 * dotsPerMm;
+    for (int index = 0; index < document.pageCount(); ++index) {
+        QImage picture(page, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            document.paintPage(
+                painter, index,
+                QRectF(QPointF(0, 0), QSizeF(page)).adjusted(margin, margin, -margin, -margin));
+        }
+        const QString name = folder.filePath(QStringLiteral("sheet-page-%1.png").arg(index + 1));
+        if (!picture.save(name)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: sheetsample FOLDER [--feet] [--pdf]\n");
+        return 2;
+    }
+    const QDir folder(arguments.first());
+    const LengthUnit unit =
+        arguments.contains(QStringLiteral("--feet")) ? LengthUnit::feet : LengthUnit::metres;
+
+    const MasterPictures masters;
+    const SampleLayout sample(masters);
+    const TPNGObject plan = loadArt(qv::art::kFieldMil);
+    const TPNGObject legend = loadArt(qv::art::kFieldMilLegend);
+    const TPNGObject mark = loadArt(qv::art::kFieldMakerMark);
+    const TPNGObject logo = loadArt(qv::art::kExportLogoImage);
+    ExportLayout layout = sample.layout;
+    layout.logo = &logo;
+
+    const QImage sheet = ExportComposer::compose(layout, {plan, legend, mark});
+    const QSize planSize(plan.width(), plan.height());
+    CrewSheetContent content =
+        CrewSheetBuilder::build(layout, FieldScale(kField, kPlayingArea), unit);
+    const CrewSheetLayout crewLayout(content, layout, planSize);
+    QImage planPicture = CrewSheetPainter::planPicture(sheet, planSize);
+    const SheetDocument document(
+        sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(planPicture)));
+
+    if (arguments.contains(QStringLiteral("--pdf"))) {
+        SheetPdfWriter::write(document, folder.filePath(QStringLiteral("sample.pdf")),
+                              SheetPaper::A4, layout.eventName);
+    }
+    return writePictures(document, folder) ? 0 : 1;
+}
