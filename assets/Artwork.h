@@ -56,5 +56,8 @@ inline constexpr int kSplashKeyBlue = 128;
 // table (editing/FigureKindTable.h).
 QString masterPicturePath(const QString& name);
 QString toolbarIconPath(const QString& buttonName);
+// What a figure drawn from the named master picture shows at a nominal side
+// and rotation step, made by the build (tools/figureprescale).
+QString shownPicturePath(const QString& name, int side, int step);
 
 } // namespace qv::art

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/MirrorMath.h"
+#include "editing/ShownFigurePictures.h"
 #include "editing/export/ExportLayout.h"
 #include "field/TDragAutoScroll.h"
 #include "field/TFieldFigure.h"
@@ -20,7 +21,8 @@ const QString kElbowCode = QStringLiteral("E");
 } // namespace
 
 FigureRegistry::FigureRegistry(const MasterPictures& masters, QObject* parent)
-    : QObject(parent), masters_(masters) {}
+    : QObject(parent), masters_(masters),
+      shownPictures_(std::make_unique<ShownFigurePictures>(masters)) {}
 
 FigureRegistry::~FigureRegistry() = default;
 
@@ -123,18 +125,11 @@ TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
         throw AppError(QStringLiteral("The field is full"));
     }
     const quint8 step = static_cast<quint8>(entry.step % figureStepsPerTurn);
-    const QPair<QString, int> look(entry.code, step);
-    if (const auto shown = shownPictures_.constFind(look); shown != shownPictures_.constEnd()) {
-        TFigureKindInfo info;
-        FigureCatalogue::fillKindInfo(entry.code, masters_, info);
-        figure->loadTurned(*info.Picture, info.Width, step, *shown);
-        figure->figureCaption(info.Code);
-        figure->setNameTransparent(labelsTransparent_);
-    } else {
-        loadKind(figure, entry.code);
-        turnTo(figure, step);
-        shownPictures_.insert(look, figure->imageControl()->picture());
-    }
+    TFigureKindInfo info;
+    FigureCatalogue::fillKindInfo(entry.code, masters_, info);
+    figure->loadTurned(*info.Picture, info.Width, step, shownPictures_->picture(entry.code, step));
+    figure->figureCaption(info.Code);
+    figure->setNameTransparent(labelsTransparent_);
     figure->figureLeft(entry.box.left() - placement_.area->scrollX());
     figure->figureTop(entry.box.top() - placement_.area->scrollY());
     Q_EMIT figureAdded(figure);

@@ -16,6 +16,7 @@
 #include <memory>
 
 class MasterPictures;
+class ShownFigurePictures;
 class TDragAutoScroll;
 class TFieldFigure;
 struct ExportFigure;
@@ -139,9 +140,9 @@ private:
     std::function<FigurePlacement()> placementSource_;
     QList<TFieldFigure*> figures_;
     bool labelsTransparent_ = false;
-    // What a figure of a kind shows at a step, once one has been made: a
-    // layout opened whole needs each only once.
-    QHash<QPair<QString, int>, TPNGObject> shownPictures_;
+    // What a figure of a kind shows at a step: a layout opened whole finds
+    // each made ahead of time.
+    std::unique_ptr<ShownFigurePictures> shownPictures_;
     // Boxes of the figures being dragged, as they were before the drag.
     QHash<TFieldFigure*, QRect> dragStarts_;
     QPointer<TFieldFigure> selected_;
