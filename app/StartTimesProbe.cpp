@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -59,10 +58,14 @@ bool StartTimesProbe::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void StartTimesProbe::settleAndQuit(QWidget* mainWindow) {
-    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(mainWindow)] {
-        if (window) {
-            window->repaint();
+void StartTimesProbe::settleAndQuit() {
+    QTimer::singleShot(0, this, [this] {
+        // The field reports its changes through a queued call, the view then
+        // asks for an update, and the update paints: a few rounds let all of
+        // it happen.
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         note("settled");
         QCoreApplication::exit(0);

@@ -24,9 +24,9 @@ public:
     static std::unique_ptr<StartTimesProbe> fromEnvironment();
 
     // The start-up work after the message loop has begun is done: once the
-    // events it left have run, paints the main window, notes the time and
+    // events it left have run (the repaint among them), notes the time and
     // ends the program.
-    void settleAndQuit(QWidget* mainWindow);
+    void settleAndQuit();
 
     // CLOCK_MONOTONIC in nanoseconds, the clock the file's times are on.
     static qint64 monotonicNs();

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
             mainForm->afterStart(fileToOpen);
         }
         if (probe) {
-            probe->settleAndQuit(mainForm);
+            probe->settleAndQuit();
         }
     });
     return startUp.run();

@@ -19,6 +19,7 @@
 #include "editing/LayoutFiles.h"
 #include "editing/MasterPictures.h"
 #include "editing/RecoveryKeeper.h"
+#include "editing/ShownFigurePictures.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -165,25 +167,50 @@ bool TmainForm::resizeEnabled() const {
 TmainForm::~TmainForm() = default;
 
 void TmainForm::loadHiddenPictures() {
-    // Decoding the full-size field plan (34 MB of pixels) would take most of
-    // the start; only the export needs it, so it is decoded on the side
-    // while the window shows a display-size copy.
-    fieldPlanLoading_ = QtConcurrent::run([] { return loadArtwork(qv::art::kFieldMil); });
-    FieldMilLegend = loadArtwork(qv::art::kFieldMilLegend);
-    FieldMakerMark = loadArtwork(qv::art::kFieldMakerMark);
     exportLogoImage = loadArtwork(qv::art::kExportLogoImage);
     exporter_->prepareLogo(exportLogoImage);
     connect(this, &TmainForm::exportLogoChanged, exporter_.get(),
             [this] { exporter_->prepareLogo(exportLogoImage); });
     deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
     rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
+    // Once the window is up: what it shows first must not wait for this.
+    artLoader_.setMaxThreadCount(1);
+    QTimer::singleShot(0, this, [this] { loadArtworkAhead(); });
+}
+
+void TmainForm::loadArtworkAhead() {
+    // In the order they may be asked for: a layout opened at start needs the
+    // figures' pictures at once.
+    masterPictures->loadAhead(artLoader_);
+    ShownFigurePictures::shared().loadAhead(artLoader_);
+    if (exportPicturesLoading_.isValid() || exportPictures_) {
+        return;
+    }
+    // Decoding the full-size plan (34 MB of pixels) and making its drawing
+    // copy take longer than the window's whole start.
+    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [] {
+        ExportPictures pictures;
+        pictures.plan = loadArtwork(qv::art::kFieldMil);
+        pictures.planDetail = pictures.plan.toPremultipliedImage();
+        pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
+        pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
+        return pictures;
+    });
+}
+
+const TmainForm::ExportPictures& TmainForm::exportPictures() {
+    if (!exportPictures_) {
+        loadArtworkAhead();
+        exportPictures_ = exportPicturesLoading_.result();
+        exportPicturesLoading_ = {};
+        FieldMilLegend = exportPictures_->legend;
+        FieldMakerMark = exportPictures_->mark;
+    }
+    return *exportPictures_;
 }
 
 const TPNGObject& TmainForm::FieldMil() {
-    if (!fieldPlan_) {
-        fieldPlan_ = fieldPlanLoading_.result();
-    }
-    return *fieldPlan_;
+    return exportPictures().plan;
 }
 
 void TmainForm::buildCaptionBar() {
@@ -338,10 +365,9 @@ void TmainForm::FormCreate() {
     arrangeLayout();
     // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
-    field->loadPreparedField(
-        TPNGObject::loadFromFile(QString::fromLatin1(qv::art::kFieldMilDisplay)),
-        static_cast<quint16>(fieldSize.width()), static_cast<quint16>(fieldSize.height()),
-        *fieldImage);
+    field->loadPreparedField(TPNGObject::loadPlanes(QString::fromLatin1(qv::art::kFieldMilDisplay)),
+                             static_cast<quint16>(fieldSize.width()),
+                             static_cast<quint16>(fieldSize.height()), *fieldImage);
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));
@@ -561,7 +587,8 @@ std::optional<ExportLayout> TmainForm::sheetLayout() {
 }
 
 ExportArtwork TmainForm::sheetArtwork() {
-    return {FieldMil(), FieldMilLegend, FieldMakerMark};
+    const ExportPictures& pictures = exportPictures();
+    return {pictures.plan, pictures.legend, pictures.mark};
 }
 
 void TmainForm::withSheet(const std::function<void(const ExportLayout&)>& make) {
@@ -983,6 +1010,6 @@ void TmainForm::buildZoom() {
 
 void TmainForm::followZoom(qreal factor) {
     if (factor > 1.0 && !fieldImage->hasDetailImage()) {
-        fieldImage->setDetailImage(FieldMil().toQImage());
+        fieldImage->setDetailImage(exportPictures().planDetail);
     }
 }

@@ -11,7 +11,7 @@ QString toolbarIconPath(const QString& buttonName) {
 }
 
 QString shownPicturePath(const QString& name, int side, int step) {
-    return QStringLiteral(":/art/shown/%1-%2-%3.png").arg(name).arg(side).arg(step);
+    return QStringLiteral(":/art/shown/%1-%2-%3.qvpx").arg(name).arg(side).arg(step);
 }
 
 } // namespace qv::art

@@ -21,8 +21,7 @@ const QString kElbowCode = QStringLiteral("E");
 } // namespace
 
 FigureRegistry::FigureRegistry(const MasterPictures& masters, QObject* parent)
-    : QObject(parent), masters_(masters),
-      shownPictures_(std::make_unique<ShownFigurePictures>(masters)) {}
+    : QObject(parent), masters_(masters) {}
 
 FigureRegistry::~FigureRegistry() = default;
 
@@ -127,7 +126,10 @@ TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry) {
     const quint8 step = static_cast<quint8>(entry.step % figureStepsPerTurn);
     TFigureKindInfo info;
     FigureCatalogue::fillKindInfo(entry.code, masters_, info);
-    figure->loadTurned(*info.Picture, info.Width, step, shownPictures_->picture(entry.code, step));
+    // Made ahead of time: a layout opened whole turns and scales nothing.
+    const ShownFigurePicture& shown =
+        ShownFigurePictures::shared().picture(entry.code, step, masters_);
+    figure->loadTurned(*info.Picture, info.Width, step, shown.picture, shown.image);
     figure->figureCaption(info.Code);
     figure->setNameTransparent(labelsTransparent_);
     figure->figureLeft(entry.box.left() - placement_.area->scrollX());

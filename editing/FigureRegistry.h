@@ -16,7 +16,6 @@
 #include <memory>
 
 class MasterPictures;
-class ShownFigurePictures;
 class TDragAutoScroll;
 class TFieldFigure;
 struct ExportFigure;
@@ -140,9 +139,6 @@ private:
     std::function<FigurePlacement()> placementSource_;
     QList<TFieldFigure*> figures_;
     bool labelsTransparent_ = false;
-    // What a figure of a kind shows at a step: a layout opened whole finds
-    // each made ahead of time.
-    std::unique_ptr<ShownFigurePictures> shownPictures_;
     // Boxes of the figures being dragged, as they were before the drag.
     QHash<TFieldFigure*, QRect> dragStarts_;
     QPointer<TFieldFigure> selected_;

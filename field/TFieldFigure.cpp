@@ -137,7 +137,7 @@ bool TFieldFigure::loadFromFile(const QString& fileName) {
 }
 
 bool TFieldFigure::loadTurned(const TPNGObject& source, quint16 nominalSide, quint8 step,
-                              const TPNGObject& shown) {
+                              const TPNGObject& shown, const QImage& shownImage) {
     if (loaded) {
         return false;
     }
@@ -145,7 +145,7 @@ bool TFieldFigure::loadTurned(const TPNGObject& source, quint16 nominalSide, qui
     nominalWidth = nominalSide;
     nominalHeight = nominalSide;
     rotation = step;
-    figureImage->setPicture(shown);
+    figureImage->setPicture(shown, shownImage);
     const int side = figureBoxSide(nominalSide, step);
     figureWidth(side);
     figureHeight(side);

@@ -8,8 +8,12 @@
 TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 
 void TImageItem::setPicture(const TPNGObject& picture) {
+    setPicture(picture, picture.toPremultipliedImage());
+}
+
+void TImageItem::setPicture(const TPNGObject& picture, const QImage& premultiplied) {
     picture_ = picture;
-    image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image_ = premultiplied;
     contentKey_.reset();
     update();
 }

@@ -134,6 +134,7 @@ void FigureRegistryTest::restoredFigureShowsWhatATurnedOneShows() {
     TFieldFigure* restored = field.registry.restore(field.registry.entryOf(turned));
     QVERIFY(turned->imageControl()->picture() == *prebuilt);
     QVERIFY(restored->imageControl()->picture() == *prebuilt);
+    QCOMPARE(restored->imageControl()->shownImage(), turned->imageControl()->shownImage());
     QCOMPARE(field.registry.entryOf(restored), field.registry.entryOf(turned));
 }
 

@@ -1,8 +1,9 @@
 // figureprescale <art folder>
 // Reads the master pictures from <art folder>/figures/ and writes what a
 // figure of every kind shows at every step as
-// <art folder>/shown/<picture>-<side>-<step>.png, made with
-// shownFigurePicture: byte for byte what the program would compute itself.
+// <art folder>/shown/<picture>-<side>-<step>.qvpx (bare planes, which cost
+// nothing to read), made with shownFigurePicture: byte for byte what the
+// program would compute itself.
 
 #include "base/AppError.h"
 #include "editing/FigureKindTable.h"
@@ -10,22 +11,17 @@
 #include "field/pictures/TPNGObject.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QSet>
 #include <cstdio>
 
 namespace {
 
 void writePicture(const TPNGObject& picture, const QString& path) {
-    QImageWriter writer(path, "png");
-    if (!writer.write(picture.toQImage())) {
-        throw AppError(writer.errorString());
-    }
-    // A PNG writer may drop an alpha channel it finds useless; the copy must
-    // keep the picture's colour kind, and every byte.
-    if (!(TPNGObject::loadFromFile(path) == picture)) {
-        throw AppError(QStringLiteral("the picture changed on writing: ") + path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture.toPlanes()) < 0 || !file.flush()) {
+        throw AppError(QStringLiteral("cannot write ") + path);
     }
 }
 
@@ -58,7 +54,7 @@ int main(int argc, char* argv[]) {
                 writePicture(
                     shownFigurePicture(master, kind.size, step),
                     art.filePath(
-                        QStringLiteral("shown/%1-%2-%3.png").arg(name).arg(kind.size).arg(step)));
+                        QStringLiteral("shown/%1-%2-%3.qvpx").arg(name).arg(kind.size).arg(step)));
             }
         }
     } catch (const AppError& e) {
