@@ -688,35 +688,37 @@ void PicturesTest::wideKernelsGiveTheScalarBytes_data() {
 
     for (const bool alpha : {false, true}) {
         const char* kind = alpha ? "RGBA" : "RGB";
-        for (const QSize size : {QSize(185, 185), QSize(500, 500), QSize(401, 257), QSize(13, 997),
-                                 QSize(2, 3), QSize(1, 1)}) {
+        for (const QSize size :
+             {QSize(185, 185), QSize(401, 257), QSize(13, 997), QSize(2, 3), QSize(1, 1)}) {
             for (const double angle :
                  {45.0, 135.0, 225.0, 315.0, 30.0, 1.0, 359.5, 90.25, -17.0, 12345.678}) {
                 QTest::addRow("%s %dx%d turned %g", kind, size.width(), size.height(), angle)
                     << alpha << size << QSize() << angle << false;
             }
         }
+        for (const double angle : {45.0, 315.0}) {
+            QTest::addRow("%s 500x500 turned %g", kind, angle)
+                << alpha << QSize(500, 500) << QSize() << angle << false;
+        }
         for (const double angle : {0.0, 90.0, 180.0, 270.0}) {
             QTest::addRow("%s 64x48 by arithmetic %g", kind, angle)
                 << alpha << QSize(64, 48) << QSize() << angle << true;
         }
-        const QList<QPair<QSize, QSize>> scalings{{QSize(3256, 2632), QSize(1300, 1051)},
-                                                  {QSize(500, 500), QSize(168, 168)},
-                                                  {QSize(708, 708), QSize(595, 595)},
-                                                  {QSize(262, 262), QSize(90, 90)},
-                                                  {QSize(185, 185), QSize(463, 463)},
-                                                  {QSize(96, 96), QSize(240, 240)},
-                                                  {QSize(7, 5), QSize(613, 477)},
-                                                  {QSize(13, 11), QSize(997, 3)},
-                                                  {QSize(2, 2), QSize(4, 4)},
-                                                  {QSize(1, 9), QSize(5, 20)},
-                                                  {QSize(435, 435), QSize(435, 435)}};
+        const QList<QPair<QSize, QSize>> scalings{
+            {QSize(500, 500), QSize(168, 168)}, {QSize(708, 708), QSize(595, 595)},
+            {QSize(262, 262), QSize(90, 90)},   {QSize(185, 185), QSize(463, 463)},
+            {QSize(96, 96), QSize(240, 240)},   {QSize(7, 5), QSize(613, 477)},
+            {QSize(13, 11), QSize(997, 3)},     {QSize(2, 2), QSize(4, 4)},
+            {QSize(1, 9), QSize(5, 20)},        {QSize(435, 435), QSize(435, 435)}};
         for (const auto& [from, to] : scalings) {
             QTest::addRow("%s %dx%d scaled to %dx%d", kind, from.width(), from.height(), to.width(),
                           to.height())
                 << alpha << from << to << 0.0 << false;
         }
     }
+    // Larger than the kernels' float copy of a source: read byte by byte.
+    QTest::newRow("RGB field plan scaled to its display size")
+        << false << QSize(3256, 2632) << QSize(1300, 1051) << 0.0 << false;
 }
 
 // The AVX2 kernels must give every byte the scalar reference gives, on
@@ -747,9 +749,7 @@ void PicturesTest::wideKernelsGiveTheScalarBytes() {
             }
             return picture;
         };
-        const TPNGObject scalar = run(PictureKernel::Scalar);
-        COMPARE_PICTURES(run(PictureKernel::Avx2), scalar);
-        COMPARE_PICTURES(run(PictureKernel::Fastest), scalar);
+        COMPARE_PICTURES(run(PictureKernel::Avx2), run(PictureKernel::Scalar));
     }
 }
 

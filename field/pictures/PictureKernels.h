@@ -52,13 +52,20 @@ void rotatePixel(const TPNGObject& source, const RotationFrame& frame, int x, in
 // Whether this processor runs the AVX2 kernels.
 bool hasAvx2();
 
+// A source's pixels as four floats each (the colour bytes, then the alpha
+// byte or 0), row by row: the AVX2 kernels read a neighbour with one load.
+// Empty for sources larger than texelLimit pixels, which the kernels then
+// read byte by byte.
+inline constexpr qint64 texelLimit = 1 << 20;
+std::vector<float> texelsAvx2(const TPNGObject& source);
+
 // The rows firstRow .. endRow - 1 of the destination, each byte as the
-// reference arithmetic gives it, four channels at a time. Only where
-// hasAvx2().
-void scaleRowsAvx2(const TPNGObject& source, TPNGObject& destination,
-                   const std::vector<ScaleTap>& columns, const std::vector<ScaleTap>& rows,
-                   int firstRow, int endRow);
-void rotateRowsAvx2(const TPNGObject& source, TPNGObject& destination, const RotationFrame& frame,
-                    int firstRow, int endRow);
+// reference arithmetic gives it, four channels at a time. texels: the
+// source's texelsAvx2(). Only where hasAvx2().
+void scaleRowsAvx2(const TPNGObject& source, const std::vector<float>& texels,
+                   TPNGObject& destination, const std::vector<ScaleTap>& columns,
+                   const std::vector<ScaleTap>& rows, int firstRow, int endRow);
+void rotateRowsAvx2(const TPNGObject& source, const std::vector<float>& texels,
+                    TPNGObject& destination, const RotationFrame& frame, int firstRow, int endRow);
 
 } // namespace picturekernels

@@ -388,9 +388,11 @@ void ScalePicture(TPNGObject& picture, int newWidth, int newHeight, int threadCo
         const std::vector<ScaleTap> rows = makeScaleTaps(picture.height(), newHeight);
         const bool alpha = picture.hasAlpha();
         const bool wide = runsWide(kernel);
+        const std::vector<float> texels =
+            wide ? picturekernels::texelsAvx2(picture) : std::vector<float>();
         runRowsInParallel(newHeight, newWidth, threadCount, [&](int firstRow, int endRow) {
             if (wide) {
-                picturekernels::scaleRowsAvx2(picture, destination, columns, rows, firstRow,
+                picturekernels::scaleRowsAvx2(picture, texels, destination, columns, rows, firstRow,
                                               endRow);
             } else if (alpha) {
                 scaleRows<true>(picture, destination, columns, rows, firstRow, endRow);
@@ -468,16 +470,19 @@ void rotate(TPNGObject& picture, long double angle, int threadCount, bool quarte
         }
     } else {
         const bool wide = runsWide(kernel);
-        runRowsInParallel(
-            frame.canvasHeight, frame.canvasWidth, threadCount, [&](int firstRow, int endRow) {
-                if (wide) {
-                    picturekernels::rotateRowsAvx2(picture, destination, frame, firstRow, endRow);
-                } else if (alpha) {
-                    rotateRows<true>(picture, destination, frame, firstRow, endRow);
-                } else {
-                    rotateRows<false>(picture, destination, frame, firstRow, endRow);
-                }
-            });
+        const std::vector<float> texels =
+            wide ? picturekernels::texelsAvx2(picture) : std::vector<float>();
+        runRowsInParallel(frame.canvasHeight, frame.canvasWidth, threadCount,
+                          [&](int firstRow, int endRow) {
+                              if (wide) {
+                                  picturekernels::rotateRowsAvx2(picture, texels, destination,
+                                                                 frame, firstRow, endRow);
+                              } else if (alpha) {
+                                  rotateRows<true>(picture, destination, frame, firstRow, endRow);
+                              } else {
+                                  rotateRows<false>(picture, destination, frame, firstRow, endRow);
+                              }
+                          });
     }
     picture = std::move(destination);
 }

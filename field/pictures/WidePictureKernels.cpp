@@ -31,6 +31,18 @@ QV_AVX2 inline __m256d pixelLanes(const quint8* colour, const quint8* alpha) {
     return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(packed))));
 }
 
+// The four channels of source pixel (x, y): from the texels where there are
+// any, else from the bytes.
+QV_AVX2 inline __m256d sourceLanes(const TPNGObject& source, const std::vector<float>& texels,
+                                   int x, int y) {
+    if (!texels.empty()) {
+        const std::size_t at = 4 * (std::size_t(y) * std::size_t(source.width()) + std::size_t(x));
+        return _mm256_cvtps_pd(_mm_loadu_ps(texels.data() + at));
+    }
+    const quint8* alpha = source.hasAlpha() ? source.alphaScanline(y) + x : nullptr;
+    return pixelLanes(source.scanline(y) + 3 * x, alpha);
+}
+
 // Writes the low byte of each of four 32-bit lanes, as a cast to quint8
 // does: three colour bytes and, where there is one, the alpha byte.
 QV_AVX2 inline void storeLowBytes(__m128i values, quint8* colourOut, quint8* alphaOut) {
@@ -62,28 +74,19 @@ QV_AVX2 inline __m256d accumulate(__m256d acc, __m256d value, float weight) {
     return _mm256_cvtps_pd(_mm256_cvtpd_ps(sum));
 }
 
-QV_AVX2 inline void scalePixelWide(const TPNGObject& source, const ScaleTap& column,
-                                   const ScaleTap& row, bool alpha, quint8* colourOut,
+QV_AVX2 inline void scalePixelWide(const TPNGObject& source, const std::vector<float>& texels,
+                                   const ScaleTap& column, const ScaleTap& row, quint8* colourOut,
                                    quint8* alphaOut) {
     // The reference's float products of the weights.
     const float w0 = column.nearWeight * row.nearWeight;
     const float w1 = column.nearWeight * row.farWeight;
     const float w2 = column.farWeight * row.nearWeight;
     const float w3 = column.farWeight * row.farWeight;
-    const quint8* nearRow = source.scanline(row.nearIndex);
-    const quint8* farRow = source.scanline(row.farIndex);
-    const quint8* nearAlpha = alpha ? source.alphaScanline(row.nearIndex) : nullptr;
-    const quint8* farAlpha = alpha ? source.alphaScanline(row.farIndex) : nullptr;
-    const int nearAt = column.nearIndex;
-    const int farAt = column.farIndex;
-    const auto alphaAt = [](const quint8* plane, int at) {
-        return plane != nullptr ? plane + at : nullptr;
-    };
     __m256d acc = _mm256_setzero_pd();
-    acc = accumulate(acc, pixelLanes(nearRow + 3 * nearAt, alphaAt(nearAlpha, nearAt)), w0);
-    acc = accumulate(acc, pixelLanes(farRow + 3 * nearAt, alphaAt(farAlpha, nearAt)), w1);
-    acc = accumulate(acc, pixelLanes(nearRow + 3 * farAt, alphaAt(nearAlpha, farAt)), w2);
-    acc = accumulate(acc, pixelLanes(farRow + 3 * farAt, alphaAt(farAlpha, farAt)), w3);
+    acc = accumulate(acc, sourceLanes(source, texels, column.nearIndex, row.nearIndex), w0);
+    acc = accumulate(acc, sourceLanes(source, texels, column.nearIndex, row.farIndex), w1);
+    acc = accumulate(acc, sourceLanes(source, texels, column.farIndex, row.nearIndex), w2);
+    acc = accumulate(acc, sourceLanes(source, texels, column.farIndex, row.farIndex), w3);
     storeLowBytes(_mm_cvtps_epi32(_mm256_cvtpd_ps(acc)), colourOut, alphaOut);
 }
 
@@ -135,56 +138,102 @@ constexpr double positionMargin = 0.5 - 1.0 / (1 << 30);
 constexpr double valueMargin = 0.5 - 1.0 / (1 << 18);
 
 // Returns false, writing nothing, where the pixel is not proved.
-QV_AVX2 inline bool rotatePixelWide(const TPNGObject& source, const RotationFrame& frame, int tx,
-                                    double rowSin, double rowCos, bool alpha, quint8* colourOut,
-                                    quint8* alphaOut) {
-    // The reference's order of operations, each rounded to double.
-    const double columnCos = double(tx) * frame.cosine;
-    const double columnSin = double(tx) * frame.sine;
-    const double u =
-        (columnCos - rowSin - 1.0) / 2.0 + double(frame.centreX) - double(frame.offsetX);
-    const double v =
-        (columnSin + rowCos - 1.0) / 2.0 + double(frame.centreY) - double(frame.offsetY);
-    const double roundU = std::nearbyint(u);
-    const double roundV = std::nearbyint(v);
-    const double fx = u - roundU;
-    const double fy = v - roundV;
-    if (!(std::fabs(fx) < positionMargin && std::fabs(fy) < positionMargin)) {
+// What stays the same along a row: the row's terms of u and v, the centre
+// point and the source's place on the canvas, each as the pair (u, v).
+struct RowTerms {
+    __m128d sineCosine; // (cs, sn), the column's factors
+    __m128d rowTerm;    // (-(ty * sn), ty * cs)
+    __m128d centre;     // (cx, cy)
+    __m128d offset;     // (offX, offY)
+};
+
+// Returns false, writing nothing, where the pixel is not proved.
+template <bool HasTexels>
+QV_AVX2 inline bool rotatePixelWide(const TPNGObject& source, const std::vector<float>& texels,
+                                    const RotationFrame& frame, const RowTerms& row, int tx,
+                                    quint8* colourOut, quint8* alphaOut) {
+    // u and v side by side, each by the reference's operations in its order
+    // and rounded to double: subtracting ty * sn is adding its negation.
+    __m128d uv = _mm_mul_pd(_mm_set1_pd(double(tx)), row.sineCosine);
+    uv = _mm_add_pd(uv, row.rowTerm);
+    uv = _mm_sub_pd(uv, _mm_set1_pd(1.0));
+    uv = _mm_div_pd(uv, _mm_set1_pd(2.0));
+    uv = _mm_add_pd(uv, row.centre);
+    uv = _mm_sub_pd(uv, row.offset);
+    const __m128d rounded = _mm_round_pd(uv, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m128d fraction = _mm_sub_pd(uv, rounded);
+    const __m128d near =
+        _mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), fraction), _mm_set1_pd(positionMargin));
+    if (_mm_movemask_pd(near) != 0x3) {
         return false;
     }
-    const int ix = int(roundU);
-    const int iy = int(roundV);
+    const __m128i whole = _mm_cvtpd_epi32(rounded);
+    const int ix = _mm_cvtsi128_si32(whole);
+    const int iy = _mm_extract_epi32(whole, 1);
     if (ix < 0 || ix >= frame.sourceWidth || iy < 0 || iy >= frame.sourceHeight) {
         return true; // stays blank
     }
     const int x1 = std::min(ix + 1, frame.sourceWidth - 1);
     const int y1 = std::min(iy + 1, frame.sourceHeight - 1);
-    const quint8* row0 = source.scanline(iy);
-    const quint8* row1 = source.scanline(y1);
-    const quint8* alpha0 = alpha ? source.alphaScanline(iy) : nullptr;
-    const quint8* alpha1 = alpha ? source.alphaScanline(y1) : nullptr;
-    const auto alphaAt = [](const quint8* plane, int at) {
-        return plane != nullptr ? plane + at : nullptr;
-    };
-    const __m256d p00 = pixelLanes(row0 + 3 * ix, alphaAt(alpha0, ix));
-    const __m256d p10 = pixelLanes(row0 + 3 * x1, alphaAt(alpha0, x1));
-    const __m256d p01 = pixelLanes(row1 + 3 * ix, alphaAt(alpha1, ix));
-    const __m256d p11 = pixelLanes(row1 + 3 * x1, alphaAt(alpha1, x1));
-    const __m256d fxs = _mm256_set1_pd(fx);
-    const __m256d top = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(p10, p00), fxs), p00);
-    const __m256d bottom = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(p11, p01), fxs), p01);
-    const __m256d value =
-        _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(bottom, top), _mm256_set1_pd(fy)), top);
-    const __m256d rounded = _mm256_round_pd(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256d distance = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(value, rounded));
+    __m256d p00;
+    __m256d p10;
+    __m256d p01;
+    __m256d p11;
+    if constexpr (HasTexels) {
+        const float* row0 = texels.data() + 4 * std::size_t(iy) * std::size_t(frame.sourceWidth);
+        const float* row1 = texels.data() + 4 * std::size_t(y1) * std::size_t(frame.sourceWidth);
+        p00 = _mm256_cvtps_pd(_mm_loadu_ps(row0 + 4 * ix));
+        p10 = _mm256_cvtps_pd(_mm_loadu_ps(row0 + 4 * x1));
+        p01 = _mm256_cvtps_pd(_mm_loadu_ps(row1 + 4 * ix));
+        p11 = _mm256_cvtps_pd(_mm_loadu_ps(row1 + 4 * x1));
+    } else {
+        p00 = sourceLanes(source, texels, ix, iy);
+        p10 = sourceLanes(source, texels, x1, iy);
+        p01 = sourceLanes(source, texels, ix, y1);
+        p11 = sourceLanes(source, texels, x1, y1);
+    }
+    const __m256d fx = _mm256_broadcastsd_pd(fraction);
+    const __m256d fy = _mm256_broadcastsd_pd(_mm_unpackhi_pd(fraction, fraction));
+    const __m256d top = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(p10, p00), fx), p00);
+    const __m256d bottom = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(p11, p01), fx), p01);
+    const __m256d value = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(bottom, top), fy), top);
+    const __m256d nearest = _mm256_round_pd(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256d distance = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(value, nearest));
     const __m256d proved = _mm256_cmp_pd(distance, _mm256_set1_pd(valueMargin), _CMP_LT_OQ);
     if (_mm256_movemask_pd(proved) != 0xF) {
         return false;
     }
     const __m128i bytes = _mm_min_epi32(
-        _mm_max_epi32(_mm256_cvtpd_epi32(rounded), _mm_setzero_si128()), _mm_set1_epi32(255));
+        _mm_max_epi32(_mm256_cvtpd_epi32(nearest), _mm_setzero_si128()), _mm_set1_epi32(255));
     storeLowBytes(bytes, colourOut, alphaOut);
     return true;
+}
+
+template <bool HasTexels>
+QV_AVX2 void rotateRowsWide(const TPNGObject& source, const std::vector<float>& texels,
+                            TPNGObject& destination, const RotationFrame& frame, int firstRow,
+                            int endRow) {
+    const int width = destination.width();
+    const bool alpha = source.hasAlpha();
+    const bool fits = std::max(frame.canvasWidth, frame.canvasHeight) <= largestCanvasSide &&
+                      std::max(frame.sourceWidth, frame.sourceHeight) <= largestCanvasSide;
+    for (int y = firstRow; y < endRow; ++y) {
+        const int ty = 2 * (y - frame.centreY) + 1;
+        const RowTerms row{_mm_setr_pd(frame.cosine, frame.sine),
+                           _mm_setr_pd(-(double(ty) * frame.sine), double(ty) * frame.cosine),
+                           _mm_setr_pd(double(frame.centreX), double(frame.centreY)),
+                           _mm_setr_pd(double(frame.offsetX), double(frame.offsetY))};
+        quint8* colour = destination.scanline(y);
+        quint8* alphaRow = alpha ? destination.alphaScanline(y) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            const int tx = 2 * (x - frame.centreX) + 1;
+            quint8* alphaOut = alpha ? alphaRow + x : nullptr;
+            if (!fits || !rotatePixelWide<HasTexels>(source, texels, frame, row, tx, colour + 3 * x,
+                                                     alphaOut)) {
+                picturekernels::rotatePixel(source, frame, x, y, colour + 3 * x, alphaOut);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -194,10 +243,29 @@ bool picturekernels::hasAvx2() {
     return has;
 }
 
-QV_AVX2 void picturekernels::scaleRowsAvx2(const TPNGObject& source, TPNGObject& destination,
-                                           const std::vector<ScaleTap>& columns,
-                                           const std::vector<ScaleTap>& rows, int firstRow,
-                                           int endRow) {
+QV_AVX2 std::vector<float> picturekernels::texelsAvx2(const TPNGObject& source) {
+    const qint64 pixels = qint64(source.width()) * source.height();
+    if (pixels > texelLimit || pixels == 0) {
+        return {};
+    }
+    std::vector<float> texels(std::size_t(4 * pixels));
+    float* out = texels.data();
+    for (int y = 0; y < source.height(); ++y) {
+        const quint8* colour = source.scanline(y);
+        const quint8* alpha = source.hasAlpha() ? source.alphaScanline(y) : nullptr;
+        for (int x = 0; x < source.width(); ++x, out += 4) {
+            const __m256d lanes = pixelLanes(colour + 3 * x, alpha ? alpha + x : nullptr);
+            // Bytes are exact in a float.
+            _mm_storeu_ps(out, _mm256_cvtpd_ps(lanes));
+        }
+    }
+    return texels;
+}
+
+QV_AVX2 void
+picturekernels::scaleRowsAvx2(const TPNGObject& source, const std::vector<float>& texels,
+                              TPNGObject& destination, const std::vector<ScaleTap>& columns,
+                              const std::vector<ScaleTap>& rows, int firstRow, int endRow) {
     const int width = destination.width();
     const bool alpha = source.hasAlpha();
     for (int y = firstRow; y < endRow; ++y) {
@@ -209,7 +277,7 @@ QV_AVX2 void picturekernels::scaleRowsAvx2(const TPNGObject& source, TPNGObject&
             const ScaleTap& column = columns[std::size_t(x)];
             quint8* alphaOut = alpha ? alphaRow + x : nullptr;
             if (column.fractionBits <= columnBitsAllowed) {
-                scalePixelWide(source, column, row, alpha, colour + 3 * x, alphaOut);
+                scalePixelWide(source, texels, column, row, colour + 3 * x, alphaOut);
             } else {
                 scalePixel(source, column, row, colour + 3 * x, alphaOut);
             }
@@ -217,26 +285,14 @@ QV_AVX2 void picturekernels::scaleRowsAvx2(const TPNGObject& source, TPNGObject&
     }
 }
 
-QV_AVX2 void picturekernels::rotateRowsAvx2(const TPNGObject& source, TPNGObject& destination,
-                                            const RotationFrame& frame, int firstRow, int endRow) {
-    const int width = destination.width();
-    const bool alpha = source.hasAlpha();
-    const bool fits = std::max(frame.canvasWidth, frame.canvasHeight) <= largestCanvasSide &&
-                      std::max(frame.sourceWidth, frame.sourceHeight) <= largestCanvasSide;
-    for (int y = firstRow; y < endRow; ++y) {
-        const int ty = 2 * (y - frame.centreY) + 1;
-        const double rowSin = double(ty) * frame.sine;
-        const double rowCos = double(ty) * frame.cosine;
-        quint8* colour = destination.scanline(y);
-        quint8* alphaRow = alpha ? destination.alphaScanline(y) : nullptr;
-        for (int x = 0; x < width; ++x) {
-            const int tx = 2 * (x - frame.centreX) + 1;
-            quint8* alphaOut = alpha ? alphaRow + x : nullptr;
-            if (!fits || !rotatePixelWide(source, frame, tx, rowSin, rowCos, alpha, colour + 3 * x,
-                                          alphaOut)) {
-                rotatePixel(source, frame, x, y, colour + 3 * x, alphaOut);
-            }
-        }
+QV_AVX2 void picturekernels::rotateRowsAvx2(const TPNGObject& source,
+                                            const std::vector<float>& texels,
+                                            TPNGObject& destination, const RotationFrame& frame,
+                                            int firstRow, int endRow) {
+    if (texels.empty()) {
+        rotateRowsWide<false>(source, texels, destination, frame, firstRow, endRow);
+    } else {
+        rotateRowsWide<true>(source, texels, destination, frame, firstRow, endRow);
     }
 }
 
@@ -246,10 +302,15 @@ bool picturekernels::hasAvx2() {
     return false;
 }
 
-void picturekernels::scaleRowsAvx2(const TPNGObject&, TPNGObject&, const std::vector<ScaleTap>&,
-                                   const std::vector<ScaleTap>&, int, int) {}
+std::vector<float> picturekernels::texelsAvx2(const TPNGObject&) {
+    return {};
+}
 
-void picturekernels::rotateRowsAvx2(const TPNGObject&, TPNGObject&, const RotationFrame&, int,
-                                    int) {}
+void picturekernels::scaleRowsAvx2(const TPNGObject&, const std::vector<float>&, TPNGObject&,
+                                   const std::vector<ScaleTap>&, const std::vector<ScaleTap>&, int,
+                                   int) {}
+
+void picturekernels::rotateRowsAvx2(const TPNGObject&, const std::vector<float>&, TPNGObject&,
+                                    const RotationFrame&, int, int) {}
 
 #endif
