@@ -17,7 +17,6 @@
 #include <QMargins>
 #include <QPointer>
 #include <QSize>
-#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -287,7 +286,4 @@ private:
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;
-    // The background thread of loadArtworkAhead. Last, so that it is the
-    // first to go: its work has finished before anything it works for goes.
-    QThreadPool artLoader_;
 };

@@ -144,7 +144,9 @@ TPNGObject TPNGObject::fromPlanes(const QByteArray& bytes) {
     }
     const bool alpha = type == PngColorType::RGBA;
     const qint64 pixels = qint64(width) * qint64(height);
-    if (qint64(bytes.size()) - planesHeaderSize != pixels * (alpha ? 4 : 3)) {
+    // Checked before multiplying, so that no size can overflow.
+    if (pixels > qint64(bytes.size()) ||
+        qint64(bytes.size()) - planesHeaderSize != pixels * (alpha ? 4 : 3)) {
         throw invalid;
     }
     TPNGObject picture;
