@@ -87,19 +87,6 @@ TPNGObject loadArtwork(const char* path) {
     return TPNGObject::loadFromFile(QString::fromLatin1(path));
 }
 
-// One background thread for the artwork that is decoded ahead of need, one
-// picture after another, so that the window's own thread keeps a core. Not
-// the window's: closing a window must not wait for a decoding it no longer
-// needs (the work touches nothing but what it returns).
-QThreadPool& artLoader() {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *pool;
-}
-
 // Re-enables the window however a long command ends.
 class DisabledWindow {
 public:
@@ -187,21 +174,24 @@ void TmainForm::loadHiddenPictures() {
             [this] { exporter_->prepareLogo(exportLogoImage); });
     deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
     rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
-    // Once the window is up: what it shows first must not wait for this.
+    // One picture after another on one thread, so that the window's own
+    // thread keeps a core; and once the window is up: what it shows first
+    // must not wait for this.
+    artLoader_.setMaxThreadCount(1);
     QTimer::singleShot(0, this, [this] { loadArtworkAhead(); });
 }
 
 void TmainForm::loadArtworkAhead() {
     // In the order they may be asked for: a layout opened at start needs the
     // figures' pictures at once.
-    masterPictures->loadAhead(artLoader());
-    ShownFigurePictures::shared().loadAhead(artLoader());
+    masterPictures->loadAhead(artLoader_);
+    ShownFigurePictures::shared().loadAhead(artLoader_);
     if (exportPicturesLoading_.isValid() || exportPictures_) {
         return;
     }
     // Decoding the full-size plan (34 MB of pixels) and making its drawing
     // copy take longer than the window's whole start.
-    exportPicturesLoading_ = QtConcurrent::run(&artLoader(), [] {
+    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [] {
         ExportPictures pictures;
         pictures.plan = loadArtwork(qv::art::kFieldMil);
         pictures.planDetail = pictures.plan.toPremultipliedImage();

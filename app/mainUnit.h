@@ -17,6 +17,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QSize>
+#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -286,4 +287,8 @@ private:
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;
+    // The thread of loadArtworkAhead. Last, so that it is the first to go:
+    // the window ends only once that work is done, before the application
+    // (whose threads the decoding uses) ends.
+    QThreadPool artLoader_;
 };
