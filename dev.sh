@@ -35,9 +35,10 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build [target]: everything, or only the named target and what it needs.
 build() {
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$BUILD_DIR" -j"$(nproc)"
+    cmake --build "$BUILD_DIR" -j"$(nproc)" ${1:+--target "$1"}
 }
 
 have_display() {
@@ -48,12 +49,14 @@ case "${1:-}" in
     deps)
         install_missing ;;
     run)
-        install_missing
-        build
+        # Said before anything is installed or built: without a display the
+        # editor could not start anyway.
         if ! have_display; then
             echo "No display available (DISPLAY is not set): start Quorvane from a graphical session, or run: xvfb-run ./dev.sh run" >&2
             exit 1
         fi
+        install_missing
+        build quorvane
         exec "$BUILD_DIR/app/quorvane" ;;
     test)
         install_missing

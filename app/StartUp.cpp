@@ -81,22 +81,30 @@ void StartUp::initialiseApplication() {
     // platform appends a display name to every window title, which would turn
     // " Little help" into " Little help — Quorvane".
     QGuiApplication::setApplicationName(applicationTitle());
-    if (auto* application = QCoreApplication::instance()) {
-        RussianQtTexts::install(*application);
-    }
-    QGuiApplication::setWindowIcon(applicationIcon());
     // The loop ends when the main window closes, not when the last window does:
     // closing the start help must never end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// What only the windows after the splash use: the splash shows no text and
+// no icon.
+void StartUp::initialiseForWindows() {
+    if (auto* application = QCoreApplication::instance()) {
+        RussianQtTexts::install(*application);
+    }
+    QGuiApplication::setWindowIcon(applicationIcon());
+}
+
 void StartUp::createWindows() {
     initialiseApplication();
     splash_ = std::make_unique<TsplashForm>();
+    // On screen before the other windows are made: the start help's and the
+    // about window's pictures and fonts take as long as the splash itself.
+    showSplash();
+    initialiseForWindows();
     if (!TAppConfig::readBool(ThelpQvForm::flagName()))
         help_ = std::make_unique<ThelpQvForm>();
     about_ = std::make_unique<TaboutForm>();
-    showSplash();
     main_ = createMainWindow_(*about_);
     if (!main_)
         throw AppError(QStringLiteral("Error try create main window :("));

@@ -47,6 +47,7 @@ protected:
 
 private:
     void initialiseApplication();
+    void initialiseForWindows();
     void createWindows();
     void showSplash();
     void presentWindows();

@@ -1,3 +1,4 @@
+#include "app/StartTimesProbe.h"
 #include "app/StartUp.h"
 #include "app/TaboutForm.h"
 #include "app/mainUnit.h"
@@ -5,10 +6,12 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const std::unique_ptr<StartTimesProbe> probe = StartTimesProbe::fromEnvironment();
     // "quorvane field.qvfield" opens the layout.
     const QStringList arguments = QApplication::arguments();
     const QString fileToOpen = arguments.size() > 1 ? arguments.at(1) : QString();
@@ -28,9 +31,12 @@ int main(int argc, char* argv[]) {
             FreeManager = nullptr;
             freeManager.reset();
         });
-    startUp.setStartedHook([&mainForm, &fileToOpen] {
+    startUp.setStartedHook([&mainForm, &fileToOpen, &probe] {
         if (mainForm) {
             mainForm->afterStart(fileToOpen);
+        }
+        if (probe) {
+            probe->settleAndQuit();
         }
     });
     return startUp.run();

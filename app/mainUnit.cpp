@@ -22,6 +22,7 @@
 #include "editing/MasterPictures.h"
 #include "editing/RecoveryKeeper.h"
 #include "editing/SheetFileName.h"
+#include "editing/ShownFigurePictures.h"
 #include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
 #include "field/TField.h"
@@ -53,6 +54,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
@@ -172,12 +175,6 @@ bool TmainForm::resizeEnabled() const {
 TmainForm::~TmainForm() = default;
 
 void TmainForm::loadHiddenPictures() {
-    // Decoding the full-size field plan (34 MB of pixels) would take most of
-    // the start; only the export needs it, so it is decoded on the side
-    // while the window shows a display-size copy.
-    fieldPlanLoading_ = QtConcurrent::run([] { return loadArtwork(qv::art::kFieldMil); });
-    FieldMilLegend = loadArtwork(qv::art::kFieldMilLegend);
-    FieldMakerMark = loadArtwork(qv::art::kFieldMakerMark);
     exportLogoImage = loadArtwork(qv::art::kExportLogoImage);
     exporter_->prepareLogo(exportLogoImage);
     connect(this, &TmainForm::exportLogoChanged, exporter_.get(),
@@ -185,13 +182,46 @@ void TmainForm::loadHiddenPictures() {
     connect(exporter_.get(), &FieldExporter::saved, this, &TmainForm::noteSavedFile);
     deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
     rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
+    // One picture after another on one thread, so that the window's own
+    // thread keeps a core; and once the window is up: what it shows first
+    // must not wait for this.
+    artLoader_.setMaxThreadCount(1);
+    QTimer::singleShot(0, this, [this] { loadArtworkAhead(); });
+}
+
+void TmainForm::loadArtworkAhead() {
+    // In the order they may be asked for: a layout opened at start needs the
+    // figures' pictures at once.
+    masterPictures->loadAhead(artLoader_);
+    ShownFigurePictures::shared().loadAhead(artLoader_);
+    if (exportPicturesLoading_.isValid() || exportPictures_) {
+        return;
+    }
+    // Decoding the full-size plan (34 MB of pixels) and making its drawing
+    // copy take longer than the window's whole start.
+    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [] {
+        ExportPictures pictures;
+        pictures.plan = loadArtwork(qv::art::kFieldMil);
+        pictures.planDetail = pictures.plan.toPremultipliedImage();
+        pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
+        pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
+        return pictures;
+    });
+}
+
+const TmainForm::ExportPictures& TmainForm::exportPictures() {
+    if (!exportPictures_) {
+        loadArtworkAhead();
+        exportPictures_ = exportPicturesLoading_.result();
+        exportPicturesLoading_ = {};
+        FieldMilLegend = exportPictures_->legend;
+        FieldMakerMark = exportPictures_->mark;
+    }
+    return *exportPictures_;
 }
 
 const TPNGObject& TmainForm::FieldMil() {
-    if (!fieldPlan_) {
-        fieldPlan_ = fieldPlanLoading_.result();
-    }
-    return *fieldPlan_;
+    return exportPictures().plan;
 }
 
 void TmainForm::buildCaptionBar() {
@@ -347,10 +377,9 @@ void TmainForm::FormCreate() {
     arrangeLayout();
     // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
-    field->loadPreparedField(
-        TPNGObject::loadFromFile(QString::fromLatin1(qv::art::kFieldMilDisplay)),
-        static_cast<quint16>(fieldSize.width()), static_cast<quint16>(fieldSize.height()),
-        *fieldImage);
+    field->loadPreparedField(TPNGObject::loadPlanes(QString::fromLatin1(qv::art::kFieldMilDisplay)),
+                             static_cast<quint16>(fieldSize.width()),
+                             static_cast<quint16>(fieldSize.height()), *fieldImage);
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));
@@ -590,7 +619,8 @@ std::optional<ExportLayout> TmainForm::sheetLayout() {
 }
 
 ExportArtwork TmainForm::sheetArtwork() {
-    return {FieldMil(), FieldMilLegend, FieldMakerMark};
+    const ExportPictures& pictures = exportPictures();
+    return {pictures.plan, pictures.legend, pictures.mark};
 }
 
 void TmainForm::withSheet(const std::function<void(const ExportLayout&)>& make) {
@@ -1233,6 +1263,6 @@ void TmainForm::switchSymmetry(bool on) {
 
 void TmainForm::followZoom(qreal factor) {
     if (factor > 1.0 && !fieldImage->hasDetailImage()) {
-        fieldImage->setDetailImage(FieldMil().toQImage());
+        fieldImage->setDetailImage(exportPictures().planDetail);
     }
 }

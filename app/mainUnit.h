@@ -18,6 +18,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QSize>
+#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -234,8 +235,9 @@ public:
     LengthUnit lengthUnit() const { return lengthUnit_; }
     void setLengthUnit(LengthUnit unit);
 
-    // Hidden pictures. The full-size field plan is decoded in the background
-    // while the window starts; the first use waits for it.
+    // Hidden pictures. The full-size field plan, the legend and the maker's
+    // mark are decoded in the background once the window shows (the legend
+    // and the mark are empty until then); the first use waits for them.
     const TPNGObject& FieldMil();
     TPNGObject FieldMilLegend;
     TPNGObject FieldMakerMark;
@@ -269,6 +271,11 @@ private:
     void buildBanner();
     void buildToolsPanel();
     void loadHiddenPictures();
+    // Starts decoding, on one background thread, what the window needs only
+    // later: the figures' pictures, then the export's and zooming's.
+    void loadArtworkAhead();
+    struct ExportPictures;
+    const ExportPictures& exportPictures();
     void registerFrameWidgets();
     void placeWorkAreaChildren();
     void connectRegistry();
@@ -308,8 +315,16 @@ private:
     void handleWheel(QWheelEvent* event);
 
     Options options_;
-    QFuture<TPNGObject> fieldPlanLoading_;
-    std::optional<TPNGObject> fieldPlan_;
+    // The full-size plan, the same ready for drawing when zoomed in, the
+    // legend and the maker's mark.
+    struct ExportPictures {
+        TPNGObject plan;
+        QImage planDetail;
+        TPNGObject legend;
+        TPNGObject mark;
+    };
+    QFuture<ExportPictures> exportPicturesLoading_;
+    std::optional<ExportPictures> exportPictures_;
     BorderlessFrame* frame_;
     QPointer<TAppAutoUpdate> UpdateThread;
     std::unique_ptr<FieldExporter> exporter_;
@@ -323,4 +338,8 @@ private:
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
     int wheelRemainder_ = 0;
+    // The thread of loadArtworkAhead. Last, so that it is the first to go:
+    // the window ends only once that work is done, before the application
+    // (whose threads the decoding uses) ends.
+    QThreadPool artLoader_;
 };

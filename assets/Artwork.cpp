@@ -10,4 +10,8 @@ QString toolbarIconPath(const QString& buttonName) {
     return QStringLiteral(":/art/icons/%1.png").arg(buttonName);
 }
 
+QString shownPicturePath(const QString& name, int side, int step) {
+    return QStringLiteral(":/art/shown/%1-%2-%3.qvpx").arg(name).arg(side).arg(step);
+}
+
 } // namespace qv::art

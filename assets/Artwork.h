@@ -10,8 +10,8 @@ namespace qv::art {
 // Field plan and the other pictures the export composes.
 inline constexpr char kFieldMil[] = ":/art/FieldMil.png";
 // The field plan scaled to its display size by the build, with the
-// program's own scaling routine.
-inline constexpr char kFieldMilDisplay[] = ":/art/FieldMilDisplay.png";
+// program's own scaling routine, as bare planes (TPNGObject::loadPlanes).
+inline constexpr char kFieldMilDisplay[] = ":/art/FieldMilDisplay.qvpx";
 inline constexpr char kFieldMilLegend[] = ":/art/FieldMilLegend.png";
 inline constexpr char kFieldMakerMark[] = ":/art/FieldMakerMark.png";
 inline constexpr char kExportLogoImage[] = ":/art/exportLogoImage.png";
@@ -60,5 +60,9 @@ inline constexpr int kSplashKeyBlue = 128;
 // table (editing/FigureKindTable.h).
 QString masterPicturePath(const QString& name);
 QString toolbarIconPath(const QString& buttonName);
+// What a figure drawn from the named master picture shows at a nominal side
+// and rotation step, made by the build (tools/figureprescale) as bare
+// planes (TPNGObject::loadPlanes).
+QString shownPicturePath(const QString& name, int side, int step);
 
 } // namespace qv::art

@@ -5,21 +5,17 @@
 // against the one-frame goal of 16 ms.
 
 #include "BenchWindow.h"
+#include "FullLayout.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
-#include "editing/FigureCatalogue.h"
 #include "editing/LayoutEditor.h"
 #include "field/TFreeManager.h"
-#include "field/pictures/FigureTurn.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,37 +27,6 @@
 namespace {
 
 constexpr double kFrameMs = 16.0;
-
-// A photo-like logo: noise does not compress, as a real picture does not.
-QByteArray logoPng() {
-    QImage logo(435, 435, QImage::Format_ARGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < logo.height(); ++y) {
-        for (int x = 0; x < logo.width(); ++x) {
-            logo.setPixel(x, y, qRgba(x % 256, y % 256, int(random.bounded(256)), 255));
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    return bytes;
-}
-
-FieldDocument fullLayout() {
-    FieldDocument document;
-    for (int i = 0; i < TmainForm::maxFigures; ++i) {
-        const FigureKind& kind = FigureCatalogue::kinds().at(std::size_t(i % 18));
-        const int step = i / 18 % 8;
-        const int side = figureBoxSide(kind.size, step);
-        document.figures.push_back({QString::fromLatin1(kind.code),
-                                    QRect(60 + i * 37 % 1000, 60 + i * 53 % 750, side, side),
-                                    quint8(step)});
-    }
-    document.eventName = QStringLiteral("Кубок Вероны");
-    document.logoPng = logoPng();
-    return document;
-}
 
 void report(const char* what, double ms) {
     std::printf("%-44s %8.2f ms  %5.2f x one frame\n", what, ms, ms / kFrameMs);
@@ -75,7 +40,7 @@ int main(int argc, char* argv[]) {
     FreeManager = &manager;
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("full.qvfield"));
-    const FieldDocument document = fullLayout();
+    const FieldDocument document = benchFullLayout();
 
     std::printf("layout of %d figures, logo PNG %lld KB, file %lld KB\n",
                 int(document.figures.size()), qint64(document.logoPng->size() / 1024),

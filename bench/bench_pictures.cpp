@@ -2,7 +2,8 @@
 // plan shrunk to its screen size at start, a figure turned by 45 degrees and
 // by 90 (copied, and for comparison interpolated), and the export's
 // turn-then-enlarge of one figure. Prints the median of several
-// runs, per call and per destination pixel, with every core and with one.
+// runs, per call and per destination pixel, with every core and with one,
+// on the scalar kernel and on the AVX2 one (the same bytes).
 
 #include "field/pictures/PictureRoutines.h"
 #include "field/pictures/TPNGObject.h"
@@ -56,12 +57,22 @@ std::pair<qint64, qint64> medianRun(const TPNGObject& source,
 }
 
 void report(const char* name, const TPNGObject& source,
-            const std::function<void(TPNGObject&, int threads)>& job) {
-    for (const int threads : {0, 1}) {
+            const std::function<void(TPNGObject&, int threads, PictureKernel kernel)>& job) {
+    struct Way {
+        int threads;
+        PictureKernel kernel;
+        const char* label;
+    };
+    for (const Way way : {Way{0, PictureKernel::Fastest, "all cores, fastest"},
+                          Way{1, PictureKernel::Scalar, "1 thread, scalar"},
+                          Way{1, PictureKernel::Avx2, "1 thread, AVX2"}}) {
+        if (way.kernel == PictureKernel::Avx2 && !hasAvx2PictureKernel()) {
+            continue;
+        }
         const auto [nanoseconds, pixels] =
-            medianRun(source, [&](TPNGObject& work) { job(work, threads); });
-        std::printf("%-48s %-9s %8.2f ms per call  %6.2f ns per destination pixel\n", name,
-                    threads == 0 ? "all cores" : "1 thread", double(nanoseconds) / 1e6,
+            medianRun(source, [&](TPNGObject& work) { job(work, way.threads, way.kernel); });
+        std::printf("%-48s %-19s %8.2f ms per call  %6.2f ns per destination pixel\n", name,
+                    way.label, double(nanoseconds) / 1e6,
                     double(nanoseconds) / double(std::max<qint64>(pixels, 1)));
     }
 }
@@ -74,21 +85,30 @@ int main() {
 
     const TPNGObject field = makeNoisyPicture(PngColorType::RGB, 3256, 2632);
     report("field RGB 3256x2632 -> 1300x1051", field,
-           [](TPNGObject& p, int threads) { ScalePicture(p, 1300, 1051, threads); });
+           [](TPNGObject& p, int threads, PictureKernel kernel) {
+               ScalePicture(p, 1300, 1051, threads, kernel);
+           });
 
     const TPNGObject figure = makeNoisyPicture(PngColorType::RGBA, 500, 500);
     report("RGBA 500x500 turned by 45 degrees (708x708)", figure,
-           [](TPNGObject& p, int threads) { RotatePicture(p, 45, threads); });
+           [](TPNGObject& p, int threads, PictureKernel kernel) {
+               RotatePicture(p, 45, threads, kernel);
+           });
 
     report("RGBA 500x500 turned by 90 degrees (copied)", figure,
-           [](TPNGObject& p, int threads) { RotatePicture(p, 90, threads); });
+           [](TPNGObject& p, int threads, PictureKernel kernel) {
+               RotatePicture(p, 90, threads, kernel);
+           });
     report("RGBA 500x500 turned by 90, every pixel computed", figure,
-           [](TPNGObject& p, int threads) { RotatePictureByArithmetic(p, 90, threads); });
+           [](TPNGObject& p, int threads, PictureKernel kernel) {
+               RotatePictureByArithmetic(p, 90, threads, kernel);
+           });
 
     const TPNGObject small = makeNoisyPicture(PngColorType::RGBA, 185, 185);
-    report("RGBA 185x185 turned 45, scaled to 240x240", small, [](TPNGObject& p, int threads) {
-        RotatePicture(p, 45, threads);
-        ScalePicture(p, 240, 240, threads);
-    });
+    report("RGBA 185x185 turned 45, scaled to 240x240", small,
+           [](TPNGObject& p, int threads, PictureKernel kernel) {
+               RotatePicture(p, 45, threads, kernel);
+               ScalePicture(p, 240, 240, threads, kernel);
+           });
     return 0;
 }

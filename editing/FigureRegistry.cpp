@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/MirrorMath.h"
+#include "editing/ShownFigurePictures.h"
 #include "editing/export/ExportLayout.h"
 #include "field/TDragAutoScroll.h"
 #include "field/TFieldFigure.h"
@@ -165,18 +166,14 @@ TFieldFigure* FigureRegistry::restore(const LayoutFigure& entry, FigureId id) {
         throw AppError(QStringLiteral("The field is full"));
     }
     const quint8 step = static_cast<quint8>(entry.step % figureStepsPerTurn);
-    const QPair<QString, int> look(entry.code, step);
-    if (const auto shown = shownPictures_.constFind(look); shown != shownPictures_.constEnd()) {
-        TFigureKindInfo info;
-        FigureCatalogue::fillKindInfo(entry.code, masters_, info);
-        figure->loadTurned(*info.Picture, info.Width, step, *shown);
-        figure->figureCaption(info.Code);
-        figure->setNameTransparent(labelsTransparent_);
-    } else {
-        loadKind(figure, entry.code);
-        turnTo(figure, step);
-        shownPictures_.insert(look, figure->imageControl()->picture());
-    }
+    TFigureKindInfo info;
+    FigureCatalogue::fillKindInfo(entry.code, masters_, info);
+    // Made ahead of time: a layout opened whole turns and scales nothing.
+    const ShownFigurePicture& shown =
+        ShownFigurePictures::shared().picture(entry.code, step, masters_);
+    figure->loadTurned(*info.Picture, info.Width, step, shown.picture, shown.image);
+    figure->figureCaption(info.Code);
+    figure->setNameTransparent(labelsTransparent_);
     figure->figureLeft(entry.box.left() - placement_.area->scrollX());
     figure->figureTop(entry.box.top() - placement_.area->scrollY());
     if (id != 0) {
@@ -273,15 +270,11 @@ void FigureRegistry::showAtStep(TFieldFigure* figure, quint8 step) {
     if (figure->rotationStep() == step) {
         return;
     }
-    // A group turned at once has many figures of a kind at one step: each
-    // picture is drawn once.
-    const QPair<QString, int> look(figure->figureCaption(), step);
-    if (const auto shown = shownPictures_.constFind(look); shown != shownPictures_.constEnd()) {
-        figure->showTurned(step, *shown);
-        return;
-    }
-    turnTo(figure, step);
-    shownPictures_.insert(look, figure->imageControl()->picture());
+    // What a figure of the kind shows at that step is made once, ahead of
+    // time: a group turned at once draws nothing again.
+    const ShownFigurePicture& shown =
+        ShownFigurePictures::shared().picture(figure->figureCaption(), step, masters_);
+    figure->showTurned(step, shown.picture, shown.image);
 }
 
 void FigureRegistry::turnTo(TFieldFigure* figure, quint8 step) {

@@ -195,9 +195,6 @@ private:
     std::function<FigurePlacement()> placementSource_;
     QList<TFieldFigure*> figures_;
     bool labelsTransparent_ = false;
-    // What a figure of a kind shows at a step, once one has been made: a
-    // layout opened whole needs each only once.
-    QHash<QPair<QString, int>, TPNGObject> shownPictures_;
     QHash<const TFieldFigure*, FigureId> ids_;
     QHash<FigureId, TFieldFigure*> byId_;
     FigureId nextId_ = 1;

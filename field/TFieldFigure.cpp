@@ -140,7 +140,7 @@ bool TFieldFigure::loadFromFile(const QString& fileName) {
 }
 
 bool TFieldFigure::loadTurned(const TPNGObject& source, quint16 nominalSide, quint8 step,
-                              const TPNGObject& shown) {
+                              const TPNGObject& shown, const QImage& shownImage) {
     if (loaded) {
         return false;
     }
@@ -148,7 +148,7 @@ bool TFieldFigure::loadTurned(const TPNGObject& source, quint16 nominalSide, qui
     nominalWidth = nominalSide;
     nominalHeight = nominalSide;
     rotation = step;
-    figureImage->setPicture(shown);
+    figureImage->setPicture(shown, shownImage);
     const int side = figureBoxSide(nominalSide, step);
     figureWidth(side);
     figureHeight(side);
@@ -419,10 +419,10 @@ void TFieldFigure::deleteFigure() {
     FreeLater(this);
 }
 
-void TFieldFigure::showTurned(quint8 step, const TPNGObject& shown) {
+void TFieldFigure::showTurned(quint8 step, const TPNGObject& shown, const QImage& shownImage) {
     rotation = static_cast<quint8>(step % figureStepsPerTurn);
     const int side = figureBoxSide(nominalWidth, rotation);
-    figureImage->setPicture(shown);
+    figureImage->setPicture(shown, shownImage);
     figureWidth(side);
     figureHeight(side);
     Q_EMIT turned(this);

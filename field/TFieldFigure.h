@@ -40,16 +40,17 @@ public:
     virtual bool loadFromFile(const QString& fileName);
     // Loads the picture as it shows after loading source, setSize with the
     // nominal side and turning to step: shown is what another figure of the
-    // same kind at the same step shows, which saves the scaling and turning.
-    // A second load returns false and changes nothing.
+    // same kind at the same step shows, which saves the scaling and turning,
+    // and shownImage its toPremultipliedImage(). A second load returns false
+    // and changes nothing.
     bool loadTurned(const TPNGObject& source, quint16 nominalSide, quint8 step,
-                    const TPNGObject& shown);
+                    const TPNGObject& shown, const QImage& shownImage);
     virtual void rotateBy(quint8 steps);
     // Shows the figure turned to step at once, with the picture another
     // figure of the same kind shows at that step: what turning to it would
     // draw, without drawing it again. The box takes the step's size about
     // its old top-left; the caller places it.
-    void showTurned(quint8 step, const TPNGObject& shown);
+    void showTurned(quint8 step, const TPNGObject& shown, const QImage& shownImage);
     virtual void deleteFigure();
 
     // Each accessor writes unless given its keep value and returns the value

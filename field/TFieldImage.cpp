@@ -62,9 +62,19 @@ void TFieldImage::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     if (!selected_) {
         return;
     }
-    QPen outline(QColor(40, 110, 220), 1, Qt::DashLine);
-    outline.setCosmetic(true);
-    painter->setPen(outline);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
+    // One screen pixel wide at every zoom, drawn as four plain fills: a
+    // selection of hundreds repaints at every step of a drag, and a dashed
+    // or stroked outline would cost more than the pictures themselves.
+    const QTransform onScreen = painter->worldTransform();
+    const QRect box = onScreen.mapRect(QRectF(0, 0, width(), height())).toAlignedRect();
+    if (box.width() < 2 || box.height() < 2) {
+        return;
+    }
+    painter->setWorldTransform(QTransform());
+    const QColor outline(40, 110, 220);
+    painter->fillRect(QRect(box.left(), box.top(), box.width(), 1), outline);
+    painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), outline);
+    painter->fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), outline);
+    painter->fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), outline);
+    painter->setWorldTransform(onScreen);
 }

@@ -49,7 +49,10 @@ TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGra
     setBackgroundBrush(Qt::white);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // Few changed places are repainted each on its own; a group of hundreds
+    // moving at once is repainted as one rectangle, not as a region of
+    // thousands of pieces.
+    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState);
     setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(scrollArrowStep);

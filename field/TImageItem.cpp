@@ -4,57 +4,16 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <list>
-
-namespace {
-
-// Pictures ready for drawing, for pictures shown by many controls at once:
-// figures of one kind turned alike share one picture, and a group turned
-// together converts it once, not once per figure. Each entry keeps its
-// picture, so its pixels cannot be freed and their address reused while it
-// is here.
-class PreparedPictures {
-public:
-    QImage prepared(const TPNGObject& picture) {
-        if (picture.isEmpty()) {
-            return {};
-        }
-        for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-            if (entry->picture.sharesPixelsWith(picture)) {
-                entries_.splice(entries_.begin(), entries_, entry);
-                return entry->image;
-            }
-        }
-        QImage image = picture.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        entries_.push_front({picture, image});
-        if (entries_.size() > maxEntries) {
-            entries_.pop_back();
-        }
-        return image;
-    }
-
-private:
-    // Every kind at every step, with room to spare; the pictures are small.
-    static constexpr std::size_t maxEntries = 192;
-    struct Entry {
-        TPNGObject picture;
-        QImage image;
-    };
-    std::list<Entry> entries_;
-};
-
-PreparedPictures& preparedPictures() {
-    static PreparedPictures pictures;
-    return pictures;
-}
-
-} // namespace
 
 TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 
 void TImageItem::setPicture(const TPNGObject& picture) {
+    setPicture(picture, picture.toPremultipliedImage());
+}
+
+void TImageItem::setPicture(const TPNGObject& picture, const QImage& premultiplied) {
     picture_ = picture;
-    image_ = preparedPictures().prepared(picture_);
+    image_ = premultiplied;
     contentKey_.reset();
     update();
 }

@@ -16,6 +16,9 @@ public:
 
     const TPNGObject& picture() const { return picture_; }
     void setPicture(const TPNGObject& picture);
+    // The same with the picture's picture.toPremultipliedImage() made once
+    // for many controls showing it.
+    void setPicture(const TPNGObject& picture, const QImage& premultiplied);
     void clearPicture();
     const QImage& shownImage() const { return image_; }
 

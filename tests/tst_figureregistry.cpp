@@ -3,6 +3,7 @@
 #include "editing/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
 #include "editing/MasterPictures.h"
+#include "editing/ShownFigurePictures.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
@@ -71,6 +72,8 @@ class FigureRegistryTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { qRegisterMetaType<TFieldFigure*>(); }
     void snapshotRestoresEveryKindAndStep();
+    void restoredFigureShowsWhatATurnedOneShows_data();
+    void restoredFigureShowsWhatATurnedOneShows();
     void snapshotIsInFieldCoordinates();
     void restoreRefusesWhatItCannotPlace();
     void reportsChanges();
@@ -100,6 +103,39 @@ void FigureRegistryTest::snapshotRestoresEveryKindAndStep() {
         copy.registry.restore(figure);
     }
     QCOMPARE(copy.registry.snapshot(), saved);
+}
+
+void FigureRegistryTest::restoredFigureShowsWhatATurnedOneShows_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("step");
+    for (const FigureKind& kind : FigureCatalogue::kinds()) {
+        for (int step = 0; step < 8; ++step) {
+            QTest::addRow("%s at %d", kind.code, step) << QString::fromLatin1(kind.code) << step;
+        }
+    }
+}
+
+// A restored figure takes the picture the build made; it must be, byte for
+// byte, what the picture routines make at run time and what a figure placed
+// and turned step by step shows.
+void FigureRegistryTest::restoredFigureShowsWhatATurnedOneShows() {
+    QFETCH(QString, code);
+    QFETCH(int, step);
+    const FigureKind& kind = *FigureCatalogue::kindForCode(code);
+    BareField field;
+    const std::optional<TPNGObject> prebuilt = ShownFigurePictures::prebuilt(kind, quint8(step));
+    QVERIFY2(prebuilt.has_value(), "the build made no picture for this kind and step");
+    QVERIFY(*prebuilt == ShownFigurePictures::made(kind, quint8(step), field.masters));
+
+    TFieldFigure* turned = field.registry.addKind(code, QPoint(300, 300));
+    for (int i = 0; i < step; ++i) {
+        turned->rotateBy(1);
+    }
+    TFieldFigure* restored = field.registry.restore(field.registry.entryOf(turned));
+    QVERIFY(turned->imageControl()->picture() == *prebuilt);
+    QVERIFY(restored->imageControl()->picture() == *prebuilt);
+    QCOMPARE(restored->imageControl()->shownImage(), turned->imageControl()->shownImage());
+    QCOMPARE(field.registry.entryOf(restored), field.registry.entryOf(turned));
 }
 
 void FigureRegistryTest::snapshotIsInFieldCoordinates() {

@@ -212,6 +212,10 @@ private Q_SLOTS:
 
     void threadsDoNotChangeResults_data();
     void threadsDoNotChangeResults();
+
+    void wideKernelsGiveTheScalarBytes_data();
+    void wideKernelsGiveTheScalarBytes();
+    void scalarKernelMatchesLiteralArithmetic();
 };
 
 void PicturesTest::rotatedSizeWorkedExamples_data() {
@@ -672,6 +676,99 @@ void PicturesTest::threadsDoNotChangeResults() {
     for (const int threads : {0, 2, 3}) {
         const TPNGObject parallel = run(threads);
         COMPARE_PICTURES(parallel, single);
+    }
+}
+
+void PicturesTest::wideKernelsGiveTheScalarBytes_data() {
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("to"); // invalid: a turn
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<bool>("byArithmetic"); // quarter turns without the copy
+
+    for (const bool alpha : {false, true}) {
+        const char* kind = alpha ? "RGBA" : "RGB";
+        for (const QSize size :
+             {QSize(185, 185), QSize(401, 257), QSize(13, 997), QSize(2, 3), QSize(1, 1)}) {
+            for (const double angle :
+                 {45.0, 135.0, 225.0, 315.0, 30.0, 1.0, 359.5, 90.25, -17.0, 12345.678}) {
+                QTest::addRow("%s %dx%d turned %g", kind, size.width(), size.height(), angle)
+                    << alpha << size << QSize() << angle << false;
+            }
+        }
+        for (const double angle : {45.0, 315.0}) {
+            QTest::addRow("%s 500x500 turned %g", kind, angle)
+                << alpha << QSize(500, 500) << QSize() << angle << false;
+        }
+        for (const double angle : {0.0, 90.0, 180.0, 270.0}) {
+            QTest::addRow("%s 64x48 by arithmetic %g", kind, angle)
+                << alpha << QSize(64, 48) << QSize() << angle << true;
+        }
+        const QList<QPair<QSize, QSize>> scalings{
+            {QSize(500, 500), QSize(168, 168)}, {QSize(708, 708), QSize(595, 595)},
+            {QSize(262, 262), QSize(90, 90)},   {QSize(185, 185), QSize(463, 463)},
+            {QSize(96, 96), QSize(240, 240)},   {QSize(7, 5), QSize(613, 477)},
+            {QSize(13, 11), QSize(997, 3)},     {QSize(2, 2), QSize(4, 4)},
+            {QSize(1, 9), QSize(5, 20)},        {QSize(435, 435), QSize(435, 435)}};
+        for (const auto& [from, to] : scalings) {
+            QTest::addRow("%s %dx%d scaled to %dx%d", kind, from.width(), from.height(), to.width(),
+                          to.height())
+                << alpha << from << to << 0.0 << false;
+        }
+    }
+    // Larger than the kernels' float copy of a source: read byte by byte.
+    QTest::newRow("RGB field plan scaled to its display size")
+        << false << QSize(3256, 2632) << QSize(1300, 1051) << 0.0 << false;
+}
+
+// The AVX2 kernels must give every byte the scalar reference gives, on
+// pictures of noise (every neighbour differs) and on smooth ones (values
+// often land near halves).
+void PicturesTest::wideKernelsGiveTheScalarBytes() {
+    if (!hasAvx2PictureKernel()) {
+        QSKIP("this processor has no AVX2");
+    }
+    QFETCH(bool, alpha);
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    QFETCH(double, angle);
+    QFETCH(bool, byArithmetic);
+    const TPNGObject noisy = noisyPicture(alpha, from.width(), from.height(), 11);
+    const TPNGObject smooth = filledPicture(alpha, from.width(), from.height(), [](int x, int y) {
+        return Rgba{(x * 3 + y) % 256, (x + 5 * y) % 256, (x * y) % 256, (255 - x - y) & 255};
+    });
+    for (const TPNGObject& source : {noisy, smooth}) {
+        const auto run = [&](PictureKernel kernel) {
+            TPNGObject picture = source;
+            if (to.isValid()) {
+                ScalePicture(picture, to.width(), to.height(), 0, kernel);
+            } else if (byArithmetic) {
+                RotatePictureByArithmetic(picture, angle, 0, kernel);
+            } else {
+                RotatePicture(picture, angle, 0, kernel);
+            }
+            return picture;
+        };
+        COMPARE_PICTURES(run(PictureKernel::Avx2), run(PictureKernel::Scalar));
+    }
+}
+
+// The scalar kernel on its own, as machines without AVX2 run it.
+void PicturesTest::scalarKernelMatchesLiteralArithmetic() {
+    const TPNGObject source = noisyPicture(true, 262, 262, 5);
+    TPNGObject picture = source;
+    ScalePicture(picture, 240, 240, 1, PictureKernel::Scalar);
+    COMPARE_PICTURES(picture, literalScale(source, 240, 240));
+
+    // A 4 x 4 picture turned by 90 degrees through the interpolation puts
+    // the left column, read upwards, on top.
+    const TPNGObject square = noisyPicture(false, 4, 4, 9);
+    TPNGObject turned = square;
+    RotatePictureByArithmetic(turned, 90, 1, PictureKernel::Scalar);
+    for (int x = 0; x < 4; ++x) {
+        const Rgba got = pixelAt(turned, x, 0);
+        const Rgba want = pixelAt(square, 0, 3 - x);
+        QCOMPARE(QList<int>({got.r, got.g, got.b}), QList<int>({want.r, want.g, want.b}));
     }
 }
 

@@ -122,6 +122,11 @@ private Q_SLOTS:
 
     void qimageRoundTrip_data();
     void qimageRoundTrip();
+
+    void planesRoundTrip_data();
+    void planesRoundTrip();
+    void damagedPlanesAreRefused_data();
+    void damagedPlanesAreRefused();
 };
 
 void PngObjectTest::defaultIsEmptyRgb() {
@@ -307,6 +312,67 @@ void PngObjectTest::qimageRoundTrip() {
     const QRgb first = back.pixel(0, 0);
     QCOMPARE(picture.scanline(0)[0], quint8(qRed(first)));
     QCOMPARE(picture.scanline(0)[2], quint8(qBlue(first)));
+}
+
+void PngObjectTest::planesRoundTrip_data() {
+    QTest::addColumn<int>("colorType");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("RGBA") << int(PngColorType::RGBA) << QSize(37, 23);
+    QTest::newRow("RGB") << int(PngColorType::RGB) << QSize(5, 41);
+    QTest::newRow("empty") << int(PngColorType::RGBA) << QSize(0, 0);
+}
+
+// The build's pictures come back byte for byte, alpha plane and colour kind
+// included.
+void PngObjectTest::planesRoundTrip() {
+    QFETCH(int, colorType);
+    QFETCH(QSize, size);
+    TPNGObject picture =
+        TPNGObject::createBlank(PngColorType(colorType), 8, size.width(), size.height());
+    QRandomGenerator random(3);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int i = 0; i < 3 * size.width(); ++i) {
+            picture.scanline(y)[i] = quint8(random.bounded(256));
+        }
+        if (quint8* alpha = picture.alphaScanline(y)) {
+            for (int x = 0; x < size.width(); ++x) {
+                alpha[x] = quint8(random.bounded(256));
+            }
+        }
+    }
+    const TPNGObject back = TPNGObject::fromPlanes(picture.toPlanes());
+    QVERIFY(back == picture);
+}
+
+void PngObjectTest::damagedPlanesAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const TPNGObject picture = TPNGObject::createBlank(PngColorType::RGBA, 8, 4, 3);
+    const QByteArray good = picture.toPlanes();
+    QByteArray otherMagic = good;
+    otherMagic[0] = 'X';
+    QByteArray palette = good;
+    palette[12] = char(3);
+    QByteArray huge = good;
+    for (int i = 4; i < 12; ++i) {
+        huge[i] = char(i % 4 == 3 ? 0x7F : 0xFF);
+    }
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("header only") << good.left(13);
+    QTest::newRow("other magic") << otherMagic;
+    QTest::newRow("palette") << palette;
+    QTest::newRow("one byte short") << good.chopped(1);
+    QTest::newRow("one byte over") << good + 'x';
+    QTest::newRow("huge size declared") << huge;
+}
+
+void PngObjectTest::damagedPlanesAreRefused() {
+    QFETCH(QByteArray, bytes);
+    try {
+        (void)TPNGObject::fromPlanes(bytes);
+        QFAIL("damaged planes were accepted");
+    } catch (const AppError& error) {
+        QCOMPARE(error.text(), QStringLiteral("Invalid picture"));
+    }
 }
 
 QTEST_GUILESS_MAIN(PngObjectTest)

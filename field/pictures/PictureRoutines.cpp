@@ -1,6 +1,7 @@
 #include "field/pictures/PictureRoutines.h"
 
 #include "base/AppError.h"
+#include "field/pictures/PictureKernels.h"
 #include "field/pictures/RowParallel.h"
 
 #include <algorithm>
@@ -53,16 +54,7 @@ inline int roundToInt(float value) {
 // ---------------------------------------------------------------------------
 // Scaling
 
-// How one destination column (or row) samples the source: the near and far
-// source index and their weights, plus the number of binary fraction digits
-// of the two weights (the smallest e with weight * 2^e an integer).
-struct Tap {
-    int nearIndex = 0;
-    int farIndex = 0;
-    float nearWeight = 1.0f;
-    float farWeight = 0.0f;
-    int fractionBits = 0;
-};
+using picturekernels::maxExactFractionBits;
 
 int fractionBits(float weight) {
     int bits = 0;
@@ -77,8 +69,8 @@ int fractionBits(float weight) {
 // step is W2 / (W - 1) as kept in a float. A source one pixel wide has no
 // step (the division would be by zero): every destination column then
 // samples that single column.
-std::vector<Tap> makeTaps(int sourceSize, int destinationSize) {
-    std::vector<Tap> taps(std::size_t(std::max(destinationSize, 0)));
+std::vector<ScaleTap> makeScaleTaps(int sourceSize, int destinationSize) {
+    std::vector<ScaleTap> taps(std::size_t(std::max(destinationSize, 0)));
     if (sourceSize < 2) {
         return taps;
     }
@@ -88,7 +80,7 @@ std::vector<Tap> makeTaps(int sourceSize, int destinationSize) {
         const int index = int(position); // trunc
         const float farWeight = float((long double)position - (long double)index);
         const float nearWeight = float(1.0L - (long double)farWeight);
-        Tap& tap = taps[std::size_t(i)];
+        ScaleTap& tap = taps[std::size_t(i)];
         // In floats the position can round up onto the last source index when
         // enlarging hugely; the far neighbour then has weight 0 and is kept
         // inside the picture instead of being read past its end.
@@ -124,7 +116,6 @@ template <typename Wide> inline float accumulate(float acc, quint8 value, float 
 // fraction digits, so only pixels whose column and row positions are both
 // small (the top left corner of the source) miss the bound; those few take
 // the extended path.
-constexpr int maxExactFractionBits = 44;
 
 template <typename Wide>
 inline quint8 blendChannel(const quint8* nearRow, const quint8* farRow, int nearAt, int farAt,
@@ -139,7 +130,7 @@ inline quint8 blendChannel(const quint8* nearRow, const quint8* farRow, int near
 }
 
 template <typename Wide, bool Alpha>
-inline void scalePixel(const TPNGObject& source, const Tap& column, const Tap& row,
+inline void scalePixel(const TPNGObject& source, const ScaleTap& column, const ScaleTap& row,
                        quint8* colourOut, quint8* alphaOut) {
     // A float product of two floats equals the extended product kept as a
     // float: the exact product has at most 48 digits, so either way it is
@@ -162,16 +153,17 @@ inline void scalePixel(const TPNGObject& source, const Tap& column, const Tap& r
 }
 
 template <bool Alpha>
-void scaleRows(const TPNGObject& source, TPNGObject& destination, const std::vector<Tap>& columns,
-               const std::vector<Tap>& rows, int firstRow, int endRow) {
+void scaleRows(const TPNGObject& source, TPNGObject& destination,
+               const std::vector<ScaleTap>& columns, const std::vector<ScaleTap>& rows,
+               int firstRow, int endRow) {
     const int width = destination.width();
     for (int y = firstRow; y < endRow; ++y) {
-        const Tap& row = rows[std::size_t(y)];
+        const ScaleTap& row = rows[std::size_t(y)];
         const int columnBitsAllowed = maxExactFractionBits - row.fractionBits;
         quint8* colour = destination.scanline(y);
         quint8* alpha = Alpha ? destination.alphaScanline(y) : nullptr;
         for (int x = 0; x < width; ++x) {
-            const Tap& column = columns[std::size_t(x)];
+            const ScaleTap& column = columns[std::size_t(x)];
             quint8* alphaOut = Alpha ? alpha + x : nullptr;
             if (column.fractionBits <= columnBitsAllowed) {
                 scalePixel<double, Alpha>(source, column, row, colour + 3 * x, alphaOut);
@@ -190,19 +182,6 @@ long double ceilingOf(double value) {
     return (long double)value - whole > 0 ? whole + 1 : whole;
 }
 
-struct RotationFrame {
-    int sourceWidth;
-    int sourceHeight;
-    int canvasWidth;
-    int canvasHeight;
-    int centreX;
-    int centreY;
-    int offsetX;
-    int offsetY;
-    double sine;
-    double cosine;
-};
-
 // value := (bottom - top) * fy + top, from the two interpolated rows, each
 // continued past the pixel when the fraction is negative.
 inline quint8 interpolate(const quint8* row0, const quint8* row1, int at0, int at1, long double fx,
@@ -211,6 +190,35 @@ inline quint8 interpolate(const quint8* row0, const quint8* row1, int at0, int a
     const long double bottom = (long double)(int(row1[at1]) - int(row1[at0])) * fx + row1[at0];
     const long double value = (bottom - top) * fy + top;
     return quint8(std::clamp(roundToLong(value), 0L, 255L));
+}
+
+// One destination pixel of a turn, given the extended products tx * cs,
+// tx * sn, ty * sn and ty * cos of its column and row.
+template <bool Alpha>
+inline void rotatePixelFrom(const TPNGObject& source, const RotationFrame& frame,
+                            long double columnCos, long double columnSin, long double rowSin,
+                            long double rowCos, quint8* colourOut, quint8* alphaOut) {
+    const long double u = (columnCos - rowSin - 1) / 2 + frame.centreX - frame.offsetX;
+    const long double v = (columnSin + rowCos - 1) / 2 + frame.centreY - frame.offsetY;
+    const long ix = roundToLong(u);
+    const long iy = roundToLong(v);
+    if (ix < 0 || ix >= frame.sourceWidth || iy < 0 || iy >= frame.sourceHeight) {
+        return; // stays blank
+    }
+    const long double fx = u - ix;
+    const long double fy = v - iy;
+    const int x0 = int(ix);
+    const int x1 = std::min(x0 + 1, frame.sourceWidth - 1);
+    const int y1 = std::min(int(iy) + 1, frame.sourceHeight - 1);
+    const quint8* row0 = source.scanline(int(iy));
+    const quint8* row1 = source.scanline(y1);
+    for (int channel = 0; channel < 3; ++channel) {
+        colourOut[channel] = interpolate(row0, row1, 3 * x0 + channel, 3 * x1 + channel, fx, fy);
+    }
+    if constexpr (Alpha) {
+        *alphaOut =
+            interpolate(source.alphaScanline(int(iy)), source.alphaScanline(y1), x0, x1, fx, fy);
+    }
 }
 
 template <bool Alpha>
@@ -233,31 +241,9 @@ void rotateRows(const TPNGObject& source, TPNGObject& destination, const Rotatio
         quint8* colour = destination.scanline(y);
         quint8* alpha = Alpha ? destination.alphaScanline(y) : nullptr;
         for (int x = 0; x < width; ++x) {
-            const long double u =
-                (columnCos[std::size_t(x)] - rowSin - 1) / 2 + frame.centreX - frame.offsetX;
-            const long double v =
-                (columnSin[std::size_t(x)] + rowCos - 1) / 2 + frame.centreY - frame.offsetY;
-            const long ix = roundToLong(u);
-            const long iy = roundToLong(v);
-            if (ix < 0 || ix >= frame.sourceWidth || iy < 0 || iy >= frame.sourceHeight) {
-                continue; // stays blank
-            }
-            const long double fx = u - ix;
-            const long double fy = v - iy;
-            const int x0 = int(ix);
-            const int x1 = std::min(x0 + 1, frame.sourceWidth - 1);
-            const quint8* row0 = source.scanline(int(iy));
-            const quint8* row1 = source.scanline(std::min(int(iy) + 1, frame.sourceHeight - 1));
-            for (int channel = 0; channel < 3; ++channel) {
-                colour[3 * x + channel] =
-                    interpolate(row0, row1, 3 * x0 + channel, 3 * x1 + channel, fx, fy);
-            }
-            if constexpr (Alpha) {
-                alpha[x] =
-                    interpolate(source.alphaScanline(int(iy)),
-                                source.alphaScanline(std::min(int(iy) + 1, frame.sourceHeight - 1)),
-                                x0, x1, fx, fy);
-            }
+            rotatePixelFrom<Alpha>(source, frame, columnCos[std::size_t(x)],
+                                   columnSin[std::size_t(x)], rowSin, rowCos, colour + 3 * x,
+                                   Alpha ? alpha + x : nullptr);
         }
     }
 }
@@ -341,22 +327,74 @@ void copyQuarterTurn(const TPNGObject& source, TPNGObject& destination, const Ro
 
 } // namespace
 
+void picturekernels::scalePixel(const TPNGObject& source, const ScaleTap& column,
+                                const ScaleTap& row, quint8* colourOut, quint8* alphaOut) {
+    const bool exactInDouble = column.fractionBits + row.fractionBits <= maxExactFractionBits;
+    if (source.hasAlpha()) {
+        exactInDouble ? ::scalePixel<double, true>(source, column, row, colourOut, alphaOut)
+                      : ::scalePixel<long double, true>(source, column, row, colourOut, alphaOut);
+    } else {
+        exactInDouble ? ::scalePixel<double, false>(source, column, row, colourOut, alphaOut)
+                      : ::scalePixel<long double, false>(source, column, row, colourOut, alphaOut);
+    }
+}
+
+void picturekernels::rotatePixel(const TPNGObject& source, const RotationFrame& frame, int x, int y,
+                                 quint8* colourOut, quint8* alphaOut) {
+    const int tx = 2 * (x - frame.centreX) + 1;
+    const int ty = 2 * (y - frame.centreY) + 1;
+    const long double columnCos = (long double)tx * frame.cosine;
+    const long double columnSin = (long double)tx * frame.sine;
+    const long double rowSin = (long double)ty * frame.sine;
+    const long double rowCos = (long double)ty * frame.cosine;
+    if (source.hasAlpha()) {
+        rotatePixelFrom<true>(source, frame, columnCos, columnSin, rowSin, rowCos, colourOut,
+                              alphaOut);
+    } else {
+        rotatePixelFrom<false>(source, frame, columnCos, columnSin, rowSin, rowCos, colourOut,
+                               alphaOut);
+    }
+}
+
 void ScalePicture(TPNGObject& picture, int newWidth, int newHeight) {
     ScalePicture(picture, newWidth, newHeight, 0);
 }
 
+bool hasAvx2PictureKernel() {
+    return picturekernels::hasAvx2();
+}
+
+namespace {
+
+bool runsWide(PictureKernel kernel) {
+    return kernel != PictureKernel::Scalar && picturekernels::hasAvx2();
+}
+
+} // namespace
+
 void ScalePicture(TPNGObject& picture, int newWidth, int newHeight, int threadCount) {
+    ScalePicture(picture, newWidth, newHeight, threadCount, PictureKernel::Fastest);
+}
+
+void ScalePicture(TPNGObject& picture, int newWidth, int newHeight, int threadCount,
+                  PictureKernel kernel) {
     if (!picture.isTruecolour8()) {
         throw AppError(QStringLiteral("Invalid Image Format :("));
     }
     TPNGObject destination = TPNGObject::createBlank(picture.colorType(), 8, newWidth, newHeight);
     // An empty source has nothing to sample; the result stays blank.
     if (!picture.isEmpty() && !destination.isEmpty()) {
-        const std::vector<Tap> columns = makeTaps(picture.width(), newWidth);
-        const std::vector<Tap> rows = makeTaps(picture.height(), newHeight);
+        const std::vector<ScaleTap> columns = makeScaleTaps(picture.width(), newWidth);
+        const std::vector<ScaleTap> rows = makeScaleTaps(picture.height(), newHeight);
         const bool alpha = picture.hasAlpha();
+        const bool wide = runsWide(kernel);
+        const std::vector<float> texels =
+            wide ? picturekernels::texelsAvx2(picture) : std::vector<float>();
         runRowsInParallel(newHeight, newWidth, threadCount, [&](int firstRow, int endRow) {
-            if (alpha) {
+            if (wide) {
+                picturekernels::scaleRowsAvx2(picture, texels, destination, columns, rows, firstRow,
+                                              endRow);
+            } else if (alpha) {
                 scaleRows<true>(picture, destination, columns, rows, firstRow, endRow);
             } else {
                 scaleRows<false>(picture, destination, columns, rows, firstRow, endRow);
@@ -413,7 +451,8 @@ RotationFrame rotationFrame(QSize pictureSize, long double angle) {
 }
 
 // quarterTurns: whether turns that only move pixels may take the copy.
-void rotate(TPNGObject& picture, long double angle, int threadCount, bool quarterTurns) {
+void rotate(TPNGObject& picture, long double angle, int threadCount, bool quarterTurns,
+            PictureKernel kernel) {
     if (!picture.isTruecolour8()) {
         throw AppError(QStringLiteral("Only COLOR_RGBALPHA and COLOR_RGB formats are supported"));
     }
@@ -430,9 +469,15 @@ void rotate(TPNGObject& picture, long double angle, int threadCount, bool quarte
             copyQuarterTurn<false>(picture, destination, frame, *quarter);
         }
     } else {
+        const bool wide = runsWide(kernel);
+        const std::vector<float> texels =
+            wide ? picturekernels::texelsAvx2(picture) : std::vector<float>();
         runRowsInParallel(frame.canvasHeight, frame.canvasWidth, threadCount,
                           [&](int firstRow, int endRow) {
-                              if (alpha) {
+                              if (wide) {
+                                  picturekernels::rotateRowsAvx2(picture, texels, destination,
+                                                                 frame, firstRow, endRow);
+                              } else if (alpha) {
                                   rotateRows<true>(picture, destination, frame, firstRow, endRow);
                               } else {
                                   rotateRows<false>(picture, destination, frame, firstRow, endRow);
@@ -445,11 +490,16 @@ void rotate(TPNGObject& picture, long double angle, int threadCount, bool quarte
 } // namespace
 
 void RotatePicture(TPNGObject& picture, long double angle, int threadCount) {
-    rotate(picture, angle, threadCount, true);
+    rotate(picture, angle, threadCount, true, PictureKernel::Fastest);
 }
 
-void RotatePictureByArithmetic(TPNGObject& picture, long double angle, int threadCount) {
-    rotate(picture, angle, threadCount, false);
+void RotatePicture(TPNGObject& picture, long double angle, int threadCount, PictureKernel kernel) {
+    rotate(picture, angle, threadCount, true, kernel);
+}
+
+void RotatePictureByArithmetic(TPNGObject& picture, long double angle, int threadCount,
+                               PictureKernel kernel) {
+    rotate(picture, angle, threadCount, false, kernel);
 }
 
 bool RotatesByCopying(QSize pictureSize, long double angle) {

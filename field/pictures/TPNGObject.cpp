@@ -95,6 +95,80 @@ TPNGObject TPNGObject::loadFromData(const QByteArray& pngBytes) {
     return picture;
 }
 
+namespace {
+
+const QByteArray planesMagic = QByteArrayLiteral("QVPX");
+constexpr qsizetype planesHeaderSize = 13;
+
+void appendLittleEndian32(QByteArray& bytes, quint32 value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes.append(char(quint8(value >> (8 * i))));
+    }
+}
+
+quint32 readLittleEndian32(const QByteArray& bytes, int at) {
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = (value << 8) | quint8(bytes[at + i]);
+    }
+    return value;
+}
+
+} // namespace
+
+QByteArray TPNGObject::toPlanes() const {
+    if (!isTruecolour8()) {
+        throw AppError(QStringLiteral("Invalid picture"));
+    }
+    QByteArray bytes = planesMagic;
+    appendLittleEndian32(bytes, quint32(width_));
+    appendLittleEndian32(bytes, quint32(height_));
+    bytes.append(char(colorType_));
+    bytes.append(rgb_);
+    if (hasAlpha()) {
+        bytes.append(alpha_);
+    }
+    return bytes;
+}
+
+TPNGObject TPNGObject::fromPlanes(const QByteArray& bytes) {
+    const AppError invalid(QStringLiteral("Invalid picture"));
+    if (bytes.size() < planesHeaderSize || !bytes.startsWith(planesMagic)) {
+        throw invalid;
+    }
+    const quint32 width = readLittleEndian32(bytes, 4);
+    const quint32 height = readLittleEndian32(bytes, 8);
+    const auto type = PngColorType(quint8(bytes[12]));
+    if (!isTruecolour8(type, 8) || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
+        throw invalid;
+    }
+    const bool alpha = type == PngColorType::RGBA;
+    const qint64 pixels = qint64(width) * qint64(height);
+    // Checked before multiplying, so that no size can overflow.
+    if (pixels > qint64(bytes.size()) ||
+        qint64(bytes.size()) - planesHeaderSize != pixels * (alpha ? 4 : 3)) {
+        throw invalid;
+    }
+    TPNGObject picture;
+    picture.width_ = int(width);
+    picture.height_ = int(height);
+    picture.colorType_ = type;
+    picture.hasAlphaPlane_ = alpha;
+    picture.rgb_ = bytes.mid(planesHeaderSize, qsizetype(pixels * 3));
+    if (alpha) {
+        picture.alpha_ = bytes.mid(planesHeaderSize + qsizetype(pixels * 3));
+    }
+    return picture;
+}
+
+TPNGObject TPNGObject::loadPlanes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppError(QStringLiteral("Invalid picture"));
+    }
+    return fromPlanes(file.readAll());
+}
+
 TPNGObject TPNGObject::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -156,6 +230,10 @@ QImage TPNGObject::toQImage() const {
         }
     }
     return image;
+}
+
+QImage TPNGObject::toPremultipliedImage() const {
+    return toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 TPNGObject TPNGObject::toTruecolour() const {

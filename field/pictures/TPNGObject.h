@@ -53,20 +53,23 @@ public:
     }
 
     static TPNGObject loadFromData(const QByteArray& pngBytes);
+    // A picture the build made, kept as its bare planes: a header ("QVPX",
+    // width and height as little-endian 32-bit numbers, the colour type
+    // byte) followed by the colour rows and, for colour type 6, the alpha
+    // rows. Reading one costs no decoding. Only 8-bit RGB and RGBA. Throws
+    // AppError("Invalid picture") for anything else or a size that does
+    // not match.
+    static TPNGObject fromPlanes(const QByteArray& bytes);
+    static TPNGObject loadPlanes(const QString& path);
+    QByteArray toPlanes() const;
     static TPNGObject loadFromFile(const QString& path);
     static TPNGObject fromQImage(const QImage& image);
     QImage toQImage() const;
+    // The picture as a control draws it: premultiplied ARGB32.
+    QImage toPremultipliedImage() const;
     TPNGObject toTruecolour() const;
 
     bool operator==(const TPNGObject& other) const;
-    // Whether the two are copies of one picture, sharing its pixels: then
-    // they are equal without comparing a pixel.
-    bool sharesPixelsWith(const TPNGObject& other) const {
-        return width_ == other.width_ && height_ == other.height_ &&
-               hasAlphaPlane_ == other.hasAlphaPlane_ && !rgb_.isEmpty() &&
-               rgb_.constData() == other.rgb_.constData() &&
-               alpha_.constData() == other.alpha_.constData();
-    }
 
 private:
     TPNGObject(PngColorType type, int bitDepth, int width, int height, bool withAlphaPlane);

@@ -1,13 +1,14 @@
-// fieldprescale <full-size.png> <width> <height> <display.png>
-// Scales a picture with ScalePicture and writes it as a PNG of the same
-// colour kind, byte for byte what the program would compute itself.
+// fieldprescale <full-size.png> <width> <height> <display.qvpx>
+// Scales a picture with ScalePicture and writes it as bare planes
+// (TPNGObject::toPlanes), byte for byte what the program would compute
+// itself, and free to read.
 
 #include "base/AppError.h"
 #include "field/pictures/PictureRoutines.h"
 #include "field/pictures/TPNGObject.h"
 
+#include <QFile>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -15,21 +16,15 @@ int main(int argc, char* argv[]) {
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 5) {
         std::fprintf(stderr,
-                     "usage: fieldprescale <full-size.png> <width> <height> <display.png>\n");
+                     "usage: fieldprescale <full-size.png> <width> <height> <display.qvpx>\n");
         return 2;
     }
     try {
         TPNGObject picture = TPNGObject::loadFromFile(args.at(1));
         ScalePicture(picture, args.at(2).toInt(), args.at(3).toInt());
-        QImageWriter writer(args.at(4), "png");
-        if (!writer.write(picture.toQImage())) {
-            std::fprintf(stderr, "fieldprescale: %s\n", qPrintable(writer.errorString()));
-            return 1;
-        }
-        // A PNG writer may drop an alpha channel it finds useless; the copy
-        // must keep the plan's colour kind.
-        if (TPNGObject::loadFromFile(args.at(4)).colorType() != picture.colorType()) {
-            std::fprintf(stderr, "fieldprescale: colour kind changed on writing\n");
+        QFile out(args.at(4));
+        if (!out.open(QIODevice::WriteOnly) || out.write(picture.toPlanes()) < 0 || !out.flush()) {
+            std::fprintf(stderr, "fieldprescale: cannot write %s\n", qPrintable(args.at(4)));
             return 1;
         }
     } catch (const AppError& e) {
