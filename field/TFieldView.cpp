@@ -49,10 +49,11 @@ TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGra
     setBackgroundBrush(Qt::white);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    // Few changed places are repainted each on its own; a group of hundreds
-    // moving at once is repainted as one rectangle, not as a region of
-    // thousands of pieces.
-    setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // What changed is repainted as one rectangle around it: a group of
+    // hundreds moving at once would otherwise be gathered into a region of
+    // thousands of pieces, at a cost growing with their square. A single
+    // figure's changes lie close together anyway.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState);
     setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(scrollArrowStep);
