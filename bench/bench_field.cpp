@@ -218,6 +218,26 @@ void benchZoom() {
     }
 }
 
+// Drag steps of the figure with the pointer over its middle, each a small
+// move and the repaint it causes.
+Timings timeDragSteps(TmainForm& window, TFieldFigure* figure) {
+    TFieldView* area = window.scrollBox;
+    QWidget* viewport = area->viewport();
+    const QRect box = window.figureRegistry().fieldBox(figure);
+    const QPoint grab = area->viewportTransform().map(QPointF(box.center())).toPoint();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+    int step = 0;
+    const Timings drag = timeSteps(
+        101, [] {},
+        [&] {
+            ++step;
+            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+            settle();
+        });
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    return drag;
+}
+
 // 512 figures of every kind spread over the middle of the field, all
 // selected: a drag step of the whole group and a turn of every figure, each
 // one step of the history.
@@ -238,21 +258,9 @@ void benchGroup() {
     FigureRegistry& registry = window.figureRegistry();
     registry.selectAll();
     settle();
-    TFieldView* area = window.scrollBox;
-    QWidget* viewport = area->viewport();
     TFieldFigure* figure = window.fieldFigures.last();
     const QRect box = registry.fieldBox(figure);
-    const QPoint grab = area->viewportTransform().map(QPointF(box.center())).toPoint();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-    int step = 0;
-    const Timings drag = timeSteps(
-        101, [] {},
-        [&] {
-            ++step;
-            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
-            settle();
-        });
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    const Timings drag = timeDragSteps(window, figure);
     const bool movedAll =
         registry.fieldBox(figure) != box &&
         registry.fieldBox(window.fieldFigures.first()) != QRect(document.figures.front().box);
@@ -317,23 +325,11 @@ void benchSymmetricGroup() {
     }
     registry.setSelection(leftIds);
     settle();
-    TFieldView* area = window.scrollBox;
-    QWidget* viewport = area->viewport();
     TFieldFigure* figure = window.fieldFigures.first();
     TFieldFigure* twin = window.fieldFigures.at(int(left.size()));
     const QRect box = registry.fieldBox(figure);
     const QRect twinBox = registry.fieldBox(twin);
-    const QPoint grab = area->viewportTransform().map(QPointF(box.center())).toPoint();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-    int step = 0;
-    const Timings drag = timeSteps(
-        101, [] {},
-        [&] {
-            ++step;
-            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
-            settle();
-        });
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    const Timings drag = timeDragSteps(window, figure);
     const QPoint moved = registry.fieldBox(figure).topLeft() - box.topLeft();
     const QPoint twinMoved = registry.fieldBox(twin).topLeft() - twinBox.topLeft();
     const bool mirrored = moved.x() != 0 && twinMoved == QPoint(-moved.x(), moved.y());

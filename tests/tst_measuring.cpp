@@ -25,32 +25,11 @@ namespace {
 constexpr double kPixelsPerMetreX = 1229 / 45.72;
 constexpr double kPixelsPerMetreY = 982 / 36.576;
 
-void openLayout(MainWindowFixture& fixture, const LayoutSnapshot& figures) {
-    fixture.setFieldAreaSize(QSize(1320, 1071));
-    FieldDocument document;
-    document.figures = figures;
-    fixture.window().layoutEditor().load(document);
-}
-
 void setUnit(TmainForm& window, LengthUnit unit) {
     if (window.lengthUnit() != unit) {
         window.unitsAction->trigger();
     }
     QCOMPARE(window.lengthUnit(), unit);
-}
-
-// Drags the figure by the pointer's movement at the view's zoom, holding
-// keys during the move.
-void dragFigure(TmainForm& window, TFieldFigure* figure, QPoint byOnScreen,
-                Qt::KeyboardModifiers keys = {}) {
-    const QRect box = window.figureRegistry().fieldBox(figure);
-    const QPoint grab = box.center() - box.topLeft();
-    QWidget* viewport = window.scrollBox->viewport();
-    const QPoint at = window.scrollBox->viewportTransform().map(QPointF(box.center())).toPoint();
-    figure->imageMouseDown(Qt::LeftButton, grab.x(), grab.y());
-    // The keys held, as the window system reports them with the move.
-    figure->imageDrag(viewport->mapToGlobal(at + byOnScreen), keys);
-    figure->imageMouseUp(Qt::LeftButton);
 }
 
 double offGrid(double metres, double step) {
@@ -108,7 +87,7 @@ void MeasuringTest::readoutOfASelectedBunker() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     const QString code = box.width() == 36 ? QStringLiteral("C") : QStringLiteral("Br");
-    openLayout(fixture, {{code, box, 0}});
+    fixture.openFigures({{code, box, 0}});
     setUnit(window, LengthUnit(unit));
     // Nothing selected: the pointer's place, in the same units.
     QVERIFY(!window.positionLbl->text().startsWith(QStringLiteral("От")));
@@ -135,7 +114,7 @@ void MeasuringTest::measuringLine() {
     QFETCH(QString, label);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, {{QStringLiteral("C"), QRect(600, 700, 36, 36), 0}});
+    fixture.openFigures({{QStringLiteral("C"), QRect(600, 700, 36, 36), 0}});
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     setUnit(window, LengthUnit(unit));
@@ -173,7 +152,7 @@ void MeasuringTest::rulerToolMeasuresOverBunkers() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     const LayoutFigure brick{QStringLiteral("Br"), QRect(300, 300, 68, 68), 0};
-    openLayout(fixture, {brick});
+    fixture.openFigures({brick});
     window.rulerAction->trigger();
     QVERIFY(window.scrollBox->isMeasuring());
     QWidget* viewport = window.scrollBox->viewport();
@@ -205,7 +184,7 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     QFETCH(int, unit);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, {{QStringLiteral("SD"), QRect(400, 400, 55, 55), 1},
+    fixture.openFigures({{QStringLiteral("SD"), QRect(400, 400, 55, 55), 1},
                          {QStringLiteral("Br"), QRect(53, 50, 68, 68), 0}});
     setUnit(window, LengthUnit(unit));
     window.snapAction->trigger();
@@ -221,7 +200,7 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     const double slackX = 0.5 / kPixelsPerMetreX;
     const double slackY = 0.5 / kPixelsPerMetreY;
     for (const QPoint by : {QPoint(37, 23), QPoint(-61, 45), QPoint(13, -7)}) {
-        dragFigure(window, dorito, by);
+        fixture.dragFigure(dorito, by);
         const QPointF centre = QRectF(registry.fieldBox(dorito)).center();
         const double x = (centre.x() - 667.5) / kPixelsPerMetreX;
         const double y = (centre.y() - 541) / kPixelsPerMetreY;
@@ -233,7 +212,7 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     TFieldFigure* brick = window.fieldFigures.at(1);
     area->centerOn(QPointF(87, 84));
     QCoreApplication::processEvents();
-    dragFigure(window, brick, QPoint(-30, -30));
+    fixture.dragFigure(brick, QPoint(-30, -30));
     const QRect box = registry.fieldBox(brick);
     QVERIFY(box.left() >= 53 && box.top() >= 50);
     const QPointF corner = QRectF(box).center();
@@ -244,7 +223,7 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     area->centerOn(QPointF(427, 427));
     QCoreApplication::processEvents();
     const QRect before = registry.fieldBox(dorito);
-    dragFigure(window, dorito, QPoint(3, 2), Qt::AltModifier);
+    fixture.dragFigure(dorito, QPoint(3, 2), Qt::AltModifier);
     QCOMPARE(registry.fieldBox(dorito).topLeft(), before.topLeft() + QPoint(3, 2));
 }
 

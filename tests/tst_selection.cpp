@@ -37,42 +37,12 @@ FieldDocument documentWith(const LayoutSnapshot& figures) {
     return document;
 }
 
-// The whole field shows at 100 %: viewport pixels are field pixels.
-void openLayout(MainWindowFixture& fixture, const LayoutSnapshot& figures) {
-    fixture.setFieldAreaSize(QSize(1320, 1071));
-    fixture.window().layoutEditor().load(documentWith(figures));
-    QCoreApplication::processEvents();
-}
-
-void selectIndices(TmainForm& window, const QList<int>& indices) {
-    FigureRegistry& registry = window.figureRegistry();
-    QList<FigureId> ids;
-    for (const int index : indices) {
-        ids.append(registry.idOf(window.fieldFigures.at(index)));
-    }
-    registry.setSelection(ids);
-}
-
 QList<int> selectedIndices(TmainForm& window) {
     QList<int> indices;
     for (TFieldFigure* figure : window.figureRegistry().selection()) {
         indices.append(static_cast<int>(window.fieldFigures.indexOf(figure)));
     }
     return indices;
-}
-
-// Presses the figure where its picture shows, moves the pointer by, and
-// lets go: a drag as the pointer makes it.
-void dragFigure(TmainForm& window, TFieldFigure* figure, QPoint by) {
-    const QRect box = window.figureRegistry().fieldBox(figure);
-    const QPoint grab = box.center() - box.topLeft();
-    QWidget* viewport = window.scrollBox->viewport();
-    const QPoint at = window.scrollBox->viewportTransform().map(QPointF(box.center())).toPoint();
-    figure->imageMouseDown(Qt::LeftButton, grab.x(), grab.y());
-    figure->imageMouseMove(viewport->mapToGlobal(at));
-    figure->imageMouseMove(viewport->mapToGlobal(at + by / 2));
-    figure->imageMouseMove(viewport->mapToGlobal(at + by));
-    figure->imageMouseUp(Qt::LeftButton);
 }
 
 void clickFigure(TFieldFigure* figure, Qt::KeyboardModifiers keys = {}) {
@@ -163,19 +133,19 @@ void SelectionTest::groupOperationsAreOneStep() {
     QFETCH(LayoutSnapshot, expected);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout);
+    fixture.openFigures(kLayout);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     LayoutEditor& editor = window.layoutEditor();
     QUndoStack& history = editor.undoStack();
     const FieldDocument before = editor.document();
-    selectIndices(window, kSelected);
+    fixture.selectAt(kSelected);
     // The pointer away from the field: a paste goes beside the originals.
     QCursor::setPos(window.mapToGlobal(QPoint(-100, -100)));
 
     switch (op) {
     case GroupOp::drag:
-        dragFigure(window, window.fieldFigures.at(2), QPoint(40, 25));
+        fixture.dragFigure(window.fieldFigures.at(2), QPoint(40, 25));
         break;
     case GroupOp::nudge:
         for (int i = 0; i < 3; ++i) {
@@ -224,16 +194,16 @@ void SelectionTest::groupOperationsAreOneStep() {
 void SelectionTest::groupDragStopsWholeAtTheLimits() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout);
-    selectIndices(window, kSelected);
+    fixture.openFigures(kLayout);
+    fixture.selectAt(kSelected);
     // Far up and left: the C meets the playing area's corner (53, 50) first,
     // 247 and 150 pixels away; the group stops there whole.
-    dragFigure(window, window.fieldFigures.at(4), QPoint(-500, -300));
+    fixture.dragFigure(window.fieldFigures.at(4), QPoint(-500, -300));
     QCOMPARE(window.figureRegistry().snapshot(), moved(kLayout, kSelected, QPoint(-247, -150)));
     QCOMPARE(window.layoutEditor().undoStack().count(), 1);
 
     // A figure not selected is dragged alone, as always.
-    dragFigure(window, window.fieldFigures.at(0), QPoint(20, 0));
+    fixture.dragFigure(window.fieldFigures.at(0), QPoint(20, 0));
     QCOMPARE(window.figureRegistry().fieldBox(window.fieldFigures.at(0)).topLeft(),
              QPoint(120, 100));
     QCOMPARE(window.figureRegistry().fieldBox(window.fieldFigures.at(1)).topLeft(), QPoint(53, 50));
@@ -242,7 +212,7 @@ void SelectionTest::groupDragStopsWholeAtTheLimits() {
 void SelectionTest::clicksBandAndKeysSelect() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout);
+    fixture.openFigures(kLayout);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const QList<TFieldFigure*> figures = window.fieldFigures;
@@ -295,8 +265,8 @@ void SelectionTest::clicksBandAndKeysSelect() {
 
 void SelectionTest::clipboardRoundTripIntoASecondWindow() {
     MainWindowFixture first;
-    openLayout(first, kLayout);
-    selectIndices(first.window(), kSelected);
+    first.openFigures(kLayout);
+    first.selectAt(kSelected);
     first.window().figureCommands().copySelection();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data->hasFormat(FigureFragmentFormat::mimeType));
@@ -305,7 +275,7 @@ void SelectionTest::clipboardRoundTripIntoASecondWindow() {
 
     MainWindowFixture second;
     TmainForm& window = second.window();
-    openLayout(second, {kLayout[0]});
+    second.openFigures({kLayout[0]});
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     // The pointer over the field: the group's middle goes under it. The
@@ -363,7 +333,7 @@ void SelectionTest::pasteTakesOnlyFragments() {
     QFETCH(QString, status);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, {kLayout[0]});
+    fixture.openFigures({kLayout[0]});
     window.setStatusLabel(QStringLiteral("Готово"));
     QMimeData data;
     data.setData(type, bytes);
@@ -383,7 +353,7 @@ void SelectionTest::pastePastTheLimitAddsNothing() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     LayoutSnapshot many(500, {QStringLiteral("Tr"), QRect(100, 100, 29, 29), 0});
-    openLayout(fixture, many);
+    fixture.openFigures(many);
     QMimeData data;
     data.setData(FigureFragmentFormat::mimeType,
                  FigureFragmentFormat::toJson(LayoutSnapshot(13, kLayout[1])));
@@ -405,16 +375,16 @@ void SelectionTest::deletedFiguresKeepTheirIdentityThroughUndo() {
     // figure it names: identities, not list places.
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout);
+    fixture.openFigures(kLayout);
     FigureRegistry& registry = window.figureRegistry();
     QUndoStack& history = window.layoutEditor().undoStack();
     TFieldFigure* gm = window.fieldFigures.at(3);
     const FigureId gmId = registry.idOf(gm);
-    selectIndices(window, {3});
+    fixture.selectAt({3});
     QTest::keyClick(&window, Qt::Key_Right);
     window.fieldFigures.at(0)->deleteBtnClick();
     deliverPostedEvents();
-    selectIndices(window, {1});
+    fixture.selectAt({1});
     QTest::keyClick(&window, Qt::Key_Delete);
     QCOMPARE(registry.indexOfId(gmId), 1);
     history.undo();

@@ -56,34 +56,6 @@ enum class Edit {
     duplicate
 };
 
-void openLayout(MainWindowFixture& fixture, const LayoutSnapshot& figures, bool symmetric) {
-    fixture.setFieldAreaSize(QSize(1320, 1071));
-    FieldDocument document;
-    document.figures = figures;
-    document.symmetric = symmetric;
-    fixture.window().layoutEditor().load(document);
-}
-
-void select(TmainForm& window, const QList<int>& indices) {
-    FigureRegistry& registry = window.figureRegistry();
-    QList<FigureId> ids;
-    for (const int index : indices) {
-        ids.append(registry.idOf(window.fieldFigures.at(index)));
-    }
-    registry.setSelection(ids);
-}
-
-void dragFigure(TmainForm& window, TFieldFigure* figure, QPoint by) {
-    const QRect box = window.figureRegistry().fieldBox(figure);
-    const QPoint grab = box.center() - box.topLeft();
-    QWidget* viewport = window.scrollBox->viewport();
-    const QPoint at = window.scrollBox->viewportTransform().map(QPointF(box.center())).toPoint();
-    figure->imageMouseDown(Qt::LeftButton, grab.x(), grab.y());
-    figure->imageMouseMove(viewport->mapToGlobal(at));
-    figure->imageMouseMove(viewport->mapToGlobal(at + by));
-    figure->imageMouseUp(Qt::LeftButton);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -176,7 +148,7 @@ void SymmetricEditingTest::editsReachTheTwin() {
     QFETCH(LayoutSnapshot, expected);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout, true);
+    fixture.openFigures(kLayout, true);
     if (edit == Edit::toolbarAdd) {
         window.resize(TmainForm::initialSize);
     }
@@ -194,42 +166,42 @@ void SymmetricEditingTest::editsReachTheTwin() {
         QVERIFY(fixture.clickKind(4) != nullptr);
         break;
     case Edit::drag:
-        dragFigure(window, figures.at(0), QPoint(30, 20));
+        fixture.dragFigure(figures.at(0), QPoint(30, 20));
         break;
     case Edit::groupDrag:
-        select(window, {0, 2});
-        dragFigure(window, figures.at(0), QPoint(-20, 10));
+        fixture.selectAt({0, 2});
+        fixture.dragFigure(figures.at(0), QPoint(-20, 10));
         break;
     case Edit::dragOnTheLine:
-        dragFigure(window, figures.at(4), QPoint(50, 30));
+        fixture.dragFigure(figures.at(4), QPoint(50, 30));
         break;
     case Edit::nudge:
-        select(window, {2});
+        fixture.selectAt({2});
         QTest::keyClick(&window, Qt::Key_Right);
         QTest::keyClick(&window, Qt::Key_Right);
         QTest::keyClick(&window, Qt::Key_Down);
         break;
     case Edit::turnKey:
-        select(window, {0});
+        fixture.selectAt({0});
         QTest::keyClick(&window, Qt::Key_R);
         break;
     case Edit::turnButton:
         figures.at(2)->rotateBtnClick();
         break;
     case Edit::deleteKey:
-        select(window, {2});
+        fixture.selectAt({2});
         QTest::keyClick(&window, Qt::Key_Delete);
         break;
     case Edit::deleteButton:
         figures.at(1)->deleteBtnClick();
         break;
     case Edit::paste:
-        select(window, {0});
+        fixture.selectAt({0});
         QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
         break;
     case Edit::duplicate:
-        select(window, {0});
+        fixture.selectAt({0});
         QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
         break;
     }
@@ -265,7 +237,7 @@ void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
     // Half mirrored: the bricks are a pair, the elbow has no twin yet, the
     // temple is alone on the right and the giant M is on the line.
     const LayoutSnapshot half{kLayout[0], kLayout[1], kElbow, kCentre, kLonely};
-    openLayout(fixture, half, false);
+    fixture.openFigures(half, false);
     QUndoStack& history = window.layoutEditor().undoStack();
     window.symmetryAction->trigger();
     QCOMPARE(asked, QList<int>{1});
@@ -287,7 +259,7 @@ void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
     history.redo();
     window.symmetryAction->trigger();
     QVERIFY(!window.layoutEditor().isSymmetric());
-    openLayout(fixture, kLayout, false);
+    fixture.openFigures(kLayout, false);
     window.symmetryAction->trigger();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(window.figureRegistry().snapshot(), kLayout);
@@ -296,7 +268,7 @@ void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
 void SymmetricEditingTest::mirrorButtonStillStacks() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout, true);
+    fixture.openFigures(kLayout, true);
     window.mirrorFieldBtnClick();
     // Both left-half figures are copied again on top of their twins.
     const LayoutSnapshot after = window.figureRegistry().snapshot();
@@ -309,9 +281,9 @@ void SymmetricEditingTest::symmetryIsSavedWithTheLayout() {
     QTemporaryDir dir;
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    openLayout(fixture, kLayout, false);
+    fixture.openFigures(kLayout, false);
     window.symmetryAction->trigger();
-    select(window, {0});
+    fixture.selectAt({0});
     QTest::keyClick(&window, Qt::Key_Right);
     fixture.saveLayoutPath = dir.filePath(QStringLiteral("cup.qvfield"));
     QVERIFY(window.layoutFiles().saveAs());
@@ -324,7 +296,7 @@ void SymmetricEditingTest::symmetryIsSavedWithTheLayout() {
     QVERIFY(other.symmetryAction->isChecked());
     QCOMPARE(other.figureRegistry().snapshot(), saved);
     // Still symmetric after opening: an edit reaches the twin.
-    select(other, {0});
+    reopened.selectAt({0});
     QTest::keyClick(&other, Qt::Key_Left);
     QCOMPARE(other.figureRegistry().snapshot(), kLayout);
 }

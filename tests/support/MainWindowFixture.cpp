@@ -1,6 +1,8 @@
 #include "support/MainWindowFixture.h"
 
 #include "base/ErrorDisplay.h"
+#include "editing/FigureRegistry.h"
+#include "editing/LayoutEditor.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
@@ -95,6 +97,36 @@ TFieldFigure* MainWindowFixture::clickKind(int kindNumber) {
         }
     }
     return nullptr;
+}
+
+void MainWindowFixture::openFigures(const LayoutSnapshot& figures, bool symmetric) {
+    setFieldAreaSize(QSize(1320, 1071));
+    FieldDocument document;
+    document.figures = figures;
+    document.symmetric = symmetric;
+    window_->layoutEditor().load(document);
+    QCoreApplication::processEvents();
+}
+
+void MainWindowFixture::selectAt(const QList<int>& indices) {
+    FigureRegistry& registry = window_->figureRegistry();
+    QList<FigureId> ids;
+    for (const int index : indices) {
+        ids.append(registry.idOf(window_->fieldFigures.at(index)));
+    }
+    registry.setSelection(ids);
+}
+
+void MainWindowFixture::dragFigure(TFieldFigure* figure, QPoint byOnScreen,
+                                   Qt::KeyboardModifiers keys) {
+    const QRect box = window_->figureRegistry().fieldBox(figure);
+    const QPoint grab = box.center() - box.topLeft();
+    QWidget* viewport = window_->scrollBox->viewport();
+    const QPoint at = window_->scrollBox->viewportTransform().map(QPointF(box.center())).toPoint();
+    figure->imageMouseDown(Qt::LeftButton, grab.x(), grab.y());
+    figure->imageDrag(viewport->mapToGlobal(at), keys);
+    figure->imageDrag(viewport->mapToGlobal(at + byOnScreen), keys);
+    figure->imageMouseUp(Qt::LeftButton);
 }
 
 void deliverPostedEvents() {

@@ -37,6 +37,16 @@ public:
     // Clicks the toolbar button of the kind and returns the new figure.
     TFieldFigure* clickKind(int kindNumber);
 
+    // Opens a layout of these figures with the whole field showing at 100 %,
+    // so that viewport pixels are field pixels; the history starts afresh.
+    void openFigures(const LayoutSnapshot& figures, bool symmetric = false);
+    // Selects the figures at these places in the list.
+    void selectAt(const QList<int>& indices);
+    // Presses the figure where its box's middle shows, moves the pointer
+    // there and then by byOnScreen with keys held, and lets go: a drag as
+    // the pointer makes it, at whatever zoom.
+    void dragFigure(TFieldFigure* figure, QPoint byOnScreen, Qt::KeyboardModifiers keys = {});
+
     QStringList errors;
     QString exportPath;
     SheetFileFormat exportFormat = SheetFileFormat::Jpeg;
