@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 TFigureLabel::TFigureLabel(TFieldView* area) : TFieldControl(area) {
     setAcceptedMouseButtons(Qt::NoButton);
     setText(QString());
@@ -37,5 +39,17 @@ void TFigureLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     static const QFont font = labelFont();
     painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawStaticText(QPointF(0, 0), laidOut_);
+    // Shown pixel for pixel, the laid-out text gives the very pixels drawing
+    // the text afresh gives, without laying it out again. Zoomed, it would
+    // place the glyphs a little differently: there the text is drawn as it
+    // always was.
+    const QTransform& onScreen = painter->worldTransform();
+    const bool wholePixels = onScreen.type() <= QTransform::TxTranslate &&
+                             onScreen.dx() == std::round(onScreen.dx()) &&
+                             onScreen.dy() == std::round(onScreen.dy());
+    if (wholePixels) {
+        painter->drawStaticText(QPointF(0, 0), laidOut_);
+    } else {
+        painter->drawText(boundingRect(), Qt::AlignLeft | Qt::AlignTop, text_);
+    }
 }

@@ -5,6 +5,7 @@
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "field/TFigureLabel.h"
 #include "field/TImageItem.h"
 #include "field/pictures/PictureRoutines.h"
 #include "support/MainWindowFixture.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void pictureControlReportsEnterAndLeaveOnce();
     void fieldRefusesPicturesItCannotShow();
     void newFiguresTakeTheLabelSwitch();
+    void labelsDrawTheTextsOwnPixels_data();
+    void labelsDrawTheTextsOwnPixels();
 };
 
 void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data() {
@@ -691,4 +694,48 @@ void FieldFiguresTest::fieldRefusesPicturesItCannotShow() {
 }
 
 QTEST_MAIN(FieldFiguresTest)
+void FieldFiguresTest::labelsDrawTheTextsOwnPixels_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<bool>("transparent");
+    for (const char* code : {"GMZ", "Br", "TCk", "Xh", "C", "MT"}) {
+        for (const qreal zoom : {1.0, 0.44, 2.0}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(code).arg(zoom)))
+                << QString::fromLatin1(code) << zoom << (zoom != 1.0);
+        }
+    }
+}
+
+void FieldFiguresTest::labelsDrawTheTextsOwnPixels() {
+    // A label keeps its text laid out; drawn, it must give exactly what
+    // drawing the text afresh gives, at the field's whole-pixel places and
+    // zoomed.
+    QFETCH(QString, code);
+    QFETCH(qreal, zoom);
+    QFETCH(bool, transparent);
+    TFieldView area;
+    TFigureLabel label(&area);
+    label.setText(code);
+    label.setTransparent(transparent);
+    const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(240, 80, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(96, 170, 79));
+        QPainter painter(&image);
+        painter.translate(17 * zoom, 9 * zoom);
+        painter.scale(zoom, zoom);
+        draw(painter);
+        return image;
+    };
+    const QImage shown = drawn([&](QPainter& painter) { label.paint(&painter, nullptr, nullptr); });
+    const QImage expected = drawn([&](QPainter& painter) {
+        if (!transparent) {
+            painter.fillRect(label.boundingRect(), Qt::white);
+        }
+        painter.setFont(TFigureLabel::labelFont());
+        painter.setPen(Qt::black);
+        painter.drawText(label.boundingRect(), Qt::AlignLeft | Qt::AlignTop, code);
+    });
+    QVERIFY(shown == expected);
+}
+
 #include "tst_fieldfigures.moc"
