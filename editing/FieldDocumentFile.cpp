@@ -1,11 +1,12 @@
 #include "editing/FieldDocumentFile.h"
 
 #include "base/AppError.h"
+#include "base/AtomicFileWrite.h"
+#include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 FieldDocument FieldDocumentFile::read(const QString& path) {
     QFile file(path);
@@ -24,19 +25,13 @@ void FieldDocumentFile::write(const QString& path, const FieldDocument& document
 }
 
 void FieldDocumentFile::writeBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: a buffered write that fails only when flushed at commit
-    // (a full disk) would go unnoticed and a cut-off file replace the old one.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(bytes) == bytes.size();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw AppError(QStringLiteral("Не удалось сохранить схему в «") +
-                       QFileInfo(path).fileName() + QStringLiteral("»: ") + reason);
-    }
-    if (!file.commit()) {
-        throw AppError(QStringLiteral("Не удалось сохранить схему в «") +
-                       QFileInfo(path).fileName() + QStringLiteral("»: ") + file.errorString());
+    // Each step is checked, so that a write failing only at the end (a full
+    // disk) is never taken for a saved file.
+    if (const std::optional<int> error = AtomicFileWrite::write(path, bytes)) {
+        const QFileInfo file(path);
+        throw AppError(QStringLiteral("Не удалось сохранить схему в «") + file.fileName() +
+                       QStringLiteral("»: ") +
+                       WriteFailureText::reason(*error, file.absolutePath()) +
+                       QStringLiteral(".\n\n") + WriteFailureText::detail(*error));
     }
 }

@@ -108,11 +108,24 @@ void LayoutEditor::loadUnsaved(const FieldDocument& document) {
     undoStack_.resetClean();
 }
 
-void LayoutEditor::newLayout() {
+void LayoutEditor::newLayout(const std::function<void(bool isNew)>& switched) {
     const FieldDocument before = document();
+    const auto tell = [switched](bool isNew) {
+        if (switched) {
+            switched(isNew);
+        }
+    };
     push(
-        QStringLiteral("Новая схема"), [this, before] { applying([&] { putDocument(before); }); },
-        [this] { applying([&] { putDocument(FieldDocument{}); }); }, false);
+        QStringLiteral("Новая схема"),
+        [this, before, tell] {
+            applying([&] { putDocument(before); });
+            tell(false);
+        },
+        [this, tell] {
+            applying([&] { putDocument(FieldDocument{}); });
+            tell(true);
+        },
+        false);
 }
 
 void LayoutEditor::replaceLogo(const QByteArray& png, const TPNGObject& picture) {

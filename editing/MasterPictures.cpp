@@ -7,7 +7,8 @@
 MasterPictures::MasterPictures() {
     for (const char* pictureName : qv::kinds::kMasterPictureNames) {
         const QString name = QString::fromLatin1(pictureName);
-        pictures_.insert(name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name)));
+        pictures_.insert(
+            name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name), PngLimits::builtIn()));
     }
 }
 

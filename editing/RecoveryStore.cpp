@@ -8,21 +8,16 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace {
 
 // Beside the layout itself, which the format reads as usual.
 const QString kDocumentPathKey = QStringLiteral("recoveredFrom");
+const QString kChangedAtKey = QStringLiteral("changedAt");
 
 } // namespace
 
 RecoveryStore::RecoveryStore(QString path) : path_(std::move(path)) {}
-
-QString RecoveryStore::defaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/recovery.qvfield");
-}
 
 bool RecoveryStore::exists() const {
     return QFileInfo::exists(path_);
@@ -35,16 +30,23 @@ std::optional<RecoveryStore::Recovered> RecoveryStore::read() const {
     }
     try {
         const QJsonObject root = FieldDocumentFormat::parse(file.readAll());
+        QDateTime changedAt =
+            QDateTime::fromString(root.value(kChangedAtKey).toString(), Qt::ISODate);
+        if (!changedAt.isValid()) {
+            changedAt = QFileInfo(file).lastModified();
+        }
         return Recovered{FieldDocumentFormat::fromJsonObject(root),
-                         root.value(kDocumentPathKey).toString()};
+                         root.value(kDocumentPathKey).toString(), changedAt};
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-bool RecoveryStore::write(const FieldDocument& document, const QString& documentPath) const {
+bool RecoveryStore::write(const FieldDocument& document, const QString& documentPath,
+                          const QDateTime& changedAt) const {
     QJsonObject root = FieldDocumentFormat::toJsonObject(document);
     root.insert(kDocumentPathKey, documentPath);
+    root.insert(kChangedAtKey, changedAt.toUTC().toString(Qt::ISODate));
     try {
         QDir().mkpath(QFileInfo(path_).absolutePath());
         FieldDocumentFile::writeBytes(path_, QJsonDocument(root).toJson(QJsonDocument::Compact));

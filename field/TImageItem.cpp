@@ -1,6 +1,7 @@
 #include "field/TImageItem.h"
 
 #include "field/ScaledPictureCache.h"
+#include "field/pictures/PictureConversion.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -9,7 +10,7 @@ TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 
 void TImageItem::setPicture(const TPNGObject& picture) {
     picture_ = picture;
-    image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image_ = PictureConversion::converted(picture_.toQImage(), QImage::Format_ARGB32_Premultiplied);
     contentKey_.reset();
     update();
 }
@@ -19,7 +20,7 @@ void TImageItem::clearPicture() {
 }
 
 void TImageItem::setDetailImage(const QImage& detail) {
-    detail_ = detail.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    detail_ = PictureConversion::converted(detail, QImage::Format_ARGB32_Premultiplied);
     update();
 }
 
@@ -55,6 +56,9 @@ bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {
         contentKey_ = ScaledPictureCache::contentKey(image_);
     }
     const QImage scaled = ScaledPictureCache::shared().scaled(image_, *contentKey_, size);
+    if (scaled.isNull()) {
+        return false; // out of memory: the painter scales it itself
+    }
     // Already smooth: a smoothing painter would take its slow general path
     // even for a plain copy.
     const bool smoothing = painter->testRenderHint(QPainter::SmoothPixmapTransform);

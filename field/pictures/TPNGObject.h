@@ -1,5 +1,7 @@
 #pragma once
 
+#include "field/pictures/PngLimits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -52,9 +54,17 @@ public:
         return hasAlpha() ? readableAlpha() + alphaOffset(row) : nullptr;
     }
 
-    static TPNGObject loadFromData(const QByteArray& pngBytes);
-    static TPNGObject loadFromFile(const QString& path);
+    // The structure is checked before decoding (PngStructure); throws
+    // AppError "Invalid PNG picture", PictureTooLarge above the limits, and
+    // AppError when memory runs out.
+    static TPNGObject loadFromData(const QByteArray& pngBytes,
+                                   const PngLimits& limits = PngLimits::fromOutside());
+    static TPNGObject loadFromFile(const QString& path,
+                                   const PngLimits& limits = PngLimits::fromOutside());
+    // Larger files are refused unread.
+    static constexpr qint64 maxFileBytes = qint64(64) << 20;
     static TPNGObject fromQImage(const QImage& image);
+    // Throws AppError when memory runs out.
     QImage toQImage() const;
     TPNGObject toTruecolour() const;
 
@@ -66,6 +76,8 @@ private:
     qsizetype rgbOffset(int row) const { return qsizetype(row) * width_ * 3; }
     qsizetype alphaOffset(int row) const { return qsizetype(row) * width_; }
     void fillFrom(const QImage& decoded);
+    void fillRows(const QImage& argb, int firstSourceRow, int firstRow, int rowCount,
+                  quint8* colourBase, quint8* alphaBase) const;
 
     int width_ = 0;
     int height_ = 0;

@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        TPNGObject picture = TPNGObject::loadFromFile(args.at(1));
+        TPNGObject picture = TPNGObject::loadFromFile(args.at(1), PngLimits::builtIn());
         ScalePicture(picture, args.at(2).toInt(), args.at(3).toInt());
         QImageWriter writer(args.at(4), "png");
         if (!writer.write(picture.toQImage())) {
@@ -28,7 +28,8 @@ int main(int argc, char* argv[]) {
         }
         // A PNG writer may drop an alpha channel it finds useless; the copy
         // must keep the plan's colour kind.
-        if (TPNGObject::loadFromFile(args.at(4)).colorType() != picture.colorType()) {
+        if (TPNGObject::loadFromFile(args.at(4), PngLimits::builtIn()).colorType() !=
+            picture.colorType()) {
             std::fprintf(stderr, "fieldprescale: colour kind changed on writing\n");
             return 1;
         }
