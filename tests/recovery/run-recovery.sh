@@ -17,32 +17,17 @@
 # usage: run-recovery.sh <quorvane executable> [folder for failure screenshots]
 set -euo pipefail
 
-# The toolbar's first button (it adds a brick, "Br"): the tools row starts
-# under the 61-pixel caption bar, 2 pixels in from the window's left edge,
-# and its 65 x 65 buttons start at (0, 2) in it.
-readonly BRICK_BUTTON_CENTRE_X=$((2 + 65 / 2))
-readonly BRICK_BUTTON_CENTRE_Y=$((61 + 2 + 65 / 2))
-# The program's data folder, named after its title (XDG_DATA_HOME is set
-# below), and the folder of the copies in it: one copy per window, under a
-# name of its own.
-readonly DATA_FOLDER_NAME=Quorvane
-readonly RECOVERY_FOLDER_NAME=recovery
-# The copy is written about a second after the last change.
-readonly RECOVERY_TIMEOUT_S=10
-
 readonly TEST_NAME=recovery
 readonly EXTRA_TOOLS=jq
 log() { printf 'recovery: %s\n' "$*" >&2; }
 # shellcheck source=../support/xvfb-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb-session.sh"
-
-home=
-recovery_dir=
+# shellcheck source=recovery-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/recovery-session.sh"
 
 run_inside() {
     local app=$1
     make_home
-    recovery_dir=$home/data/$DATA_FOLDER_NAME/$RECOVERY_FOLDER_NAME
 
     scenario='crash'
     start_app "$app"
@@ -79,25 +64,9 @@ run_inside() {
     log "passed"
 }
 
-make_home() {
-    home="$work/home"
-    mkdir -p "$home/config/Velmark" "$home/data" "$home/cache" "$home/runtime"
-    chmod 700 "$home/runtime"
-    {
-        echo '[General]'
-        echo 'ShowStartHelp=dword:00000001'
-        echo "UpdateServer=$DEAD_SERVER"
-        echo "ProbeUrl=$DEAD_SERVER"
-    } >"$home/config/Velmark/Quorvane.conf"
-}
-
 start_app() {
     log "[$scenario] starting $1"
-    app_log="$home/$scenario.log"
-    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-        QT_QPA_PLATFORM=xcb "$1" >"$app_log" 2>&1 &
-    app_pid=$!
+    launch_in_home "$1" "$home/$scenario.log"
 }
 
 # The crash: SIGKILL gives the program no chance to save or clean up.
@@ -109,22 +78,6 @@ kill_app() {
     { wait "$app_pid"; } 2>/dev/null || status=$?
     app_pid=
     [ "$status" -eq $((128 + 9)) ] || fail "the killed program ended with status $status"
-}
-
-# The restore question: a dialog titled with the program's title.
-find_question() {
-    local w
-    for w in $(visible_windows "$MAIN_TITLE"); do
-        case "$(window_type "$w")" in
-            *_NET_WM_WINDOW_TYPE_DIALOG*) echo "$w"; return 0 ;;
-        esac
-    done
-    return 1
-}
-
-add_brick() {
-    read_geometry "$1" || fail "cannot read the geometry of the main window"
-    click_at $((X + BRICK_BUTTON_CENTRE_X)) $((Y + BRICK_BUTTON_CENTRE_Y))
 }
 
 recovery_copies() {
@@ -162,23 +115,6 @@ wait_for_figures() {
         fail "the recovery copies hold [$codes] after ${RECOVERY_TIMEOUT_S} s, expected [$expected]"
     fi
     fail "no recovery copy in $recovery_dir within ${RECOVERY_TIMEOUT_S} s"
-}
-
-# Waits for the restore question and answers it with the keys $1 (xdotool
-# key names, separated by spaces); $2 names the answer for the log.
-answer_question() {
-    local keys=$1 answer=$2
-    wait_for_window find_question "restore question"
-    local question=$FOUND_WINDOW
-    read_geometry "$question" || fail "cannot read the geometry of the restore question"
-    log "[$scenario] restore question ${WIDTH}x${HEIGHT} at ($X, $Y)"
-    [ "${WIDTH}x${HEIGHT}" != "$MAIN_SIZE" ] || fail "the restore question has the main window's size"
-    # No window manager gives it the keyboard: the test does.
-    timeout 5 xdotool windowfocus --sync "$question" || fail "cannot give the restore question the keyboard"
-    log "[$scenario] answering \"$answer\" ($keys)"
-    # shellcheck disable=SC2086 # one key name per word
-    xdotool key --delay 100 $keys
-    wait_until_gone find_question "restore question"
 }
 
 # A failure's report shows the copies as they are.

@@ -16,10 +16,6 @@
 # usage: run-two-windows.sh <quorvane executable> [folder for failure screenshots]
 set -euo pipefail
 
-readonly BRICK_BUTTON_CENTRE_X=$((2 + 65 / 2))
-readonly BRICK_BUTTON_CENTRE_Y=$((61 + 2 + 65 / 2))
-readonly RECOVERY_FOLDER=Quorvane/recovery
-readonly RECOVERY_TIMEOUT_S=10
 # Long enough for a second question to show if one were coming.
 readonly QUIET_S=3
 
@@ -28,9 +24,8 @@ readonly EXTRA_TOOLS=jq
 log() { printf 'recoverywindows: %s\n' "$*" >&2; }
 # shellcheck source=../support/xvfb-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb-session.sh"
-
-home=
-recovery_dir=
+# shellcheck source=recovery-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/recovery-session.sh"
 # The windows' programs, by name; app_pid and app_log are the one being
 # talked to.
 declare -A pids=()
@@ -40,7 +35,6 @@ run_inside() {
     local app=$1
     trap stop_all EXIT
     make_home
-    recovery_dir=$home/data/$RECOVERY_FOLDER
 
     scenario='live'
     start_app first "$app"
@@ -101,28 +95,13 @@ run_inside() {
     log "passed"
 }
 
-make_home() {
-    home="$work/home"
-    mkdir -p "$home/config/Velmark" "$home/data" "$home/cache" "$home/runtime"
-    chmod 700 "$home/runtime"
-    {
-        echo '[General]'
-        echo 'ShowStartHelp=dword:00000001'
-        echo "UpdateServer=$DEAD_SERVER"
-        echo "ProbeUrl=$DEAD_SERVER"
-    } >"$home/config/Velmark/Quorvane.conf"
-}
-
 # Starts the program as the window $1 and talks to it from now on.
 start_app() {
     local name=$1 program=$2
     log "[$scenario] starting the window \"$name\""
-    logs[$name]="$home/$scenario-$name.log"
-    HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
-        QT_QPA_PLATFORM=xcb "$program" >"${logs[$name]}" 2>&1 &
-    pids[$name]=$!
-    use_app "$name"
+    launch_in_home "$program" "$home/$scenario-$name.log"
+    pids[$name]=$app_pid
+    logs[$name]=$app_log
 }
 
 use_app() {
@@ -164,16 +143,6 @@ expect_window_exit() {
     unset "pids[$1]"
 }
 
-find_question() {
-    local w
-    for w in $(visible_windows "$MAIN_TITLE"); do
-        case "$(window_type "$w")" in
-            *_NET_WM_WINDOW_TYPE_DIALOG*) echo "$w"; return 0 ;;
-        esac
-    done
-    return 1
-}
-
 expect_no_question() {
     sleep "$QUIET_S"
     ! find_question >/dev/null || fail "a restore question came where none was due"
@@ -193,22 +162,6 @@ wait_for_one_question() {
         sleep 0.2
     done
     fail "no restore question from any window within ${WINDOW_TIMEOUT_S} s"
-}
-
-answer_question() {
-    local keys=$1 answer=$2
-    wait_for_window find_question "restore question"
-    local question=$FOUND_WINDOW
-    timeout 5 xdotool windowfocus --sync "$question" || fail "cannot give the restore question the keyboard"
-    log "[$scenario] answering \"$answer\" ($keys)"
-    # shellcheck disable=SC2086 # one key name per word
-    xdotool key --delay 100 $keys
-    wait_until_gone find_question "restore question"
-}
-
-add_brick() {
-    read_geometry "$1" || fail "cannot read the geometry of the main window"
-    click_at $((X + BRICK_BUTTON_CENTRE_X)) $((Y + BRICK_BUTTON_CENTRE_Y))
 }
 
 # The figure codes of every copy, each copy's comma-separated, the copies
