@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/AtomicFileWrite.h"
+#include "base/BoundedFileRead.h"
 #include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFormat.h"
 
@@ -14,10 +15,16 @@ FieldDocument FieldDocumentFile::read(const QString& path) {
         throw AppError(QStringLiteral("Не удалось открыть файл «") + QFileInfo(path).fileName() +
                        QStringLiteral("»: ") + file.errorString());
     }
-    if (file.size() > FieldDocumentFormat::maxFileBytes) {
+    const std::optional<QByteArray> bytes =
+        BoundedFileRead::read(file, FieldDocumentFormat::maxFileBytes);
+    if (!bytes && file.error() != QFileDevice::NoError) {
+        throw AppError(QStringLiteral("Не удалось прочитать файл «") + QFileInfo(path).fileName() +
+                       QStringLiteral("»: ") + file.errorString());
+    }
+    if (!bytes) {
         throw AppError(QStringLiteral("Файл слишком большой для схемы."));
     }
-    return FieldDocumentFormat::fromJson(file.read(FieldDocumentFormat::maxFileBytes + 1));
+    return FieldDocumentFormat::fromJson(*bytes);
 }
 
 void FieldDocumentFile::write(const QString& path, const FieldDocument& document) {

@@ -1,6 +1,7 @@
 #include "editing/LogoImport.h"
 
 #include "base/AppError.h"
+#include "base/BoundedFileRead.h"
 #include "editing/export/ExportComposer.h"
 #include "field/pictures/PictureConversion.h"
 
@@ -27,12 +28,11 @@ LogoImport::Logo LogoImport::fromFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw AppError(file.errorString());
     }
-    // Read with a bound: a device or a pipe has no size to check first.
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) {
+    const std::optional<QByteArray> bytes = BoundedFileRead::read(file, maxFileBytes);
+    if (!bytes) {
         throw AppError(QStringLiteral("The logo file is larger than allowed"));
     }
-    return fromBytes(bytes);
+    return fromBytes(*bytes);
 }
 
 LogoImport::Logo LogoImport::fromBytes(const QByteArray& fileBytes) {

@@ -1,5 +1,7 @@
 #include "editing/RecoveryStore.h"
 
+#include "base/BoundedFileRead.h"
+
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
 
@@ -25,11 +27,15 @@ bool RecoveryStore::exists() const {
 
 std::optional<RecoveryStore::Recovered> RecoveryStore::read() const {
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > FieldDocumentFormat::maxFileBytes) {
+    const std::optional<QByteArray> bytes =
+        file.open(QIODevice::ReadOnly)
+            ? BoundedFileRead::read(file, FieldDocumentFormat::maxFileBytes)
+            : std::nullopt;
+    if (!bytes) {
         return std::nullopt;
     }
     try {
-        const QJsonObject root = FieldDocumentFormat::parse(file.readAll());
+        const QJsonObject root = FieldDocumentFormat::parse(*bytes);
         QDateTime changedAt =
             QDateTime::fromString(root.value(kChangedAtKey).toString(), Qt::ISODate);
         if (!changedAt.isValid()) {

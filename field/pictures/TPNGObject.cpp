@@ -1,6 +1,7 @@
 #include "field/pictures/TPNGObject.h"
 
 #include "base/AppError.h"
+#include "base/BoundedFileRead.h"
 #include "field/pictures/PictureConversion.h"
 #include "field/pictures/PngStructure.h"
 #include "field/pictures/RowParallel.h"
@@ -65,12 +66,11 @@ TPNGObject TPNGObject::loadFromFile(const QString& path, const PngLimits& limits
     if (!file.open(QIODevice::ReadOnly)) {
         throw AppError(invalidPngText);
     }
-    // Read with a bound: a device or a pipe has no size to check first.
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) {
+    const std::optional<QByteArray> bytes = BoundedFileRead::read(file, maxFileBytes);
+    if (!bytes) {
         throw AppError(invalidPngText);
     }
-    return loadFromData(bytes, limits);
+    return loadFromData(*bytes, limits);
 }
 
 TPNGObject TPNGObject::fromQImage(const QImage& image) {
