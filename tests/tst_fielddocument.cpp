@@ -239,11 +239,14 @@ void FieldDocumentTest::oversizedFilesAreRefusedUnread() {
     // Sparse: the size is there without writing the bytes.
     QVERIFY(file.resize(FieldDocumentFormat::maxFileBytes + 1));
     file.close();
-    QVERIFY_THROWS_EXCEPTION(AppError, FieldDocumentFile::read(path));
-    try {
-        FieldDocumentFile::read(path);
-    } catch (const AppError& error) {
-        QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
+    // And a device that never ends is read no further than the bound.
+    for (const QString& tooLarge : {path, QStringLiteral("/dev/zero")}) {
+        try {
+            FieldDocumentFile::read(tooLarge);
+            QFAIL("read");
+        } catch (const AppError& error) {
+            QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
+        }
     }
 }
 
