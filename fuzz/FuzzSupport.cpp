@@ -14,6 +14,14 @@ std::unique_ptr<QTemporaryDir> scratchFolder;
 } // namespace
 
 void FuzzSupport::start() {
+    // The decoder's complaints about each damaged input would bury
+    // libFuzzer's own report; a fatal message still stops the run.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::abort();
+        }
+    });
     // In memory where the system offers it: the readers and writers sync
     // what they write, and a disk would make every run wait for it.
     const QString memory = QStringLiteral("/dev/shm");
