@@ -3,6 +3,9 @@
 #   ./dev.sh run    install what is missing, build, start the editor
 #   ./dev.sh test   install what is missing, build, run the whole test suite
 #   ./dev.sh bench  install what is missing, build, run the benchmarks
+#   ./dev.sh fuzz [SECONDS]
+#                   install clang, build the fuzz targets with libFuzzer and
+#                   the sanitizers into build-fuzz/, run each for SECONDS (60)
 #   ./dev.sh deps   only install what is missing
 set -euo pipefail
 
@@ -20,9 +23,14 @@ PACKAGES=(
     qt6-translations-l10n
 )
 
+# Only for ./dev.sh fuzz: clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_BUILD_DIR=${QV_FUZZ_BUILD_DIR:-build-fuzz}
+FUZZ_TARGETS=(layout png manifest archive)
+
 install_missing() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -39,6 +47,33 @@ install_missing() {
 build() {
     cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$BUILD_DIR" -j"$(nproc)" ${1:+--target "$1"}
+}
+
+# Builds the fuzz targets and runs each for $1 seconds on its corpus (kept in
+# build-fuzz/fuzz-corpus between runs) and the seeds made afresh by code.
+# A crash, a sanitizer report or a broken invariant leaves its input under
+# build-fuzz/fuzz-findings/<target>/ and fails the command.
+fuzz() {
+    local seconds=$1 failed=()
+    CXX=clang++ cmake -S . -B "$FUZZ_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON >/dev/null
+    cmake --build "$FUZZ_BUILD_DIR" --target fuzzers -j"$(nproc)"
+    local seeds="$FUZZ_BUILD_DIR/fuzz-seeds"
+    rm -rf "$seeds"
+    "$FUZZ_BUILD_DIR/fuzz/fuzz_seeds" "$seeds"
+    for target in "${FUZZ_TARGETS[@]}"; do
+        local corpus="$FUZZ_BUILD_DIR/fuzz-corpus/$target" findings="$FUZZ_BUILD_DIR/fuzz-findings/$target"
+        mkdir -p "$corpus" "$findings"
+        echo "== fuzz_$target for $seconds s"
+        if ! "$FUZZ_BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$findings/" "$corpus" "$seeds/$target"; then
+            failed+=("$target")
+        fi
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+        echo "fuzzing found faults in: ${failed[*]} (inputs under $FUZZ_BUILD_DIR/fuzz-findings/)" >&2
+        return 1
+    fi
+    echo "fuzzing found nothing in ${#FUZZ_TARGETS[@]} targets, $seconds s each"
 }
 
 have_display() {
@@ -67,7 +102,15 @@ case "${1:-}" in
         install_missing
         build
         cmake --build "$BUILD_DIR" --target bench ;;
+    fuzz)
+        seconds=${2:-60}
+        if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+            echo "usage: $0 fuzz [SECONDS]" >&2
+            exit 2
+        fi
+        install_missing "${FUZZ_PACKAGES[@]}"
+        fuzz "$seconds" ;;
     *)
-        echo "usage: $0 run|test|bench|deps" >&2
+        echo "usage: $0 run|test|bench|fuzz [SECONDS]|deps" >&2
         exit 2 ;;
 esac

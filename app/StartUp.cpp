@@ -126,6 +126,9 @@ void StartUp::presentWindows() {
         splash_->hide();
     designateMainWindow();
     splash_.reset();
+    if (main_ && shown_) {
+        guardUiEvent(shown_);
+    }
     showStartHelp();
     appConfig.reset();
 }

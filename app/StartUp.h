@@ -27,6 +27,10 @@ public:
     StartUp(MainWindowFactory createMainWindow, ShutdownHook beforeWindowsDestroyed);
     ~StartUp() override;
 
+    // Runs right after the main window is shown, before the start help and
+    // before anything is painted: the moment to put on it what the user
+    // asked for.
+    void setShownHook(std::function<void()> hook) { shown_ = std::move(hook); }
     // Runs once the message loop has started, after the start help: the
     // moment for questions about the work of an earlier run.
     void setStartedHook(std::function<void()> hook) { started_ = std::move(hook); }
@@ -60,6 +64,7 @@ private:
 
     MainWindowFactory createMainWindow_;
     ShutdownHook beforeWindowsDestroyed_;
+    std::function<void()> shown_;
     std::function<void()> started_;
     State current_ = State::Starting;
     bool mainWindowClosed_ = false;

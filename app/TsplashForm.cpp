@@ -2,6 +2,7 @@
 
 #include "app/WindowFrameRules.h"
 #include "assets/Artwork.h"
+#include "field/pictures/PictureConversion.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ bool isKeyColour(QRgb pixel) {
 
 // The picture with its key-coloured pixels fully transparent.
 QImage withKeyCutOut(const QImage& picture) {
-    QImage cut = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage cut = PictureConversion::converted(picture, QImage::Format_ARGB32);
     for (int y = 0; y < cut.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
         for (int x = 0; x < cut.width(); ++x) {

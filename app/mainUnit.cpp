@@ -19,7 +19,9 @@
 #include "editing/GridSnap.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
+#include "editing/LogoImport.h"
 #include "editing/MasterPictures.h"
+#include "editing/RecoveryFolder.h"
 #include "editing/RecoveryKeeper.h"
 #include "editing/SheetFileName.h"
 #include "editing/ShownFigurePictures.h"
@@ -30,6 +32,7 @@
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "settings/TAppConfig.h"
+#include "field/pictures/PictureTooLarge.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
@@ -91,7 +94,7 @@ QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, 
 }
 
 TPNGObject loadArtwork(const char* path) {
-    return TPNGObject::loadFromFile(QString::fromLatin1(path));
+    return TPNGObject::loadFromFile(QString::fromLatin1(path), PngLimits::builtIn());
 }
 
 // Re-enables the window however a long command ends.
@@ -133,6 +136,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildToolsPanel();
     connectRegistry();
     buildDocument();
+    cascade();
     registerFrameWidgets();
     // A failure while the window sets itself up is shown, and the window
     // opens all the same.
@@ -679,21 +683,15 @@ void TmainForm::openExportLogoImageBtnClick() {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         return;
     }
-    QByteArray png;
-    TPNGObject logo;
+    LogoImport::Logo logo;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw AppError(file.errorString());
-        }
-        png = file.readAll();
-        // Kept as 8-bit truecolour whatever kind of PNG it was, so that the
-        // export can always scale and draw it.
-        logo = TPNGObject::loadFromData(png).toTruecolour();
+        logo = LogoImport::fromFile(path);
+    } catch (const PictureTooLarge&) {
+        throw; // says what would do instead
     } catch (const std::exception&) {
         throw AppError(QStringLiteral("Error try loading this image :("));
     }
-    editor_->replaceLogo(png, logo);
+    editor_->replaceLogo(logo.png, logo.picture);
 }
 
 void TmainForm::toolsBtnClick() {
@@ -753,10 +751,11 @@ void TmainForm::buildDocument() {
         return askUnsavedChanges(name);
     };
     files_ = std::make_unique<LayoutFiles>(*editor_, std::move(dialogs));
-    recovery_ = std::make_unique<RecoveryKeeper>(*editor_,
-                                                 RecoveryStore(options_.recoveryPath.isEmpty()
-                                                                   ? RecoveryStore::defaultPath()
-                                                                   : options_.recoveryPath),
+    recoveryFolder_ = options_.recoveryFolder.isEmpty()
+                          ? std::make_unique<RecoveryFolder>(RecoveryFolder::defaultFolder(),
+                                                             RecoveryFolder::defaultOlderCopies())
+                          : std::make_unique<RecoveryFolder>(options_.recoveryFolder);
+    recovery_ = std::make_unique<RecoveryKeeper>(*editor_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
     figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
     connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
@@ -812,11 +811,14 @@ const QString kCaptionButtonStyle = QStringLiteral(
     "QToolButton:pressed { background: #2a2a2a; }"
     "QToolButton:disabled { color: #7a7a7a; }"
     "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center; "
-    "}");
+    "}"
+    // The menu arrow sits in the padding, clear of the name and its star.
+    "QToolButton#documentBtn { padding-right: 18px; }");
 
 constexpr int kDocumentBarTop = 4;
 constexpr int kDocumentBarHeight = 26;
-constexpr int kDocumentNameMaxWidth = 190;
+// Between the program's name in the caption bar and the layout's name.
+constexpr int kDocumentNameGap = 16;
 
 QString withShortcuts(const QString& text, const QAction* action) {
     QStringList keys;
@@ -860,13 +862,12 @@ void TmainForm::buildDocumentBar() {
     undoBtn = iconButton("undoBtn", qv::art::kUndoIcon, undoAction, QStringLiteral("Отменить"));
     redoBtn = iconButton("redoBtn", qv::art::kRedoIcon, redoAction, QStringLiteral("Повторить"));
 
-    const auto showName = [this](const QString& name) {
-        const QFontMetrics metrics(documentBtn->font());
-        documentBtn->setText(metrics.elidedText(name, Qt::ElideMiddle, kDocumentNameMaxWidth));
+    connect(files_.get(), &LayoutFiles::displayNameChanged, this, [this](const QString& name) {
+        documentName_ = name;
         placeDocumentBar();
-    };
-    connect(files_.get(), &LayoutFiles::displayNameChanged, this, showName);
-    showName(files_->displayName());
+    });
+    documentName_ = files_->displayName();
+    placeDocumentBar();
 }
 
 void TmainForm::placeDocumentBar() {
@@ -874,15 +875,23 @@ void TmainForm::placeDocumentBar() {
         return;
     }
     // Right-aligned before the caption buttons, above the description line.
-    documentBtn->adjustSize();
     int right = topRightPnl->x() - 6;
     for (QToolButton* button : {redoBtn, undoBtn}) {
         button->setGeometry(right - kDocumentBarHeight, kDocumentBarTop, kDocumentBarHeight,
                             kDocumentBarHeight);
         right -= kDocumentBarHeight + 2;
     }
+    right -= 6;
+    // The name has the caption bar up to the program's name; only a name
+    // longer than that is cut, in the middle.
+    const QFontMetrics metrics(documentBtn->font());
+    documentBtn->setText(documentName_);
+    const int frame = documentBtn->sizeHint().width() - metrics.horizontalAdvance(documentName_);
+    const int left = topPnlAppNameLbl->geometry().right() + kDocumentNameGap;
+    const int room = std::max(0, right - left - frame);
+    documentBtn->setText(metrics.elidedText(documentName_, Qt::ElideMiddle, room));
     const int width = documentBtn->sizeHint().width();
-    documentBtn->setGeometry(right - 6 - width, kDocumentBarTop, width, kDocumentBarHeight);
+    documentBtn->setGeometry(right - width, kDocumentBarTop, width, kDocumentBarHeight);
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
@@ -909,48 +918,58 @@ LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
                                                : LayoutFiles::UnsavedChoice::cancel;
 }
 
-void TmainForm::afterStart(const QString& fileToOpen) {
-    const bool restored = offerRecovery();
-    if (fileToOpen.isEmpty()) {
-        return;
+void TmainForm::cascade() {
+    const int step = cascadeStep * (recoveryFolder_->othersRunning() % 8);
+    move(pos() + QPoint(step, step));
+}
+
+void TmainForm::openAtStart(const QString& fileToOpen) {
+    if (!fileToOpen.isEmpty()) {
+        files_->open(fileToOpen);
     }
-    // The restored layout is this very file with the changes that were not
-    // saved: opening the file again would throw them away after all.
-    if (restored && !files_->path().isEmpty() &&
-        QFileInfo(fileToOpen).absoluteFilePath() == files_->path()) {
-        return;
+}
+
+void TmainForm::afterStart() {
+    offerRecovery();
+}
+
+bool TmainForm::askRestore(const QString& question) {
+    if (options_.askRestoreRecovery) {
+        return options_.askRestoreRecovery(this, question);
     }
-    files_->open(fileToOpen);
+    QMessageBox box(QMessageBox::Question, applicationTitle(), question, QMessageBox::NoButton,
+                    this);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool TmainForm::offerRecovery() {
-    const RecoveryStore& store = recovery_->store();
-    const std::optional<RecoveryStore::Recovered> recovered = store.read();
-    if (!recovered) {
-        store.remove();
-        return false;
+    // Each copy stays locked for this window while it is asked about, so
+    // that no other window offers it at the same time; "Нет" removes that
+    // copy alone. After a "Да" the others wait for a later start.
+    for (LockedRecoveryCopy& left : recoveryFolder_->takeLeftCopies()) {
+        const std::optional<RecoveryStore::Recovered> recovered = left.store().read();
+        if (!recovered) {
+            left.discard();
+            continue;
+        }
+        if (!askRestore(RecoveryKeeper::question(*recovered))) {
+            left.discard();
+            continue;
+        }
+        editor_->loadUnsaved(recovered->document);
+        files_->setPath(recovered->documentPath);
+        // Kept in this window's own copy first: until then the left copy is
+        // the only one.
+        if (recovery_->keepRestored(recovered->changedAt)) {
+            left.discard();
+        }
+        return true;
     }
-    bool restore = false;
-    if (options_.askRestoreRecovery) {
-        restore = options_.askRestoreRecovery(this);
-    } else {
-        QMessageBox question(QMessageBox::Question, applicationTitle(),
-                             QStringLiteral("Схема, которую вы не сохранили в прошлый раз, "
-                                            "сохранилась. Восстановить её?"),
-                             QMessageBox::NoButton, this);
-        QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        question.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        question.setDefaultButton(yes);
-        question.exec();
-        restore = question.clickedButton() == yes;
-    }
-    if (!restore) {
-        store.remove();
-        return false;
-    }
-    editor_->loadUnsaved(recovered->document);
-    files_->setPath(recovered->documentPath);
-    return true;
+    return false;
 }
 
 void TmainForm::buildFigureKeys() {

@@ -44,6 +44,7 @@ class FieldExporter;
 class FigureCommands;
 class LayoutEditor;
 class LayoutFiles;
+class RecoveryFolder;
 class RecoveryKeeper;
 class QAction;
 
@@ -67,13 +68,15 @@ struct TmainFormOptions {
     std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveLayout;
     // Asked whether to save unsaved changes before another layout is opened.
     std::function<int(QWidget* parent, const QString& name)> askUnsavedChanges;
-    // Asked whether to restore the unsaved layout of an earlier run.
-    std::function<bool(QWidget* parent)> askRestoreRecovery;
+    // Asked whether to restore an unsaved layout of a window no longer
+    // running, given the question, which names it.
+    std::function<bool(QWidget* parent, const QString& question)> askRestoreRecovery;
+    // Where every window keeps its unsaved layout; empty: the user's data
+    // folder.
+    QString recoveryFolder;
     // Asked, as symmetry is switched on, whether to add the mirror images
     // still missing for figures of the left half (how many is given).
     std::function<bool(QWidget* parent, int missing)> askMirrorMissing;
-    // Where the unsaved layout is kept; empty: the user's data folder.
-    QString recoveryPath;
     // Whether the creation ends by starting the background update check.
     bool checkForUpdates = true;
 };
@@ -158,11 +161,16 @@ public:
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
     FigureCommands& figureCommands() { return *figureCommands_; }
 
-    // Once the window is up: offers to restore the layout an earlier run
-    // left unsaved, then opens the file named on the command line, if any.
-    void afterStart(const QString& fileToOpen = QString());
-    // Whether the layout was restored.
+    // The file named on the command line, opened as the window is shown.
+    void openAtStart(const QString& fileToOpen);
+    // Once the window is up: offers to restore the layouts that windows no
+    // longer running left unsaved, one after another until one is taken.
+    void afterStart();
+    // Whether a layout was restored.
     bool offerRecovery();
+    // Offset from the screen's middle by the number of other windows
+    // running, so that a second window does not cover the first.
+    static constexpr int cascadeStep = 32;
 
     // The layout commands, in the caption bar and on their shortcuts.
     QToolButton* documentBtn = nullptr;
@@ -280,7 +288,9 @@ private:
     void placeWorkAreaChildren();
     void connectRegistry();
     LayoutFiles::UnsavedChoice askUnsavedChanges(const QString& name);
+    bool askRestore(const QString& question);
     void buildDocument();
+    void cascade();
     void buildDocumentActions();
     void buildFigureKeys();
     void buildClipboardKeys();
@@ -330,6 +340,7 @@ private:
     std::unique_ptr<FieldExporter> exporter_;
     std::unique_ptr<LayoutEditor> editor_;
     std::unique_ptr<LayoutFiles> files_;
+    std::unique_ptr<RecoveryFolder> recoveryFolder_;
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<FigureCommands> figureCommands_;
     // The pointer's last place over the field view, for the readout.
@@ -337,6 +348,8 @@ private:
     LengthUnit lengthUnit_ = LengthUnit::metres;
     std::unique_ptr<TField> field;
     QPointer<QDialog> aboutForm;
+    // The layout's name as the document button would show it whole.
+    QString documentName_;
     int wheelRemainder_ = 0;
     // The thread of loadArtworkAhead. Last, so that it is the first to go:
     // the window ends only once that work is done, before the application

@@ -14,7 +14,7 @@ inline std::unique_ptr<TmainForm> shownBenchWindow(const QTemporaryDir& folder,
                                                    QSize size = TmainForm::initialSize) {
     TmainForm::Options options;
     options.checkForUpdates = false;
-    options.recoveryPath = folder.filePath(QStringLiteral("recovery.qvfield"));
+    options.recoveryFolder = folder.path();
     auto window = std::make_unique<TmainForm>(std::move(options));
     window->resize(size);
     window->show();

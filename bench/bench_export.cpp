@@ -110,7 +110,8 @@ Timing timeRuns(const std::function<void()>& job) {
 }
 
 TPNGObject loadArt(const char* name) {
-    return TPNGObject::loadFromFile(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)));
+    return TPNGObject::loadFromFile(QStringLiteral(":/art/%1.png").arg(QLatin1String(name)),
+                                    PngLimits::builtIn());
 }
 
 int diagonalOf(int side) {

@@ -1,11 +1,13 @@
 #include "editing/FieldDocumentFile.h"
 
 #include "base/AppError.h"
+#include "base/AtomicFileWrite.h"
+#include "base/BoundedFileRead.h"
+#include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 FieldDocument FieldDocumentFile::read(const QString& path) {
     QFile file(path);
@@ -13,10 +15,16 @@ FieldDocument FieldDocumentFile::read(const QString& path) {
         throw AppError(QStringLiteral("Не удалось открыть файл «") + QFileInfo(path).fileName() +
                        QStringLiteral("»: ") + file.errorString());
     }
-    if (file.size() > FieldDocumentFormat::maxFileBytes) {
+    const std::optional<QByteArray> bytes =
+        BoundedFileRead::read(file, FieldDocumentFormat::maxFileBytes);
+    if (!bytes && file.error() != QFileDevice::NoError) {
+        throw AppError(QStringLiteral("Не удалось прочитать файл «") + QFileInfo(path).fileName() +
+                       QStringLiteral("»: ") + file.errorString());
+    }
+    if (!bytes) {
         throw AppError(QStringLiteral("Файл слишком большой для схемы."));
     }
-    return FieldDocumentFormat::fromJson(file.read(FieldDocumentFormat::maxFileBytes + 1));
+    return FieldDocumentFormat::fromJson(*bytes);
 }
 
 void FieldDocumentFile::write(const QString& path, const FieldDocument& document) {
@@ -24,19 +32,13 @@ void FieldDocumentFile::write(const QString& path, const FieldDocument& document
 }
 
 void FieldDocumentFile::writeBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: a buffered write that fails only when flushed at commit
-    // (a full disk) would go unnoticed and a cut-off file replace the old one.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         file.write(bytes) == bytes.size();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw AppError(QStringLiteral("Не удалось сохранить схему в «") +
-                       QFileInfo(path).fileName() + QStringLiteral("»: ") + reason);
-    }
-    if (!file.commit()) {
-        throw AppError(QStringLiteral("Не удалось сохранить схему в «") +
-                       QFileInfo(path).fileName() + QStringLiteral("»: ") + file.errorString());
+    // Each step is checked, so that a write failing only at the end (a full
+    // disk) is never taken for a saved file.
+    if (const std::optional<int> error = AtomicFileWrite::write(path, bytes)) {
+        const QFileInfo file(path);
+        throw AppError(QStringLiteral("Не удалось сохранить схему в «") + file.fileName() +
+                       QStringLiteral("»: ") +
+                       WriteFailureText::reason(*error, file.absolutePath()) +
+                       QStringLiteral(".\n\n") + WriteFailureText::detail(*error));
     }
 }

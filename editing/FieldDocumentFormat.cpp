@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "editing/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
+#include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QJsonArray>
@@ -138,6 +139,10 @@ std::optional<QByteArray> logoFromJson(const QJsonValue& value) {
         if (logo.isEmpty()) {
             refuse(QStringLiteral("Логотип в схеме повреждён."));
         }
+    } catch (const PictureTooLarge& error) {
+        refuse(QStringLiteral("Логотип в схеме слишком большой: ") +
+               PictureTooLarge::sizeText(error.width(), error.height()) + QStringLiteral(". ") +
+               PictureTooLarge::allowedText(error.allowedPixels()));
     } catch (const std::exception&) {
         refuse(QStringLiteral("Логотип в схеме повреждён."));
     }

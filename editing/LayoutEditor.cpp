@@ -174,22 +174,32 @@ void LayoutEditor::loadUnsaved(const FieldDocument& document) {
     undoStack_.resetClean();
 }
 
-void LayoutEditor::newLayout() {
+void LayoutEditor::newLayout(const std::function<void(bool isNew)>& switched) {
     // The figures come back with their identities, so that the steps before
     // this one still find them.
     const FieldDocument before = document();
     const std::vector<PlacedFigure> figures = registry_.placedFigures();
+    const auto tell = [switched](bool isNew) {
+        if (switched) {
+            switched(isNew);
+        }
+    };
     push(
         QStringLiteral("Новая схема"),
-        [this, before, figures] {
+        [this, before, figures, tell] {
             applying([&] {
                 putDocument(before, false);
                 for (const PlacedFigure& figure : figures) {
                     registry_.restore(figure.figure, figure.id);
                 }
             });
+            tell(false);
         },
-        [this] { applying([&] { putDocument(FieldDocument{}); }); }, false);
+        [this, tell] {
+            applying([&] { putDocument(FieldDocument{}); });
+            tell(true);
+        },
+        false);
 }
 
 void LayoutEditor::replaceLogo(const QByteArray& png, const TPNGObject& picture) {

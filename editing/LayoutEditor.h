@@ -39,7 +39,10 @@ public:
     // The same for a layout that was never saved as it is (a recovered one).
     void loadUnsaved(const FieldDocument& document);
     // An empty field with the default texts and logo, as one undoable step.
-    void newLayout();
+    // switched runs after the step is made or made again (true) and after
+    // it is undone (false), for what belongs with the layout outside it
+    // (its file).
+    void newLayout(const std::function<void(bool isNew)>& switched = {});
 
     // The logo the sheet shows: the user's own, or the built-in one.
     const TPNGObject& logo() const { return logo_; }

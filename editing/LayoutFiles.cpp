@@ -27,9 +27,14 @@ void LayoutFiles::announce() {
     Q_EMIT displayNameChanged(displayName());
 }
 
-void LayoutFiles::newLayout() {
-    editor_.newLayout();
-    setPath(QString());
+bool LayoutFiles::newLayout() {
+    if (!mayReplace()) {
+        return false;
+    }
+    // Undoing the new layout brings back the one before it, and with it the
+    // file it belongs to.
+    editor_.newLayout([this, before = path_](bool isNew) { setPath(isNew ? QString() : before); });
+    return true;
 }
 
 void LayoutFiles::open() {
@@ -41,7 +46,8 @@ void LayoutFiles::open() {
 
 bool LayoutFiles::mayReplace() {
     // Opening starts the history afresh and clears the recovery copy, so
-    // unsaved changes would be gone for good.
+    // unsaved changes would be gone for good; a new layout can be undone,
+    // but asking first is what the user expects of both.
     if (!editor_.isModified() || !dialogs_.askUnsaved) {
         return true;
     }

@@ -19,8 +19,8 @@ public:
     struct Dialogs {
         std::function<QString()> askOpenPath;
         std::function<QString(const QString& suggestedPath)> askSavePath;
-        // Asked before opening another layout over unsaved changes, given
-        // the layout's name.
+        // Asked before another layout (opened or new) replaces unsaved
+        // changes, given the layout's name.
         std::function<UnsavedChoice(const QString& name)> askUnsaved;
     };
 
@@ -34,7 +34,9 @@ public:
     // while there are unsaved changes.
     QString displayName() const;
 
-    void newLayout();
+    // Asks first about unsaved changes, as opening does; whether the new
+    // layout is there.
+    bool newLayout();
     // Asks for the file.
     void open();
     bool open(const QString& path);

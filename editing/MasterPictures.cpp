@@ -13,7 +13,8 @@ MasterPictures::Pictures MasterPictures::decodeAll() {
     Pictures pictures;
     for (const char* pictureName : qv::kinds::kMasterPictureNames) {
         const QString name = QString::fromLatin1(pictureName);
-        pictures.insert(name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name)));
+        pictures.insert(
+            name, TPNGObject::loadFromFile(qv::art::masterPicturePath(name), PngLimits::builtIn()));
     }
     return pictures;
 }

@@ -2,6 +2,9 @@
 
 #include "editing/LayoutEditor.h"
 
+#include <QFileInfo>
+#include <QLocale>
+
 RecoveryKeeper::RecoveryKeeper(LayoutEditor& editor, RecoveryStore store,
                                std::function<QString()> documentPath, QObject* parent)
     : QObject(parent), editor_(editor), store_(std::move(store)),
@@ -9,7 +12,10 @@ RecoveryKeeper::RecoveryKeeper(LayoutEditor& editor, RecoveryStore store,
     pause_.setSingleShot(true);
     pause_.setInterval(pauseMs);
     connect(&pause_, &QTimer::timeout, this, &RecoveryKeeper::flush);
-    connect(&editor_, &LayoutEditor::changed, &pause_, qOverload<>(&QTimer::start));
+    connect(&editor_, &LayoutEditor::changed, this, [this] {
+        lastChange_ = QDateTime::currentDateTimeUtc();
+        pause_.start();
+    });
     connect(&editor_, &LayoutEditor::modifiedChanged, this, [this](bool modified) {
         if (!modified) {
             // Saved, or undone back to what was saved: nothing to keep.
@@ -27,7 +33,26 @@ void RecoveryKeeper::flush() {
         store_.remove();
         return;
     }
-    if (store_.write(document, documentPath_())) {
+    if (store_.write(document, documentPath_(), lastChange_)) {
         ++writes_;
     }
+}
+
+bool RecoveryKeeper::keepRestored(const QDateTime& changedAt) {
+    lastChange_ = changedAt;
+    const int before = writes_;
+    flush();
+    return writes_ > before;
+}
+
+QString RecoveryKeeper::question(const RecoveryStore::Recovered& recovered) {
+    const QString name = recovered.documentPath.isEmpty()
+                             ? QStringLiteral("Без имени")
+                             : QFileInfo(recovered.documentPath).fileName();
+    const QString when =
+        QLocale(QLocale::Russian, QLocale::Russia)
+            .toString(recovered.changedAt.toLocalTime(), QStringLiteral("d MMMM yyyy, HH:mm"));
+    return QStringLiteral("Осталась несохранённая схема «") + name +
+           QStringLiteral("», последнее изменение — ") + when +
+           QStringLiteral(". Восстановить её?");
 }

@@ -2,6 +2,7 @@
 
 #include "editing/RecoveryStore.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 
@@ -25,6 +26,13 @@ public:
     const RecoveryStore& store() const { return store_; }
     // Writes or removes the copy now, as the layout stands.
     void flush();
+    // Keeps a layout restored from another copy, last changed at changedAt,
+    // in this copy at once; whether it was written.
+    bool keepRestored(const QDateTime& changedAt);
+    // The question that offers a copy back: the layout's name and the time
+    // of its last change.
+    static QString question(const RecoveryStore::Recovered& recovered);
+
     // How many copies were written, for tests and benchmarks.
     int writeCount() const { return writes_; }
 
@@ -33,5 +41,6 @@ private:
     RecoveryStore store_;
     std::function<QString()> documentPath_;
     QTimer pause_;
+    QDateTime lastChange_;
     int writes_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "editing/FieldDocument.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -15,12 +16,13 @@ public:
         // The file the layout was last opened from or saved to; empty for a
         // layout never saved.
         QString documentPath;
+        // When the layout was last changed; copies without the time give
+        // the time they were written.
+        QDateTime changedAt;
     };
 
-    explicit RecoveryStore(QString path = defaultPath());
+    explicit RecoveryStore(QString path);
 
-    // In the per-user data folder of the program.
-    static QString defaultPath();
     const QString& path() const { return path_; }
 
     bool exists() const;
@@ -28,7 +30,8 @@ public:
     std::optional<Recovered> read() const;
     // Atomic: a crash while writing leaves the previous copy. Failures are
     // dropped: the copy is a safety net, and the next change tries again.
-    bool write(const FieldDocument& document, const QString& documentPath) const;
+    bool write(const FieldDocument& document, const QString& documentPath,
+               const QDateTime& changedAt) const;
     void remove() const;
 
 private:

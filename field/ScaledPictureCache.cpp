@@ -29,6 +29,9 @@ QImage ScaledPictureCache::scaled(const QImage& picture, quint64 key, QSize size
     auto made = std::make_unique<QImage>(
         picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     const QImage result = *made;
+    if (result.isNull()) {
+        return result; // out of memory: nothing worth keeping
+    }
     const qsizetype cost = std::max<qsizetype>(1, made->sizeInBytes());
     images_.insert(name, made.release(), cost);
     return result;

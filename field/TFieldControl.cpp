@@ -5,11 +5,13 @@
 #include <QGraphicsScene>
 
 TFieldControl::TFieldControl(TFieldView* area) : area_(area) {
+    setFlag(ItemSendsGeometryChanges);
     area_->fieldScene()->addItem(this);
     setZValue(area_->nextZ());
 }
 
 TFieldControl::~TFieldControl() {
+    repaintPlaceLeft();
     if (!objectName().isEmpty()) {
         area_->releaseComponentName(objectName());
     }
@@ -40,8 +42,28 @@ void TFieldControl::setLeftTop(int left, int top) {
     setPos(left + area_->scrollX(), top + area_->scrollY());
 }
 
+// The view repaints the place an item leaves from where it last painted the
+// item, in viewport pixels. Scrolling moves the pixels already on the screen
+// without painting the items again, so after a scroll that place is off by
+// the scroll and part of the old picture stays behind (all of it, once the
+// scroll exceeds the item's size). The control repaints the place it covers
+// now itself, found from its position on the field.
+void TFieldControl::repaintPlaceLeft() {
+    if (scene() != nullptr && isVisible()) {
+        scene()->update(sceneBoundingRect());
+    }
+}
+
+QVariant TFieldControl::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemPositionChange || (change == ItemVisibleChange && !value.toBool())) {
+        repaintPlaceLeft();
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
 void TFieldControl::setWidth(int value) {
     if (value != width_) {
+        repaintPlaceLeft();
         prepareGeometryChange();
         width_ = value;
     }
@@ -49,6 +71,7 @@ void TFieldControl::setWidth(int value) {
 
 void TFieldControl::setHeight(int value) {
     if (value != height_) {
+        repaintPlaceLeft();
         prepareGeometryChange();
         height_ = value;
     }

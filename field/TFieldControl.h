@@ -41,8 +41,13 @@ public:
 
 protected:
     void notePointer(QPointF scenePos) { lastPointerScenePos_ = scenePos; }
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    // Repaints the part of the field the control covers now, before it
+    // moves, shrinks, hides or goes.
+    void repaintPlaceLeft();
+
     TFieldView* area_;
     QPointF lastPointerScenePos_;
     int width_ = 0;

@@ -1,5 +1,7 @@
 #include "field/TFigureButton.h"
 
+#include "field/pictures/PictureConversion.h"
+
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -11,7 +13,7 @@ TFigureButton::TFigureButton(TFieldView* area) : TFieldControl(area) {
 
 void TFigureButton::setPicture(const TPNGObject& picture) {
     picture_ = picture;
-    image_ = picture_.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image_ = PictureConversion::converted(picture_.toQImage(), QImage::Format_ARGB32_Premultiplied);
     update();
 }
 

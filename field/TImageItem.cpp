@@ -1,6 +1,7 @@
 #include "field/TImageItem.h"
 
 #include "field/ScaledPictureCache.h"
+#include "field/pictures/PictureConversion.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -23,7 +24,7 @@ void TImageItem::clearPicture() {
 }
 
 void TImageItem::setDetailImage(const QImage& detail) {
-    detail_ = detail.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    detail_ = PictureConversion::converted(detail, QImage::Format_ARGB32_Premultiplied);
     update();
 }
 
@@ -59,6 +60,9 @@ bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {
         contentKey_ = ScaledPictureCache::contentKey(image_);
     }
     const QImage scaled = ScaledPictureCache::shared().scaled(image_, *contentKey_, size);
+    if (scaled.isNull()) {
+        return false; // out of memory: the painter scales it itself
+    }
     // Already smooth: a smoothing painter would take its slow general path
     // even for a plain copy.
     const bool smoothing = painter->testRenderHint(QPainter::SmoothPixmapTransform);

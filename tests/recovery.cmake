@@ -7,3 +7,12 @@ add_test(NAME recovery
 set_tests_properties(recovery PROPERTIES
     TIMEOUT 240
     LABELS "smoke;x11;recovery")
+
+# Several windows at once: each keeps a copy of its own, only copies whose
+# window is gone are offered, and "Нет" removes only the copy it answers.
+add_test(NAME recoverywindows
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery/run-two-windows.sh
+                 $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/recovery-failures)
+set_tests_properties(recoverywindows PROPERTIES
+    TIMEOUT 240
+    LABELS "smoke;x11;recovery")

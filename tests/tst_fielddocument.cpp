@@ -1,5 +1,6 @@
 // The layout file: what it holds, what it refuses, and how it is written.
 #include "base/AppError.h"
+#include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
 #include "editing/FigureKindTable.h"
@@ -13,11 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +113,10 @@ private Q_SLOTS:
     void damagedFilesAreRefused();
     void oversizedFilesAreRefusedUnread();
     void failedSaveLeavesTheFileAsItWas();
-    void saveToAMissingFolderSaysWhy();
+    void failedSaveSaysWhyInRussian_data();
+    void failedSaveSaysWhyInRussian();
+    void commonCausesHaveTheirOwnWords();
+    void savingKeepsLinksAndPermissions();
     void documentedExampleIsWhatTheProgramWrites();
     void documentedKindTableMatchesTheProgram();
 };
@@ -232,11 +239,14 @@ void FieldDocumentTest::oversizedFilesAreRefusedUnread() {
     // Sparse: the size is there without writing the bytes.
     QVERIFY(file.resize(FieldDocumentFormat::maxFileBytes + 1));
     file.close();
-    QVERIFY_THROWS_EXCEPTION(AppError, FieldDocumentFile::read(path));
-    try {
-        FieldDocumentFile::read(path);
-    } catch (const AppError& error) {
-        QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
+    // And a device that never ends is read no further than the bound.
+    for (const QString& tooLarge : {path, QStringLiteral("/dev/zero")}) {
+        try {
+            FieldDocumentFile::read(tooLarge);
+            QFAIL("read");
+        } catch (const AppError& error) {
+            QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
+        }
     }
 }
 
@@ -256,22 +266,108 @@ void FieldDocumentTest::failedSaveLeavesTheFileAsItWas() {
             QFAIL("saved");
         } catch (const AppError& error) {
             QVERIFY2(error.text().startsWith(
-                         QStringLiteral("Не удалось сохранить схему в «field.qvfield»")),
+                         QStringLiteral("Не удалось сохранить схему в «field.qvfield»: "
+                                        "файл слишком большой для этого диска.")),
                      qPrintable(error.text()));
         }
     }
     QCOMPARE(readAll(path), before);
     // Nothing half-written is left beside it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("field.qvfield")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("field.qvfield")});
     // And it opens as it was.
     QCOMPARE(FieldDocumentFile::read(path), FieldDocument{});
 }
 
-void FieldDocumentTest::saveToAMissingFolderSaysWhy() {
+void FieldDocumentTest::failedSaveSaysWhyInRussian_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder gone") << QStringLiteral("folder gone")
+                                 << QStringLiteral("папки «%1» больше нет");
+    QTest::newRow("folder is a file")
+        << QStringLiteral("folder is a file") << QStringLiteral("папки «%1» больше нет");
+    QTest::newRow("a folder of that name")
+        << QStringLiteral("a folder of that name")
+        << QStringLiteral("на месте файла — папка с тем же именем");
+    QTest::newRow("no permission")
+        << QStringLiteral("no permission") << QStringLiteral("нет прав на запись в папку «%1»");
+}
+
+// The reason in words the user reads, the system's own text only as a
+// detail after it.
+void FieldDocumentTest::failedSaveSaysWhyInRussian() {
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("no/such/folder/field.qvfield"));
-    QVERIFY_THROWS_EXCEPTION(AppError, FieldDocumentFile::write(path, FieldDocument{}));
-    QVERIFY(!QFile::exists(path));
+    QString folder = dir.filePath(QStringLiteral("папка"));
+    QVERIFY(QDir().mkpath(folder));
+    if (cause == QStringLiteral("folder gone")) {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (cause == QStringLiteral("folder is a file")) {
+        folder = dir.filePath(QStringLiteral("файл"));
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (cause == QStringLiteral("a folder of that name")) {
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("field.qvfield/inside")));
+    } else {
+        if (geteuid() == 0) {
+            QSKIP("permissions do not hold for the superuser");
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString path = folder + QStringLiteral("/field.qvfield");
+    QString message;
+    try {
+        FieldDocumentFile::write(path, sampleDocument());
+    } catch (const AppError& error) {
+        message = error.text();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString said = message.section(QStringLiteral("\n\n"), 0, 0);
+    const QString detail = message.section(QStringLiteral("\n\n"), 1);
+    QCOMPARE(said, QStringLiteral("Не удалось сохранить схему в «field.qvfield»: ") +
+                       (reason.contains(QStringLiteral("%1")) ? reason.arg(folder) : reason) +
+                       QStringLiteral("."));
+    QVERIFY2(detail.startsWith(QStringLiteral("Подробности: ")) &&
+                 detail.size() > QStringLiteral("Подробности: ").size(),
+             qPrintable(message));
+    QVERIFY(!QFileInfo(path).isFile());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() <= 1);
+}
+
+// Causes a test cannot bring about on its own machine: a full disk and a
+// read-only one. Each common cause has words of its own, without the
+// system's English.
+void FieldDocumentTest::commonCausesHaveTheirOwnWords() {
+    const QString folder = QStringLiteral("/схемы");
+    QStringList reasons;
+    for (const int code : {EACCES, ENOSPC, EDQUOT, EROFS, ENOENT}) {
+        const QString reason = WriteFailureText::reason(code, folder);
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QVERIFY2(!reason.contains(latin), qPrintable(reason));
+        reasons.append(reason);
+    }
+    QCOMPARE(WriteFailureText::reason(EPERM, folder), reasons.at(0));
+    QCOMPARE(reasons.at(1), reasons.at(2)); // a quota is a full disk to the user
+    QCOMPARE(QSet<QString>(reasons.begin(), reasons.end()).size(), 4);
+    QVERIFY(WriteFailureText::detail(ENOSPC).endsWith(qt_error_string(ENOSPC)));
+}
+
+void FieldDocumentTest::savingKeepsLinksAndPermissions() {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.qvfield"));
+    const QString link = dir.filePath(QStringLiteral("link.qvfield"));
+    FieldDocumentFile::write(real, FieldDocument{});
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(real, kept));
+    QVERIFY(QFile::link(real, link));
+
+    FieldDocumentFile::write(link, sampleDocument());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(FieldDocumentFile::read(real), sampleDocument());
+    // Owner, group and others; the "user" bits repeat the owner's for us.
+    const int ownerGroupOther = 0x7077;
+    QCOMPARE(int(QFile::permissions(real)) & ownerGroupOther, int(kept));
 }
 
 void FieldDocumentTest::documentedExampleIsWhatTheProgramWrites() {

@@ -7,6 +7,7 @@
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "editing/RecoveryKeeper.h"
+#include "editing/RecoveryStore.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
@@ -15,8 +16,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,10 +66,14 @@ private Q_SLOTS:
     void savedAndOpenedLayoutExportsTheSameBytes();
     void badFileChangesNothing();
     void openingAsksBeforeUnsavedChangesGo();
+    void newLayoutAsksFirstAndUndoesToItsFile_data();
+    void newLayoutAsksFirstAndUndoesToItsFile();
     void keysActOnTheSelectedFigure();
     void unsavedWorkIsKeptAndOffered();
+    void onlyCopiesOfGoneWindowsAreOffered();
     void restoredWorkOutlivesItsFileOnTheCommandLine();
     void recoveryWaitsForAPause();
+    void documentNameHasTheCaptionBarsRoom();
 };
 
 void LayoutDocumentTest::everyChangeUndoesAndRedoes() {
@@ -340,6 +347,60 @@ void LayoutDocumentTest::openingAsksBeforeUnsavedChangesGo() {
     QCOMPARE(window.layoutEditor().document(), unsaved);
 }
 
+void LayoutDocumentTest::newLayoutAsksFirstAndUndoesToItsFile_data() {
+    QTest::addColumn<LayoutFiles::UnsavedChoice>("answer");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<QString>("captionAfterUndo");
+    QTest::newRow("Сохранить") << LayoutFiles::UnsavedChoice::save << true
+                               << QStringLiteral("a.qvfield");
+    QTest::newRow("Не сохранять") << LayoutFiles::UnsavedChoice::discard << true
+                                  << QStringLiteral("a.qvfield*");
+    QTest::newRow("Отмена") << LayoutFiles::UnsavedChoice::cancel << false
+                            << QStringLiteral("a.qvfield*");
+}
+
+// Ctrl+N over unsaved changes asks as opening does; undoing the new layout
+// brings back the figures and the file they belong to.
+void LayoutDocumentTest::newLayoutAsksFirstAndUndoesToItsFile() {
+    QFETCH(LayoutFiles::UnsavedChoice, answer);
+    QFETCH(bool, emptied);
+    QFETCH(QString, captionAfterUndo);
+    QTemporaryDir dir;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    fixture.clickKind(2);
+    fixture.saveLayoutPath = dir.filePath(QStringLiteral("a.qvfield"));
+    QVERIFY(window.layoutFiles().save());
+    fixture.clickKind(6);
+    const FieldDocument unsaved = window.layoutEditor().document();
+    const int steps = window.layoutEditor().undoStack().count();
+
+    fixture.unsavedAnswer = answer;
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(fixture.unsavedQuestions, QStringList{QStringLiteral("a.qvfield")});
+    QCOMPARE(int(FieldDocumentFile::read(fixture.saveLayoutPath).figures.size()),
+             answer == LayoutFiles::UnsavedChoice::save ? 2 : 1);
+    if (!emptied) {
+        QCOMPARE(window.layoutEditor().document(), unsaved);
+        QCOMPARE(window.layoutEditor().undoStack().count(), steps);
+        QCOMPARE(window.documentBtn->text(), captionAfterUndo);
+        return;
+    }
+    QVERIFY(window.fieldFigures.isEmpty());
+    QCOMPARE(window.documentBtn->text(), QStringLiteral("Без имени*"));
+
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window.layoutEditor().document(), unsaved);
+    QCOMPARE(window.layoutFiles().path(), QFileInfo(fixture.saveLayoutPath).absoluteFilePath());
+    QCOMPARE(window.documentBtn->text(), captionAfterUndo);
+    // Made again, it is a new layout again.
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(window.fieldFigures.isEmpty());
+    QCOMPARE(window.documentBtn->text(), QStringLiteral("Без имени*"));
+}
+
 void LayoutDocumentTest::keysActOnTheSelectedFigure() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -405,80 +466,144 @@ void LayoutDocumentTest::keysActOnTheSelectedFigure() {
 
 void LayoutDocumentTest::unsavedWorkIsKeptAndOffered() {
     QTemporaryDir dir;
-    QString recoveryPath;
-    FieldDocument unsaved;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const auto inFolder = [&folder](TmainForm::Options& options) {
+        options.recoveryFolder = folder;
+    };
     const QString savedPath = dir.filePath(QStringLiteral("saved.qvfield"));
+    QString firstCopy;
+    FieldDocument unsaved;
     {
-        MainWindowFixture fixture;
+        MainWindowFixture fixture(inFolder);
         TmainForm& window = fixture.window();
-        recoveryPath = dir.filePath(QStringLiteral("recovery.qvfield"));
-        QFile::copy(fixture.recoveryPath(), recoveryPath); // nothing yet
-        QVERIFY(!QFile::exists(fixture.recoveryPath()));
+        firstCopy = fixture.recoveryPath();
+        QVERIFY(!QFile::exists(firstCopy));
         fixture.clickKind(10);
         window.recoveryKeeper().flush();
-        QVERIFY(QFile::exists(fixture.recoveryPath()));
+        QVERIFY(QFile::exists(firstCopy));
         // Saving leaves nothing to recover.
         fixture.saveLayoutPath = savedPath;
         QVERIFY(window.layoutFiles().save());
-        QVERIFY(!QFile::exists(fixture.recoveryPath()));
+        QVERIFY(!QFile::exists(firstCopy));
         fixture.clickKind(11);
         window.close(); // closing keeps what is unsaved
-        QVERIFY(QFile::copy(fixture.recoveryPath(), recoveryPath));
+        QVERIFY(QFile::exists(firstCopy));
         unsaved = window.layoutEditor().document();
     }
     {
-        MainWindowFixture fixture([&](TmainForm::Options& options) {
-            options.recoveryPath = recoveryPath;
-            options.askRestoreRecovery = [](QWidget*) { return true; };
-        });
+        MainWindowFixture fixture(inFolder);
+        fixture.restoreAnswer = true;
         TmainForm& window = fixture.window();
         window.afterStart();
+        QCOMPARE(fixture.recoveryQuestions.size(), 1);
+        QVERIFY(fixture.recoveryQuestions.first().contains(QStringLiteral("«saved.qvfield»")));
         QCOMPARE(window.layoutEditor().document(), unsaved);
         QVERIFY(window.layoutEditor().isModified());
         QCOMPARE(window.layoutFiles().path(), QFileInfo(savedPath).absoluteFilePath());
         QCOMPARE(window.documentBtn->text(), QStringLiteral("saved.qvfield*"));
-        QVERIFY(QFile::exists(recoveryPath));
+        // Taken over: this window's own copy holds it now.
+        QVERIFY(!QFile::exists(firstCopy));
+        QCOMPARE(FieldDocumentFile::read(fixture.recoveryPath()), unsaved);
     }
     {
-        MainWindowFixture fixture([&](TmainForm::Options& options) {
-            options.recoveryPath = recoveryPath;
-            options.askRestoreRecovery = [](QWidget*) { return false; };
-        });
+        MainWindowFixture fixture(inFolder);
         fixture.window().afterStart();
+        QCOMPARE(fixture.recoveryQuestions.size(), 1);
         QVERIFY(fixture.window().fieldFigures.isEmpty());
-        QVERIFY(!QFile::exists(recoveryPath));
+        QVERIFY(QDir(folder).entryList({QStringLiteral("*.qvfield")}, QDir::Files).isEmpty());
     }
 }
 
+// Copies left by two windows that are gone and one kept by a window still
+// running: the two are offered, the newest first, each answer is about its
+// own copy, and the running window's copy is left alone.
+void LayoutDocumentTest::onlyCopiesOfGoneWindowsAreOffered() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const auto inFolder = [&folder](TmainForm::Options& options) {
+        options.recoveryFolder = folder;
+    };
+    MainWindowFixture running(inFolder);
+    running.clickKind(3);
+    running.window().recoveryKeeper().flush();
+    QVERIFY(QFile::exists(running.recoveryPath()));
+
+    const auto leftCopy = [&](const QString& name, const QString& documentPath,
+                              const QDateTime& changedAt, int figures) {
+        FieldDocument document;
+        for (int i = 0; i < figures; ++i) {
+            document.figures.push_back({QStringLiteral("Tr"), QRect(100 + 40 * i, 100, 29, 29), 0});
+        }
+        const QString path = QDir(folder).filePath(name);
+        QVERIFY(RecoveryStore(path).write(document, documentPath, changedAt));
+        // The files' own times order the offers, as for copies written one
+        // after another.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(changedAt, QFileDevice::FileModificationTime));
+    };
+    const QDateTime older(QDate(2024, 5, 11), QTime(9, 30));
+    const QDateTime newer(QDate(2024, 5, 12), QTime(14, 3));
+    leftCopy(QStringLiteral("a.qvfield"), dir.filePath(QStringLiteral("Кубок.qvfield")), newer, 1);
+    leftCopy(QStringLiteral("b.qvfield"), QString(), older, 2);
+
+    MainWindowFixture starting(inFolder);
+    starting.restoreAnswers = {false, true};
+    starting.window().afterStart();
+    const QStringList& questions = starting.recoveryQuestions;
+    QCOMPARE(questions.size(), 2);
+    QVERIFY2(questions.at(0).contains(QStringLiteral("«Кубок.qvfield»")) &&
+                 questions.at(0).contains(QStringLiteral("12 мая 2024, 14:03")),
+             qPrintable(questions.at(0)));
+    QVERIFY2(questions.at(1).contains(QStringLiteral("«Без имени»")) &&
+                 questions.at(1).contains(QStringLiteral("11 мая 2024, 09:30")),
+             qPrintable(questions.at(1)));
+    QCOMPARE(starting.window().fieldFigures.size(), 2);
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("a.qvfield"))));
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("b.qvfield"))));
+    QVERIFY(QFile::exists(starting.recoveryPath()));
+    QCOMPARE(FieldDocumentFile::read(running.recoveryPath()),
+             running.window().layoutEditor().document());
+
+    // The running window finds nothing to offer: every copy left is held.
+    running.window().afterStart();
+    QVERIFY(running.recoveryQuestions.isEmpty());
+    // The second window opened beside the first, not on top of it.
+    QCOMPARE(starting.window().pos() - running.window().pos(),
+             QPoint(TmainForm::cascadeStep, TmainForm::cascadeStep));
+}
+
 // "quorvane saved.qvfield" after a crash while saved.qvfield was being
-// edited: the restored layout is that file with the changes the crash
-// nearly took, and must not be thrown away by opening the file again.
+// edited: the file is opened as the window shows, and the restored layout
+// is that file with the changes the crash nearly took.
 void LayoutDocumentTest::restoredWorkOutlivesItsFileOnTheCommandLine() {
     QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const auto inFolder = [&folder](TmainForm::Options& options) {
+        options.recoveryFolder = folder;
+    };
     const QString savedPath = dir.filePath(QStringLiteral("saved.qvfield"));
-    const QString recoveryPath = dir.filePath(QStringLiteral("recovery.qvfield"));
     FieldDocument unsaved;
     {
-        MainWindowFixture fixture;
+        MainWindowFixture fixture(inFolder);
         TmainForm& window = fixture.window();
         fixture.clickKind(10);
         fixture.saveLayoutPath = savedPath;
         QVERIFY(window.layoutFiles().save());
         fixture.clickKind(11);
         window.recoveryKeeper().flush();
-        QVERIFY(QFile::copy(fixture.recoveryPath(), recoveryPath));
         unsaved = window.layoutEditor().document();
     }
-    MainWindowFixture fixture([&](TmainForm::Options& options) {
-        options.recoveryPath = recoveryPath;
-        options.askRestoreRecovery = [](QWidget*) { return true; };
-    });
+    MainWindowFixture fixture(inFolder);
+    fixture.restoreAnswer = true;
     TmainForm& window = fixture.window();
-    window.afterStart(savedPath);
+    window.openAtStart(savedPath);
+    QCOMPARE(window.fieldFigures.size(), 1);
+    window.afterStart();
     QCOMPARE(window.layoutEditor().document(), unsaved);
     QVERIFY(window.layoutEditor().isModified());
     QCOMPARE(window.layoutFiles().path(), QFileInfo(savedPath).absoluteFilePath());
-    QVERIFY(QFile::exists(recoveryPath));
+    QVERIFY(QFile::exists(fixture.recoveryPath()));
 }
 
 void LayoutDocumentTest::recoveryWaitsForAPause() {
@@ -498,6 +623,71 @@ void LayoutDocumentTest::recoveryWaitsForAPause() {
     QCOMPARE(keeper.writeCount(), 1);
     QCOMPARE(FieldDocumentFile::read(fixture.recoveryPath()).figures,
              window.layoutEditor().document().figures);
+}
+
+namespace {
+
+// The columns of a picture where it differs from other.
+QList<int> differingColumns(const QImage& picture, const QImage& other) {
+    QList<int> columns;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) != other.pixel(x, y)) {
+                columns.append(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+// The layout's name in the caption bar: whole when the bar has room for it,
+// cut in the middle only when it has not, never over the program's name,
+// and clear of the menu arrow with its star.
+void LayoutDocumentTest::documentNameHasTheCaptionBarsRoom() {
+    QTemporaryDir dir;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    const QString name =
+        QStringLiteral("Кубок Вероны, финал сезона 2024 года, поле номер два, вариант с тремя "
+                       "змейками.qvfield");
+    const QString path = dir.filePath(name);
+    FieldDocumentFile::write(path, FieldDocument{});
+    QVERIFY(window.layoutFiles().open(path));
+    const auto clearOfTheTitle = [&] {
+        return window.documentBtn->geometry().left() > window.topPnlAppNameLbl->geometry().right();
+    };
+
+    window.resize(1920, 900);
+    QCOMPARE(window.documentBtn->text(), name);
+    QVERIFY(clearOfTheTitle());
+    window.resize(TmainForm::initialSize);
+    QVERIFY(window.documentBtn->text().contains(QChar(0x2026))); // …
+    QVERIFY(window.documentBtn->text().startsWith(QStringLiteral("Кубок")));
+    QVERIFY(window.documentBtn->text().endsWith(QStringLiteral(".qvfield")));
+    QVERIFY(clearOfTheTitle());
+
+    // The star and the arrow, each where the other is not.
+    fixture.clickKind(3);
+    QVERIFY(window.documentBtn->text().endsWith(QStringLiteral("*")));
+    const QRect button = window.documentBtn->geometry();
+    const QImage withName = window.topPnl->grab(button).toImage();
+    const QString text = window.documentBtn->text();
+    window.documentBtn->setText(QString());
+    const QImage arrowOnly = window.topPnl->grab(button).toImage();
+    window.documentBtn->hide();
+    const QImage background = window.topPnl->grab(button).toImage();
+    window.documentBtn->show();
+    window.documentBtn->setText(text);
+    const QList<int> textColumns = differingColumns(withName, arrowOnly);
+    const QList<int> arrowColumns = differingColumns(arrowOnly, background);
+    QVERIFY(!textColumns.isEmpty() && !arrowColumns.isEmpty());
+    QVERIFY2(textColumns.last() < arrowColumns.first(),
+             qPrintable(QStringLiteral("text up to %1, arrow from %2")
+                            .arg(textColumns.last())
+                            .arg(arrowColumns.first())));
 }
 
 QTEST_MAIN(LayoutDocumentTest)

@@ -1,6 +1,10 @@
 #include "base/AppError.h"
+#include "field/pictures/PictureTooLarge.h"
+#include "field/pictures/PngStructure.h"
 #include "field/pictures/TPNGObject.h"
+#include "support/HostilePictures.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +131,13 @@ private Q_SLOTS:
     void planesRoundTrip();
     void damagedPlanesAreRefused_data();
     void damagedPlanesAreRefused();
+    void hostilePicturesAreRefusedBeforeDecoding_data();
+    void hostilePicturesAreRefusedBeforeDecoding();
+    void onlyPixelChunksReachTheDecoder();
+    void limitsCountSixteenBitSamplesTwice_data();
+    void limitsCountSixteenBitSamplesTwice();
+    void littleMemoryToSpareIsNoCrash_data();
+    void littleMemoryToSpareIsNoCrash();
 };
 
 void PngObjectTest::defaultIsEmptyRgb() {
@@ -373,6 +384,114 @@ void PngObjectTest::damagedPlanesAreRefused() {
     } catch (const AppError& error) {
         QCOMPARE(error.text(), QStringLiteral("Invalid picture"));
     }
+}
+
+void PngObjectTest::hostilePicturesAreRefusedBeforeDecoding_data() {
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("tooLarge");
+    for (const HostilePictures::Case& hostile : HostilePictures::all()) {
+        QTest::newRow(qPrintable(hostile.name)) << hostile.png << hostile.tooLarge;
+    }
+}
+
+// The decoder is never handed them: what it would do with them costs
+// gigabytes and seconds (the benchmark bench_hostile shows how much).
+void PngObjectTest::hostilePicturesAreRefusedBeforeDecoding() {
+    QFETCH(QByteArray, png);
+    QFETCH(bool, tooLarge);
+    try {
+        TPNGObject::loadFromData(png);
+        QFAIL("a hostile picture was accepted");
+    } catch (const PictureTooLarge& error) {
+        QVERIFY2(tooLarge, qPrintable(error.text()));
+        QVERIFY(error.text().startsWith(QStringLiteral("Картинка слишком большая: ")));
+    } catch (const AppError& error) {
+        QVERIFY2(!tooLarge, qPrintable(error.text()));
+        QCOMPARE(error.text(), QStringLiteral("Invalid PNG picture"));
+    }
+}
+
+// Texts, profiles and chunks the program does not know are left out before
+// decoding; the picture is the same.
+void PngObjectTest::onlyPixelChunksReachTheDecoder() {
+    QByteArray png = handMadePng(2, 1, 8, 6, {bytes({1, 2, 3, 4, 250, 251, 252, 253})});
+    const TPNGObject plain = TPNGObject::loadFromData(png);
+    const qsizetype afterHeader = 8 + 25;
+    const QByteArray extras = chunk("tEXt", "Comment\0hello") +
+                              chunk("zTXt", QByteArray("Title\0\0", 7) + qCompress("x").mid(4)) +
+                              chunk("iCCP", QByteArray("p\0\0", 3) + qCompress("icc").mid(4)) +
+                              chunk("quRv", QByteArray(1000, 'q'));
+    png.insert(afterHeader, extras);
+    const PngStructure structure = PngStructure::read(png, PngLimits::fromOutside());
+    for (const char* type : {"tEXt", "zTXt", "iCCP", "quRv"}) {
+        QVERIFY2(png.contains(type) && !structure.pixelChunks().contains(type), type);
+    }
+    QVERIFY(TPNGObject::loadFromData(png) == plain);
+
+    // A critical chunk the format does not define stops the decoder too.
+    png.insert(afterHeader, chunk("QURV", "x"));
+    QVERIFY_THROWS_EXCEPTION(AppError, TPNGObject::loadFromData(png));
+}
+
+void PngObjectTest::limitsCountSixteenBitSamplesTwice_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("8 bits at the limit") << 100 << 100 << 8 << true;
+    QTest::newRow("8 bits a row over") << 100 << 101 << 8 << false;
+    QTest::newRow("16 bits at half") << 100 << 50 << 16 << true;
+    QTest::newRow("16 bits a row over half") << 100 << 51 << 16 << false;
+    QTest::newRow("1 bit a column over") << 10001 << 1 << 1 << false;
+}
+
+void PngObjectTest::limitsCountSixteenBitSamplesTwice() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, bitDepth);
+    QFETCH(bool, accepted);
+    const PngLimits limits{10000};
+    const QByteArray png = HostilePictures::blank(quint32(width), quint32(height), quint8(bitDepth),
+                                                  bitDepth == 1 ? 0 : 6);
+    try {
+        const TPNGObject picture = TPNGObject::loadFromData(png, limits);
+        QVERIFY(accepted);
+        QCOMPARE(picture.width(), width);
+    } catch (const PictureTooLarge& error) {
+        QVERIFY(!accepted);
+        const QString size = QStringLiteral("%1 × %2 точек").arg(width).arg(height);
+        QVERIFY2(error.text().contains(size), qPrintable(error.text()));
+        QCOMPARE(error.allowedPixels(), limits.allowedPixels(bitDepth));
+    }
+}
+
+void PngObjectTest::littleMemoryToSpareIsNoCrash_data() {
+    QTest::addColumn<int>("spareMegabytes");
+    QTest::addColumn<QString>("outcome");
+    // Its colour plane takes 48 MB: a whole converted copy of the decoded
+    // picture would take 64 MB more, a band at a time takes next to nothing.
+    QTest::newRow("enough for the planes") << 80 << QStringLiteral("loaded 4000x4000");
+    QTest::newRow("too little for the planes") << 24 << QStringLiteral("refused: ");
+}
+
+// Under memory pressure a picture is loaded or refused with an error; it
+// never takes the program down.
+void PngObjectTest::littleMemoryToSpareIsNoCrash() {
+    QFETCH(int, spareMegabytes);
+    QFETCH(QString, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(HostilePictures::blank(4000, 4000, 1, 0));
+    file.close();
+    QProcess helper;
+    helper.start(QStringLiteral(QV_LOW_MEMORY_HELPER), {path, QString::number(spareMegabytes)});
+    QVERIFY(helper.waitForFinished(60000));
+    const QString output = QString::fromUtf8(helper.readAllStandardOutput());
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QVERIFY2(output.startsWith(outcome), qPrintable(output));
 }
 
 QTEST_GUILESS_MAIN(PngObjectTest)

@@ -1,10 +1,12 @@
 #include "BuildSettings.h"
+#include "app/QuorvaneProgram.h"
 #include "app/StartUp.h"
 #include "app/TaboutForm.h"
 #include "app/ThelpQvForm.h"
 #include "app/TsplashForm.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
+#include "editing/FieldDocumentFile.h"
 #include "settings/TAppConfig.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 using State = StartUp::State;
@@ -254,6 +257,8 @@ private Q_SLOTS:
         QTest::newRow("help due") << true;
     }
 
+    void commandLineLayoutIsThereUnderTheHelp();
+
     void failingMainWindowShowsTheErrorWithoutTheLoop() {
         QFETCH(bool, helpDue);
         if (!helpDue)
@@ -285,6 +290,53 @@ private Q_SLOTS:
         QVERIFY(!startUp->mainForm());
     }
 };
+
+// "quorvane Кубок.qvfield" with the start help due: the layout is on the
+// field and named in the caption as soon as the main window shows, with the
+// help over it.
+void StartUpTest::commandLineLayoutIsThereUnderTheHelp() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Кубок.qvfield"));
+    FieldDocument cup;
+    cup.figures = {{QStringLiteral("Br"), QRect(300, 200, 68, 68), 0},
+                   {QStringLiteral("X"), QRect(500, 400, 148, 148), 0}};
+    FieldDocumentFile::write(path, cup);
+    QStringList errors;
+    ErrorDisplay::setSink([&errors](const QString& message) { errors.append(message); });
+    TmainForm::Options options;
+    options.checkForUpdates = false;
+    options.recoveryFolder = dir.filePath(QStringLiteral("recovery"));
+    QuorvaneProgram program({QStringLiteral("quorvane"), path}, options);
+
+    bool helpShown = false;
+    bool mainVisible = false;
+    qsizetype figures = -1;
+    QString caption;
+    QTimer watcher;
+    watcher.setInterval(20);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        StartUp& start = program.startUp();
+        ThelpQvForm* help = start.helpQvForm();
+        TmainForm* main = program.mainForm();
+        if (start.state() == State::StartHelp && help && help->isVisible() && !helpShown) {
+            helpShown = true;
+            mainVisible = main->isVisible();
+            figures = main->fieldFigures.size();
+            caption = main->documentBtn->text();
+            help->close();
+        } else if (start.state() == State::Running && main) {
+            main->close();
+        }
+    });
+    watcher.start();
+
+    QCOMPARE(program.run(), 0);
+    QVERIFY(helpShown);
+    QVERIFY(mainVisible);
+    QCOMPARE(figures, 2);
+    QCOMPARE(caption, QStringLiteral("Кубок.qvfield"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+}
 
 QTEST_MAIN(StartUpTest)
 #include "tst_startup.moc"

@@ -2,6 +2,7 @@
 // status line text, configuration, signatures and archive entry paths.
 
 #include "BuildSettings.h"
+#include "support/ZipFixture.h"
 #include "update/TNewVersionInfo.h"
 #include "update/UpdateArchive.h"
 #include "update/UpdateConfig.h"
@@ -10,6 +11,7 @@
 #include "update/UpdateStatusLine.h"
 #include "update/VersionCompare.h"
 
+#include <QDirIterator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,8 @@ private Q_SLOTS:
 
     void safeRelativePath_data();
     void safeRelativePath();
+    void entriesLandInsideTheirFolder_data();
+    void entriesLandInsideTheirFolder();
 
 private:
     QTemporaryDir settingsDir_;
@@ -534,6 +538,41 @@ void UpdateManifestTest::safeRelativePath() {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
     QCOMPARE(UpdateArchive::safeRelativePath(stored).value_or(QString()), expected);
+}
+
+void UpdateManifestTest::entriesLandInsideTheirFolder_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("landed"); // relative to the folder
+
+    // Qt takes a path that starts with a colon for a resource, and a resource
+    // path counts as absolute: joined to the folder, such a name would stay
+    // as it is and be made beside the working folder instead.
+    QTest::newRow("colon first") << ":share/a.txt"
+                                 << ":share/a.txt";
+    QTest::newRow("colon slash") << ":/share/a.txt"
+                                 << ":/share/a.txt";
+    QTest::newRow("colon after a drive prefix") << "C::x"
+                                                << ":x";
+    QTest::newRow("plain") << "data/a.txt"
+                           << "data/a.txt";
+}
+
+void UpdateManifestTest::entriesLandInsideTheirFolder() {
+    QFETCH(QString, stored);
+    QFETCH(QString, landed);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QVERIFY(folder.isValid() && elsewhere.isValid());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    const UpdateArchive archive(ZipFixture::build({{stored, "content"}}));
+    archive.verifySafe(1 << 20);
+    archive.extractTo(folder.path(), {});
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QFile file(folder.path() + u'/' + landed);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(landed));
+    QCOMPARE(file.readAll(), QByteArray("content"));
 }
 
 QTEST_GUILESS_MAIN(UpdateManifestTest)

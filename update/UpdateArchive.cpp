@@ -1,6 +1,7 @@
 #include "update/UpdateArchive.h"
 
 #include "base/AppError.h"
+#include "update/PathInside.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,9 +158,8 @@ void UpdateArchive::verifySafe(qint64 maxUnpackedBytes) const {
 }
 
 void UpdateArchive::extractTo(const QString& folder, const std::function<bool()>& cancelled) const {
-    const QDir root(folder);
     for (const Entry& entry : readEntries()) {
-        const QString target = root.filePath(entry.relativePath);
+        const QString target = pathInside(folder, entry.relativePath);
         if (entry.isFolder) {
             if (!QDir().mkpath(target)) {
                 refuse(QStringLiteral("A folder of the update cannot be created: ") + target);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "update/InstallJournal.h"
+#include "update/PathInside.h"
 #include "update/UpdateArchive.h"
 
 #include <QDir>
@@ -106,10 +107,10 @@ bool UpdateInstaller::moveIntoPlace(const QString& stagingFolder) const {
         return false;
     }
     for (const StagedItem& item : stagedItems(stagingFolder)) {
-        const QString target = programFolder.filePath(item.relativePath);
+        const QString target = pathInside(programFolder.path(), item.relativePath);
         const bool placed = item.isFolder
                                 ? placeFolder(target, journal)
-                                : placeFile(QDir(stagingFolder).filePath(item.relativePath), target,
+                                : placeFile(pathInside(stagingFolder, item.relativePath), target,
                                             replaced.path(), journal);
         if (!placed) {
             return false;

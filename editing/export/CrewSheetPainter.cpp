@@ -2,6 +2,7 @@
 
 #include "editing/export/ExportPlan.h"
 #include "editing/export/SheetPage.h"
+#include "field/pictures/PictureConversion.h"
 #include "field/pictures/RowParallel.h"
 
 #include <QFontMetricsF>
@@ -97,7 +98,7 @@ QImage CrewSheetPainter::planPicture(const QImage& sheet, QSize planPictureSize)
         QRect(ExportPlan::planOrigin(planPictureSize), planPictureSize).intersected(sheet.rect());
     const QImage rgb = sheet.format() == QImage::Format_RGB888
                            ? sheet
-                           : sheet.convertToFormat(QImage::Format_RGB888);
+                           : PictureConversion::converted(sheet, QImage::Format_RGB888);
     // Half the sheet's density is still more than 200 dots an inch on the
     // page; each pixel the average of a 2 x 2 block, which costs a fraction
     // of a general smooth scaling. In 32 bits, which the PDF writer takes as

@@ -2,6 +2,7 @@
 
 #include "base/PixelFont.h"
 #include "editing/export/ExportComposer.h"
+#include "field/pictures/PictureConversion.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -94,7 +95,7 @@ ExportTextMask renderText(const QString& text, const QFont& font) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(outlines, Qt::black);
     }
-    return {image.convertToFormat(QImage::Format_Alpha8), margin};
+    return {PictureConversion::converted(image, QImage::Format_Alpha8), margin};
 }
 
 // Text masks kept from one export to the next. Filled as outlines, a text

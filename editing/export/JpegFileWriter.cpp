@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "editing/export/SheetFileTarget.h"
+#include "field/pictures/PictureConversion.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ QByteArray JpegFileWriter::encode(const QImage& canvas) {
     // included, is widened first so that the file is always in colour.
     const QImage rgb = canvas.format() == QImage::Format_RGB888
                            ? canvas
-                           : canvas.convertToFormat(QImage::Format_RGB888);
+                           : PictureConversion::converted(canvas, QImage::Format_RGB888);
     JpegEncoder encoder(rgb.size(), rgb.dotsPerMeterX(), rgb.dotsPerMeterY());
     encoder.addRows(rgb.constBits(), rgb.bytesPerLine(), rgb.height());
     return encoder.finish();

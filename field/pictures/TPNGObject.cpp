@@ -1,60 +1,22 @@
 #include "field/pictures/TPNGObject.h"
 
 #include "base/AppError.h"
+#include "base/BoundedFileRead.h"
+#include "field/pictures/PictureConversion.h"
+#include "field/pictures/PngStructure.h"
 #include "field/pictures/RowParallel.h"
 
 #include <QFile>
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
 const QString invalidPngText = QStringLiteral("Invalid PNG picture");
 
-struct PngHeader {
-    int width = 0;
-    int height = 0;
-    int bitDepth = 0;
-    PngColorType colorType = PngColorType::RGB;
-};
-
-quint32 readBigEndian32(const QByteArray& bytes, int at) {
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i) {
-        value = (value << 8) | quint8(bytes[at + i]);
-    }
-    return value;
-}
-
-bool isKnownColorType(int value) {
-    return value == 0 || value == 2 || value == 3 || value == 4 || value == 6;
-}
-
-// The decoder hides what the file declared (it widens grey, palettes and
-// 16-bit samples to its own formats), so the header is read here directly.
-PngHeader readHeader(const QByteArray& bytes) {
-    static constexpr std::array<quint8, 8> signature = {0x89, 'P',  'N',  'G',
-                                                        '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 26) {
-        throw AppError(invalidPngText);
-    }
-    for (int i = 0; i < int(signature.size()); ++i) {
-        if (quint8(bytes[i]) != signature[i]) {
-            throw AppError(invalidPngText);
-        }
-    }
-    if (bytes.mid(12, 4) != QByteArrayLiteral("IHDR")) {
-        throw AppError(invalidPngText);
-    }
-    const quint32 width = readBigEndian32(bytes, 16);
-    const quint32 height = readBigEndian32(bytes, 20);
-    const int colorType = quint8(bytes[25]);
-    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
-        !isKnownColorType(colorType)) {
-        throw AppError(invalidPngText);
-    }
-    return {int(width), int(height), quint8(bytes[24]), PngColorType(colorType)};
-}
+// Rows converted at a time: a whole converted copy would cost four bytes a
+// pixel on top of the planes.
+constexpr int kBandRows = 64;
 
 } // namespace
 
@@ -78,19 +40,23 @@ TPNGObject TPNGObject::createBlank(PngColorType type, int bitDepth, int width, i
     return TPNGObject(type, bitDepth, width, height, alpha);
 }
 
-TPNGObject TPNGObject::loadFromData(const QByteArray& pngBytes) {
-    const PngHeader header = readHeader(pngBytes);
+TPNGObject TPNGObject::loadFromData(const QByteArray& pngBytes, const PngLimits& limits) {
+    // The decoder hides what the file declared (it widens grey, palettes and
+    // 16-bit samples to its own formats), so the header is read here too.
+    const PngStructure structure = PngStructure::read(pngBytes, limits);
+    const auto colourType = PngColorType(structure.colourType());
     QImage decoded;
-    if (!decoded.loadFromData(pngBytes, "PNG") || decoded.width() != header.width ||
-        decoded.height() != header.height) {
+    if (!decoded.loadFromData(structure.pixelChunks(), "PNG") ||
+        decoded.width() != structure.width() || decoded.height() != structure.height()) {
         throw AppError(invalidPngText);
     }
     // A transparency chunk on an 8-bit RGB picture is not carried: the picture
     // routines treat colour type 2 as opaque, and so does everything after them.
-    const bool alpha = header.colorType == PngColorType::RGBA ||
-                       (!TPNGObject::isTruecolour8(header.colorType, header.bitDepth) &&
-                        decoded.hasAlphaChannel());
-    TPNGObject picture(header.colorType, header.bitDepth, header.width, header.height, alpha);
+    const bool alpha =
+        colourType == PngColorType::RGBA ||
+        (!TPNGObject::isTruecolour8(colourType, structure.bitDepth()) && decoded.hasAlphaChannel());
+    TPNGObject picture(colourType, structure.bitDepth(), structure.width(), structure.height(),
+                       alpha);
     picture.fillFrom(decoded);
     return picture;
 }
@@ -169,12 +135,16 @@ TPNGObject TPNGObject::loadPlanes(const QString& path) {
     return fromPlanes(file.readAll());
 }
 
-TPNGObject TPNGObject::loadFromFile(const QString& path) {
+TPNGObject TPNGObject::loadFromFile(const QString& path, const PngLimits& limits) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw AppError(invalidPngText);
     }
-    return loadFromData(file.readAll());
+    const std::optional<QByteArray> bytes = BoundedFileRead::read(file, maxFileBytes);
+    if (!bytes) {
+        throw AppError(invalidPngText);
+    }
+    return loadFromData(*bytes, limits);
 }
 
 TPNGObject TPNGObject::fromQImage(const QImage& image) {
@@ -189,37 +159,48 @@ void TPNGObject::fillFrom(const QImage& decoded) {
     if (isEmpty()) {
         return;
     }
-    const QImage argb =
-        decoded.convertToFormat(hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage::Format wanted = hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const bool readyMade = decoded.format() == wanted;
     // Writable row pointers are taken here, once, so that the bands below
     // never detach shared storage from several threads.
     quint8* const colourBase = writableRgb();
     quint8* const alphaBase = hasAlphaPlane_ ? writableAlpha() : nullptr;
     // The field plan alone is 8.5 million pixels, split at every start.
     runRowsInParallel(height_, width_, 0, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y) {
-            const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-            quint8* colour = colourBase + rgbOffset(y);
-            for (int x = 0; x < width_; ++x) {
-                colour[3 * x] = quint8(qRed(source[x]));
-                colour[3 * x + 1] = quint8(qGreen(source[x]));
-                colour[3 * x + 2] = quint8(qBlue(source[x]));
-            }
-            if (alphaBase != nullptr) {
-                quint8* alpha = alphaBase + alphaOffset(y);
-                for (int x = 0; x < width_; ++x) {
-                    alpha[x] = quint8(qAlpha(source[x]));
-                }
-            }
+        for (int band = firstRow; band < endRow; band += kBandRows) {
+            const int rows = std::min(kBandRows, endRow - band);
+            const QImage converted =
+                readyMade ? decoded : PictureConversion::convertedRows(decoded, band, rows, wanted);
+            fillRows(converted, readyMade ? band : 0, band, rows, colourBase, alphaBase);
         }
     });
+}
+
+void TPNGObject::fillRows(const QImage& argb, int firstSourceRow, int firstRow, int rowCount,
+                          quint8* colourBase, quint8* alphaBase) const {
+    for (int i = 0; i < rowCount; ++i) {
+        const auto* source = reinterpret_cast<const QRgb*>(argb.constScanLine(firstSourceRow + i));
+        quint8* colour = colourBase + rgbOffset(firstRow + i);
+        for (int x = 0; x < width_; ++x) {
+            colour[3 * x] = quint8(qRed(source[x]));
+            colour[3 * x + 1] = quint8(qGreen(source[x]));
+            colour[3 * x + 2] = quint8(qBlue(source[x]));
+        }
+        if (alphaBase != nullptr) {
+            quint8* alpha = alphaBase + alphaOffset(firstRow + i);
+            for (int x = 0; x < width_; ++x) {
+                alpha[x] = quint8(qAlpha(source[x]));
+            }
+        }
+    }
 }
 
 QImage TPNGObject::toQImage() const {
     if (isEmpty()) {
         return {};
     }
-    QImage image(width_, height_, hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = PictureConversion::allocated(
+        QSize(width_, height_), hasAlphaPlane_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < height_; ++y) {
         auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
         const quint8* colour = readableRgb() + rgbOffset(y);
@@ -233,7 +214,7 @@ QImage TPNGObject::toQImage() const {
 }
 
 QImage TPNGObject::toPremultipliedImage() const {
-    return toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return PictureConversion::converted(toQImage(), QImage::Format_ARGB32_Premultiplied);
 }
 
 TPNGObject TPNGObject::toTruecolour() const {

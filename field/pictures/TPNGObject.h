@@ -1,5 +1,7 @@
 #pragma once
 
+#include "field/pictures/PngLimits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -52,7 +54,15 @@ public:
         return hasAlpha() ? readableAlpha() + alphaOffset(row) : nullptr;
     }
 
-    static TPNGObject loadFromData(const QByteArray& pngBytes);
+    // The structure is checked before decoding (PngStructure); throws
+    // AppError "Invalid PNG picture", PictureTooLarge above the limits, and
+    // AppError when memory runs out.
+    static TPNGObject loadFromData(const QByteArray& pngBytes,
+                                   const PngLimits& limits = PngLimits::fromOutside());
+    static TPNGObject loadFromFile(const QString& path,
+                                   const PngLimits& limits = PngLimits::fromOutside());
+    // Larger files are refused unread.
+    static constexpr qint64 maxFileBytes = qint64(64) << 20;
     // A picture the build made, kept as its bare planes: a header ("QVPX",
     // width and height as little-endian 32-bit numbers, the colour type
     // byte) followed by the colour rows and, for colour type 6, the alpha
@@ -62,8 +72,8 @@ public:
     static TPNGObject fromPlanes(const QByteArray& bytes);
     static TPNGObject loadPlanes(const QString& path);
     QByteArray toPlanes() const;
-    static TPNGObject loadFromFile(const QString& path);
     static TPNGObject fromQImage(const QImage& image);
+    // Throws AppError when memory runs out.
     QImage toQImage() const;
     // The picture as a control draws it: premultiplied ARGB32.
     QImage toPremultipliedImage() const;
@@ -77,6 +87,8 @@ private:
     qsizetype rgbOffset(int row) const { return qsizetype(row) * width_ * 3; }
     qsizetype alphaOffset(int row) const { return qsizetype(row) * width_; }
     void fillFrom(const QImage& decoded);
+    void fillRows(const QImage& argb, int firstSourceRow, int firstRow, int rowCount,
+                  quint8* colourBase, quint8* alphaBase) const;
 
     int width_ = 0;
     int height_ = 0;

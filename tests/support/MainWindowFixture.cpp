@@ -3,6 +3,7 @@
 #include "base/ErrorDisplay.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
+#include "editing/RecoveryKeeper.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
@@ -49,12 +50,15 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
     options.chooseLogoFile = [this](QWidget*) { return logoPath; };
     options.chooseOpenLayout = [this](QWidget*) { return openLayoutPath; };
     options.chooseSaveLayout = [this](QWidget*, const QString&) { return saveLayoutPath; };
-    options.askRestoreRecovery = [](QWidget*) { return false; };
+    options.askRestoreRecovery = [this](QWidget*, const QString& question) {
+        recoveryQuestions.append(question);
+        return restoreAnswers.isEmpty() ? restoreAnswer : restoreAnswers.takeFirst();
+    };
     options.askUnsavedChanges = [this](QWidget*, const QString& name) {
         unsavedQuestions.append(name);
         return static_cast<int>(unsavedAnswer);
     };
-    options.recoveryPath = recoveryPath();
+    options.recoveryFolder = recoveryFolder();
     options.checkForUpdates = false;
     if (adjust) {
         adjust(options);
@@ -78,6 +82,10 @@ MainWindowFixture::~MainWindowFixture() {
         ownManager_.reset();
     }
     ErrorDisplay::setSink({});
+}
+
+QString MainWindowFixture::recoveryPath() const {
+    return window_->recoveryKeeper().store().path();
 }
 
 void MainWindowFixture::setFieldAreaSize(QSize size) {

@@ -62,10 +62,16 @@ public:
     // Answers of the layout file dialogs.
     QString openLayoutPath;
     QString saveLayoutPath;
-    // The window's unsaved-layout copy, in a folder of the fixture's own.
-    QString recoveryPath() const {
-        return recoveryDir_.filePath(QStringLiteral("recovery.qvfield"));
-    }
+    // Where the windows keep their unsaved layouts: a folder of the
+    // fixture's own unless the options name another.
+    QString recoveryFolder() const { return recoveryDir_.path(); }
+    // This window's own unsaved-layout copy.
+    QString recoveryPath() const;
+    // The answers to "restore the layout left unsaved?" in turn, then
+    // restoreAnswer; and the questions asked.
+    QList<bool> restoreAnswers;
+    bool restoreAnswer = false;
+    QStringList recoveryQuestions;
     std::function<void(QPrinter&)> printerSetUp;
     // The dialogs are cancelled although a path was picked: what they would
     // have answered must stay untouched.

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     try {
-        TPNGObject picture = TPNGObject::loadFromFile(args.at(1));
+        TPNGObject picture = TPNGObject::loadFromFile(args.at(1), PngLimits::builtIn());
         ScalePicture(picture, args.at(2).toInt(), args.at(3).toInt());
         QFile out(args.at(4));
         if (!out.open(QIODevice::WriteOnly) || out.write(picture.toPlanes()) < 0 || !out.flush()) {

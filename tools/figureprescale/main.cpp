@@ -49,7 +49,8 @@ int main(int argc, char* argv[]) {
             }
             done.insert(look);
             const TPNGObject master =
-                TPNGObject::loadFromFile(art.filePath(QStringLiteral("figures/%1.png").arg(name)));
+                TPNGObject::loadFromFile(art.filePath(QStringLiteral("figures/%1.png").arg(name)),
+                                         PngLimits::builtIn());
             for (int step = 0; step < figureStepsPerTurn; ++step) {
                 writePicture(
                     shownFigurePicture(master, kind.size, step),

@@ -92,7 +92,7 @@ private:
 };
 
 TPNGObject loadArt(const char* path) {
-    return TPNGObject::loadFromFile(QString::fromLatin1(path));
+    return TPNGObject::loadFromFile(QString::fromLatin1(path), PngLimits::builtIn());
 }
 
 bool writePictures(const SheetDocument& document, const QDir& folder) {

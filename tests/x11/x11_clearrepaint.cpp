@@ -1,0 +1,180 @@
+// "Удалить все фигуры" with the field scrolled and zoomed, in a real X server
+// (Xvfb): what the screen shows afterwards must be the empty field. The
+// field is scrolled with real Ctrl+wheel notches (xdotool), which moves the
+// pixels already on the screen, and the screen is read back from the X
+// server, not painted afresh: a part the program forgets to repaint shows.
+#include "app/mainUnit.h"
+#include "editing/TToolsPanel.h"
+#include "field/TFieldView.h"
+#include "support/MainWindowFixture.h"
+#include "widgets/TPNGButton.h"
+
+#include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kCylinder = 4;
+constexpr int kGiantM = 12;
+
+bool xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+// Lets the window paint and the X server catch up.
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(60);
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the X server shows of the field area now.
+QImage onScreen(TFieldView* area) {
+    QWidget* viewport = area->viewport();
+    const QPoint topLeft = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    return viewport->screen()
+        ->grabWindow(viewport->window()->winId(), topLeft.x(), topLeft.y(), viewport->width(),
+                     viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Ctrl+wheel notches over the field area, as a user turns the wheel; Ctrl
+// stays down until the field has moved, since the field reads the keyboard's
+// state when it handles a notch.
+bool scrollSideways(TFieldView* area, int notches) {
+    if (notches == 0) {
+        return true;
+    }
+    const QPoint spot = area->viewport()->mapToGlobal(area->viewport()->rect().center());
+    const int expected = area->scrollX() + notches * TmainForm::wheelScrollStep;
+    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}) ||
+        !xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(spot.x()),
+                  QString::number(spot.y())}) ||
+        !xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")})) {
+        return false;
+    }
+    QTest::qWait(100);
+    const bool clicked =
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
+                 QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
+    // Zoomed, each notch is rounded to whole screen pixels.
+    const bool moved =
+        clicked &&
+        QTest::qWaitFor([&] { return std::abs(area->scrollX() - expected) <= notches; }, 5000);
+    return xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}) && moved;
+}
+
+// Pixels that differ by more than tolerance in a channel. A zoomed view
+// draws the plan smoothed, and a part painted on its own may differ from the
+// same part painted with its surroundings by a level or two; a picture left
+// behind differs by far more.
+int differingPixels(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int difference = std::max({std::abs(qRed(left[x]) - qRed(right[x])),
+                                             std::abs(qGreen(left[x]) - qGreen(right[x])),
+                                             std::abs(qBlue(left[x]) - qBlue(right[x]))});
+            count += difference > tolerance ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void clickOn(QWidget* widget) {
+    const QPoint spot = widget->mapToGlobal(widget->rect().center());
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                     QString::number(spot.x()), QString::number(spot.y())}));
+    QTest::qWait(150);
+    QVERIFY(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    settle();
+}
+
+} // namespace
+
+class X11ClearRepaintTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clearedFieldShowsEmpty_data();
+    void clearedFieldShowsEmpty();
+};
+
+void X11ClearRepaintTest::clearedFieldShowsEmpty_data() {
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<int>("scrollDown");
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("unscrolled") << 0 << 0 << 1.0;
+    QTest::newRow("two notches") << 2 << 0 << 1.0;
+    QTest::newRow("224, 0") << 16 << 0 << 1.0;
+    QTest::newRow("224, 112") << 16 << 112 << 1.0;
+    QTest::newRow("two notches at 75 %") << 2 << 0 << 0.75;
+    QTest::newRow("224, 112 at 150 %") << 16 << 112 << 1.5;
+    QTest::newRow("two notches at 200 %") << 2 << 40 << 2.0;
+}
+
+void X11ClearRepaintTest::clearedFieldShowsEmpty() {
+    QFETCH(int, notches);
+    QFETCH(int, scrollDown);
+    QFETCH(qreal, zoom);
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+    }
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldView* area = window.scrollBox;
+    // A banner over the field makes every scroll repaint the whole area,
+    // which hides the fault: the user closes it.
+    window.closeADlblClick();
+    area->setZoom(zoom);
+    area->setScrollX(0);
+    area->setScrollY(scrollDown);
+    settle();
+    const int tolerance = zoom == 1.0 ? 0 : 8;
+
+    // The empty field where the view will end up, as the reference.
+    QVERIFY(scrollSideways(area, notches));
+    settle();
+    const QImage empty = onScreen(area);
+    area->setScrollX(0);
+    settle();
+
+    // Figures painted where they were put, then carried along by the
+    // scrolling.
+    fixture.clickKind(kCylinder);
+    fixture.clickKind(kGiantM);
+    settle();
+    QVERIFY(scrollSideways(area, notches));
+    settle();
+    QVERIFY(differingPixels(onScreen(area), empty, tolerance) > 0);
+
+    clickOn(window.toolsBtn);
+    clickOn(childNamed<TPNGButton>(window.popupPnlInside, "clearFieldBtn"));
+    QVERIFY(window.fieldFigures.isEmpty());
+    QVERIFY(!window.popupPnlInside->isVisible());
+    const QImage cleared = onScreen(area);
+    const int stale = differingPixels(cleared, empty, tolerance);
+    if (stale != 0) {
+        const QString name = QStringLiteral("x11_clearrepaint-%1.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
+        cleared.save(name);
+        qWarning("the screen after clearing: %s", qPrintable(name));
+    }
+    QCOMPARE(stale, 0);
+}
+
+QTEST_MAIN(X11ClearRepaintTest)
+#include "x11_clearrepaint.moc"
