@@ -4,7 +4,8 @@
 
 #include <QGraphicsScene>
 
-TFieldControl::TFieldControl(TFieldView* area) : area_(area) {
+TFieldControl::TFieldControl(TFieldView* area)
+    : area_(area), placeRepairedAt_(area->scrollCount()) {
     setFlag(ItemSendsGeometryChanges);
     area_->fieldScene()->addItem(this);
     setZValue(area_->nextZ());
@@ -47,7 +48,9 @@ void TFieldControl::setLeftTop(int left, int top) {
 // without painting the items again, so after a scroll that place is off by
 // the scroll and part of the old picture stays behind (all of it, once the
 // scroll exceeds the item's size). The control repaints the place it covers
-// now itself, found from its position on the field.
+// now itself, found from its position on the field: once after each scroll,
+// as the view knows the place again from the next painting. A group of
+// hundreds dragged would otherwise pay for it at every step.
 void TFieldControl::repaintPlaceLeft() {
     if (scene() != nullptr && isVisible()) {
         scene()->update(sceneBoundingRect());
@@ -55,7 +58,9 @@ void TFieldControl::repaintPlaceLeft() {
 }
 
 QVariant TFieldControl::itemChange(GraphicsItemChange change, const QVariant& value) {
-    if (change == ItemPositionChange || (change == ItemVisibleChange && !value.toBool())) {
+    if ((change == ItemPositionChange || (change == ItemVisibleChange && !value.toBool())) &&
+        placeRepairedAt_ != area_->scrollCount()) {
+        placeRepairedAt_ = area_->scrollCount();
         repaintPlaceLeft();
     }
     return QGraphicsObject::itemChange(change, value);

@@ -49,6 +49,10 @@ private:
     void repaintPlaceLeft();
 
     TFieldView* area_;
+    // The view's scroll count when the place this control covered was last
+    // repainted by the control itself; a move or hide at the same count
+    // needs no more than the view does.
+    quint64 placeRepairedAt_ = 0;
     QPointF lastPointerScenePos_;
     int width_ = 0;
     int height_ = 0;

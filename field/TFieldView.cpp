@@ -231,6 +231,11 @@ bool TFieldView::viewportEvent(QEvent* event) {
     return QGraphicsView::viewportEvent(event);
 }
 
+void TFieldView::scrollContentsBy(int dx, int dy) {
+    ++scrollCount_;
+    QGraphicsView::scrollContentsBy(dx, dy);
+}
+
 void TFieldView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     if (fitting_) {

@@ -59,6 +59,10 @@ public:
     // Scrolls by screen pixels, whatever the zoom; whether anything moved.
     bool scrollByPixels(QPoint delta);
 
+    // How often the view has scrolled or zoomed: each time the pixels on the
+    // screen moved without the items painting them again.
+    quint64 scrollCount() const { return scrollCount_; }
+
     // Every item placed on the field stacks above those placed before it.
     qreal nextZ() { return ++topZ_; }
 
@@ -96,6 +100,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -112,6 +117,7 @@ private:
     qreal zoom_ = 1.0;
     bool fitting_ = false;
     qreal topZ_ = 0;
+    quint64 scrollCount_ = 0;
     QHash<QString, const QObject*> names_;
     // A drag over the empty field: where it began (viewport pixels) and the
     // keys held then; the band shows the rectangle it draws.
