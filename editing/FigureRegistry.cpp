@@ -262,8 +262,8 @@ void FigureRegistry::setStateAt(int index, const LayoutFigure& state) {
         return;
     }
     showAtStep(figure, state.step);
-    figure->figureLeft(state.box.left() - placement_.area->scrollX());
-    figure->figureTop(state.box.top() - placement_.area->scrollY());
+    figure->moveTo(state.box.left() - placement_.area->scrollX(),
+                   state.box.top() - placement_.area->scrollY());
 }
 
 void FigureRegistry::showAtStep(TFieldFigure* figure, quint8 step) {

@@ -52,15 +52,17 @@ void TFieldControl::setLeftTop(int left, int top) {
 // as the view knows the place again from the next painting. A group of
 // hundreds dragged would otherwise pay for it at every step.
 void TFieldControl::repaintPlaceLeft() {
+    if (placeRepairedAt_ == area_->scrollCount()) {
+        return;
+    }
+    placeRepairedAt_ = area_->scrollCount();
     if (scene() != nullptr && isVisible()) {
         scene()->update(sceneBoundingRect());
     }
 }
 
 QVariant TFieldControl::itemChange(GraphicsItemChange change, const QVariant& value) {
-    if ((change == ItemPositionChange || (change == ItemVisibleChange && !value.toBool())) &&
-        placeRepairedAt_ != area_->scrollCount()) {
-        placeRepairedAt_ = area_->scrollCount();
+    if (change == ItemPositionChange || (change == ItemVisibleChange && !value.toBool())) {
         repaintPlaceLeft();
     }
     return QGraphicsObject::itemChange(change, value);

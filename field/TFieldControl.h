@@ -45,7 +45,8 @@ protected:
 
 private:
     // Repaints the part of the field the control covers now, before it
-    // moves, shrinks, hides or goes.
+    // moves, shrinks, hides or goes, when the view has scrolled since it
+    // last did.
     void repaintPlaceLeft();
 
     TFieldView* area_;

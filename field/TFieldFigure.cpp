@@ -278,17 +278,15 @@ void TFieldFigure::raiseToTop() {
 }
 
 void TFieldFigure::placeNameLabel() {
-    nameLbl->setTop(figureImage->top() + figureImage->height());
-    nameLbl->setLeft(figureImage->left() + figureImage->width() / 2 - nameLbl->width() / 2);
+    nameLbl->setLeftTop(figureImage->left() + figureImage->width() / 2 - nameLbl->width() / 2,
+                        figureImage->top() + figureImage->height());
 }
 
 void TFieldFigure::placeButtons() {
     const int left = figureImage->left() + figureImage->width();
     const int middle = figureImage->top() + figureImage->height() / 2;
-    rotateBtn->setLeft(left);
-    deleteBtn->setLeft(left);
-    rotateBtn->setTop(middle - rotateBtn->height() / 2);
-    deleteBtn->setTop(middle + deleteBtn->height() / 2);
+    rotateBtn->setLeftTop(left, middle - rotateBtn->height() / 2);
+    deleteBtn->setLeftTop(left, middle + deleteBtn->height() / 2);
 }
 
 void TFieldFigure::moveTo(int left, int top) {
@@ -423,8 +421,11 @@ void TFieldFigure::showTurned(quint8 step, const TPNGObject& shown, const QImage
     rotation = static_cast<quint8>(step % figureStepsPerTurn);
     const int side = figureBoxSide(nominalWidth, rotation);
     figureImage->setPicture(shown, shownImage);
-    figureWidth(side);
-    figureHeight(side);
+    // Placed once for both sides: a group turns hundreds at a time.
+    figureImage->setWidth(side);
+    figureImage->setHeight(side);
+    placeNameLabel();
+    placeButtons();
     Q_EMIT turned(this);
 }
 
