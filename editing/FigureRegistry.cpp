@@ -336,7 +336,18 @@ void FigureRegistry::compact() {
     if (!figures_.isEmpty()) {
         figures_.removeAll(nullptr);
     }
+    if (countHolds_ > 0) {
+        countPending_ = true;
+        return;
+    }
     Q_EMIT countChanged(count());
+}
+
+void FigureRegistry::releaseCountReports() {
+    if (countHolds_ > 0 && --countHolds_ == 0 && countPending_) {
+        countPending_ = false;
+        Q_EMIT countChanged(count());
+    }
 }
 
 void FigureRegistry::clear() {

@@ -122,6 +122,11 @@ public:
     void compact();
     // Destroys every figure at once.
     void clear();
+    // While held, the count is reported once, at the last release, for all
+    // the figures placed and removed in between: a layout of hundreds opens
+    // without the counters redrawn for each figure.
+    void holdCountReports() { ++countHolds_; }
+    void releaseCountReports();
     // Adds the mirror image of every figure wholly in the left half of the
     // playing area. betweenCopies runs after each copy. Throws AppError
     // "Error try mirroring field :(" when a copy cannot be made; the copies
@@ -195,6 +200,8 @@ private:
     std::function<FigurePlacement()> placementSource_;
     QList<TFieldFigure*> figures_;
     bool labelsTransparent_ = false;
+    int countHolds_ = 0;
+    bool countPending_ = false;
     QHash<const TFieldFigure*, FigureId> ids_;
     QHash<FigureId, TFieldFigure*> byId_;
     FigureId nextId_ = 1;

@@ -8,6 +8,8 @@
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // Typing into one of the texts merges into one step per text.
@@ -333,11 +335,15 @@ void LayoutEditor::aboutToClear() {
 }
 
 void LayoutEditor::putDocument(const FieldDocument& document, bool withFigures) {
-    registry_.clear();
-    putLabelMode(document.labelsTransparent);
-    if (withFigures) {
-        for (const LayoutFigure& figure : document.figures) {
-            registry_.restore(figure);
+    {
+        registry_.holdCountReports();
+        const auto reportCount = qScopeGuard([this] { registry_.releaseCountReports(); });
+        registry_.clear();
+        putLabelMode(document.labelsTransparent);
+        if (withFigures) {
+            for (const LayoutFigure& figure : document.figures) {
+                registry_.restore(figure);
+            }
         }
     }
     putEventName(document.eventName);

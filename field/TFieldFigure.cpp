@@ -11,6 +11,7 @@
 #include "field/pictures/PictureRoutines.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QWidget>
 #include <cmath>
@@ -249,25 +250,46 @@ void TFieldFigure::loadButtonImage(quint8 which, const QImage& picture) {
         if (picture.isNull()) {
             throw AppError(QStringLiteral("No button picture"));
         }
-        const TPNGObject png = TPNGObject::fromQImage(picture);
-        setButtonImage(which, png);
+        const ButtonPicture& shown = buttonPicture(picture);
+        showButtonPicture(which, shown.png, shown.premultiplied);
     } catch (const std::exception&) {
         throw AppError(QStringLiteral("Error try loading Delete Button image"));
     }
 }
 
+// Every figure's buttons show the same two pictures: each is converted once,
+// not twice for every figure placed.
+const TFieldFigure::ButtonPicture& TFieldFigure::buttonPicture(const QImage& picture) {
+    static QHash<qint64, ButtonPicture> converted;
+    auto found = converted.constFind(picture.cacheKey());
+    if (found == converted.constEnd()) {
+        if (converted.size() >= 8) {
+            converted.clear();
+        }
+        TPNGObject png = TPNGObject::fromQImage(picture);
+        QImage premultiplied = png.toPremultipliedImage();
+        found = converted.insert(picture.cacheKey(), {std::move(png), std::move(premultiplied)});
+    }
+    return *found;
+}
+
 void TFieldFigure::setButtonImage(quint8 which, const TPNGObject& png) {
+    try {
+        showButtonPicture(which, png, png.toPremultipliedImage());
+    } catch (const std::exception&) {
+        throw AppError(QStringLiteral("Error try loading Delete Button image"));
+    }
+}
+
+void TFieldFigure::showButtonPicture(quint8 which, const TPNGObject& png,
+                                     const QImage& premultiplied) {
     TFigureButton* button = which == 1 ? deleteBtn.data() : which == 0 ? rotateBtn.data() : nullptr;
     if (button == nullptr) {
         return;
     }
-    try {
-        button->setPicture(png);
-        button->setWidth(png.width() + 2);
-        button->setHeight(png.height() + 2);
-    } catch (const std::exception&) {
-        throw AppError(QStringLiteral("Error try loading Delete Button image"));
-    }
+    button->setPicture(png, premultiplied);
+    button->setWidth(png.width() + 2);
+    button->setHeight(png.height() + 2);
 }
 
 void TFieldFigure::raiseToTop() {

@@ -133,6 +133,12 @@ Q_SIGNALS:
     void dragFinished(TFieldFigure* sender);
 
 private:
+    struct ButtonPicture {
+        TPNGObject png;
+        QImage premultiplied;
+    };
+    static const ButtonPicture& buttonPicture(const QImage& picture);
+    void showButtonPicture(quint8 which, const TPNGObject& png, const QImage& premultiplied);
     static QString makeNameSuffix();
     void applySize(int width, int height);
 

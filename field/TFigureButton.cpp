@@ -1,7 +1,5 @@
 #include "field/TFigureButton.h"
 
-#include "field/pictures/PictureConversion.h"
-
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -12,8 +10,12 @@ TFigureButton::TFigureButton(TFieldView* area) : TFieldControl(area) {
 }
 
 void TFigureButton::setPicture(const TPNGObject& picture) {
+    setPicture(picture, picture.toPremultipliedImage());
+}
+
+void TFigureButton::setPicture(const TPNGObject& picture, const QImage& premultiplied) {
     picture_ = picture;
-    image_ = PictureConversion::converted(picture_.toQImage(), QImage::Format_ARGB32_Premultiplied);
+    image_ = premultiplied;
     update();
 }
 

@@ -13,6 +13,8 @@ public:
     explicit TFigureButton(TFieldView* area);
 
     void setPicture(const TPNGObject& picture);
+    // The same with picture.toPremultipliedImage() made once for many.
+    void setPicture(const TPNGObject& picture, const QImage& premultiplied);
     const TPNGObject& picture() const { return picture_; }
 
     // As a left click on the button.

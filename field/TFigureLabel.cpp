@@ -3,9 +3,39 @@
 #include "base/PixelFont.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+struct LaidOutText {
+    QStaticText text;
+    int width = 0;
+    int height = 0;
+};
+
+// Labels name the kinds: a handful of texts shared by hundreds of figures,
+// each laid out once rather than at every figure placed.
+const LaidOutText& laidOutText(const QString& text) {
+    static QHash<QString, LaidOutText> known;
+    auto found = known.constFind(text);
+    if (found == known.constEnd()) {
+        if (known.size() >= 256) {
+            known.clear();
+        }
+        const QFont font = TFigureLabel::labelFont();
+        const QFontMetrics metrics(font);
+        LaidOutText laidOut{QStaticText(text), metrics.horizontalAdvance(text), metrics.height()};
+        laidOut.text.setTextFormat(Qt::PlainText);
+        laidOut.text.prepare(QTransform(), font);
+        found = known.insert(text, laidOut);
+    }
+    return *found;
+}
+
+} // namespace
 
 TFigureLabel::TFigureLabel(TFieldView* area) : TFieldControl(area) {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -17,13 +47,11 @@ QFont TFigureLabel::labelFont() {
 }
 
 void TFigureLabel::setText(const QString& text) {
-    const QFontMetrics metrics(labelFont());
+    const LaidOutText& laidOut = laidOutText(text);
     text_ = text;
-    laidOut_.setText(text_);
-    laidOut_.setTextFormat(Qt::PlainText);
-    laidOut_.prepare(QTransform(), labelFont());
-    setWidth(metrics.horizontalAdvance(text_));
-    setHeight(metrics.height());
+    laidOut_ = laidOut.text;
+    setWidth(laidOut.width);
+    setHeight(laidOut.height);
     update();
 }
 

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void theLimitHoldsForRedo();
     void shortcutsAndButtonsReachTheHistory();
     void openingStartsTheHistory();
+    void openingReportsTheCountOnce();
     void savedAndOpenedLayoutExportsTheSameBytes();
     void badFileChangesNothing();
     void openingAsksBeforeUnsavedChangesGo();
@@ -246,6 +248,33 @@ void LayoutDocumentTest::openingStartsTheHistory() {
     QVERIFY(!window.layoutEditor().undoStack().canUndo());
     QVERIFY(!window.layoutEditor().isModified());
     QVERIFY(!window.undoAction->isEnabled());
+}
+
+// The counters show the layout's count once it is on the field, redrawn
+// once, not for every figure placed or removed on the way.
+void LayoutDocumentTest::openingReportsTheCountOnce() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    const auto layoutOf = [](int count) {
+        FieldDocument document;
+        for (int i = 0; i < count; ++i) {
+            document.figures.push_back({QStringLiteral("Tr"), QRect(100 + 40 * i, 100, 29, 29), 0});
+        }
+        return document;
+    };
+    QSignalSpy counts(&window.figureRegistry(), &FigureRegistry::countChanged);
+    for (const int count : {4, 2, 0, 3}) {
+        counts.clear();
+        window.layoutEditor().load(layoutOf(count));
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(counts.first().first().toInt(), count);
+        QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: %1").arg(count));
+    }
+    // Single changes still report at once.
+    counts.clear();
+    fixture.clickKind(2);
+    QCOMPARE(counts.size(), 1);
+    QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: 4"));
 }
 
 void LayoutDocumentTest::savedAndOpenedLayoutExportsTheSameBytes() {
