@@ -7,9 +7,11 @@
 ExportRenderCache::ExportRenderCache(QObject* parent, qint64 byteLimit)
     : QObject(parent), byteLimit_(byteLimit) {
     // One thread: the background work should never take more than a core
-    // from the window, and the lowest priority lets the window go first.
+    // from the window. At idle priority it runs only on time nothing else
+    // wants: the lowest ordinary priority still took its share from the
+    // window and the window system while a layout opened.
     pool_.setMaxThreadCount(1);
-    pool_.setThreadPriority(QThread::LowestPriority);
+    pool_.setThreadPriority(QThread::IdlePriority);
 }
 
 ExportRenderCache::~ExportRenderCache() {
