@@ -194,12 +194,10 @@ void TmainForm::loadHiddenPictures() {
 }
 
 void TmainForm::loadArtworkAhead() {
-    // A layout opened at start needs the figures' pictures at once.
+    // In the order they may be asked for: a layout opened at start needs the
+    // figures' pictures at once.
     masterPictures->loadAhead(artLoader_);
     ShownFigurePictures::shared().loadAhead(artLoader_);
-}
-
-void TmainForm::loadExportPicturesAhead() {
     if (exportPicturesLoading_.isValid() || exportPictures_) {
         return;
     }
@@ -217,7 +215,7 @@ void TmainForm::loadExportPicturesAhead() {
 
 const TmainForm::ExportPictures& TmainForm::exportPictures() {
     if (!exportPictures_) {
-        loadExportPicturesAhead();
+        loadArtworkAhead();
         exportPictures_ = exportPicturesLoading_.result();
         exportPicturesLoading_ = {};
         FieldMilLegend = exportPictures_->legend;
@@ -1070,14 +1068,6 @@ void TmainForm::buildPositionReadout() {
 }
 
 bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
-    // Only once the field has been painted, so on the screen: until then the
-    // loader's thread would take the core that the window system needs to
-    // show the window.
-    if (watched == scrollBox->viewport() && event->type() == QEvent::Paint &&
-        !exportPicturesAsked_) {
-        exportPicturesAsked_ = true;
-        QTimer::singleShot(0, this, [this] { loadExportPicturesAhead(); });
-    }
     if (positionLbl != nullptr && watched == scrollBox->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             pointerInView_ = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -282,7 +282,6 @@ private:
     // Starts decoding, on one background thread, what the window needs only
     // later: the figures' pictures, then the export's and zooming's.
     void loadArtworkAhead();
-    void loadExportPicturesAhead();
     struct ExportPictures;
     const ExportPictures& exportPictures();
     void registerFrameWidgets();
@@ -335,7 +334,6 @@ private:
         TPNGObject mark;
     };
     QFuture<ExportPictures> exportPicturesLoading_;
-    bool exportPicturesAsked_ = false;
     std::optional<ExportPictures> exportPictures_;
     BorderlessFrame* frame_;
     QPointer<TAppAutoUpdate> UpdateThread;
