@@ -3,10 +3,55 @@
 #include "field/ScaledPictureCache.h"
 #include "field/pictures/PictureConversion.h"
 
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 
+namespace {
+
+// The smallest rectangle holding every pixel whose alpha is not zero.
+QRect visibleBounds(const QImage& image) {
+    if (!image.hasAlphaChannel()) {
+        return image.rect();
+    }
+    const QImage premultiplied =
+        image.format() == QImage::Format_ARGB32_Premultiplied
+            ? image
+            : PictureConversion::converted(image, QImage::Format_ARGB32_Premultiplied);
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
+
+QRect TImageItem::visiblePart() const {
+    // Figures of a kind share their pictures: each is scanned once.
+    static QHash<qint64, QRect> known;
+    const auto found = known.constFind(image_.cacheKey());
+    if (found != known.constEnd()) {
+        return *found;
+    }
+    if (known.size() >= 1024) {
+        known.clear();
+    }
+    return *known.insert(image_.cacheKey(), visibleBounds(image_));
+}
 
 void TImageItem::setPicture(const TPNGObject& picture) {
     setPicture(picture, picture.toPremultipliedImage());
@@ -40,7 +85,13 @@ void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     if (painter->worldTransform().isScaling() && paintPrescaled(painter, shown)) {
         return;
     }
-    painter->drawImage(shown.topLeft(), image_, shown);
+    // A picture turned in its box is mostly see-through corners, and those
+    // pixels leave the field beneath exactly as it is: only the rest is
+    // drawn. A group of hundreds repaints at every step of a drag.
+    const QRect drawn = shown.intersected(visiblePart());
+    if (!drawn.isEmpty()) {
+        painter->drawImage(drawn.topLeft(), image_, drawn);
+    }
 }
 
 bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {

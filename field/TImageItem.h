@@ -33,6 +33,9 @@ private:
     // Draws the shown picture where a scaling painter would, as a copy of a
     // picture scaled beforehand.
     bool paintPrescaled(QPainter* painter, QRect shown);
+    // The part of image_ that is not wholly see-through; worked out once
+    // for every picture however many controls show it.
+    QRect visiblePart() const;
 
     TPNGObject picture_;
     QImage image_; // the picture ready for drawing

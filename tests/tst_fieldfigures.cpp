@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void newFiguresTakeTheLabelSwitch();
     void labelsDrawTheTextsOwnPixels_data();
     void labelsDrawTheTextsOwnPixels();
+    void picturesKeepTheirPixelsWhereverDrawn_data();
+    void picturesKeepTheirPixelsWhereverDrawn();
 };
 
 void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data() {
@@ -734,6 +737,62 @@ void FieldFiguresTest::labelsDrawTheTextsOwnPixels() {
         painter.setFont(TFigureLabel::labelFont());
         painter.setPen(Qt::black);
         painter.drawText(label.boundingRect(), Qt::AlignLeft | Qt::AlignTop, code);
+    });
+    QVERIFY(shown == expected);
+}
+
+void FieldFiguresTest::picturesKeepTheirPixelsWhereverDrawn_data() {
+    QTest::addColumn<QRect>("opaque");   // inside a 40 x 30 picture; the rest see-through
+    QTest::addColumn<QSize>("box");      // the control's size
+    QTest::addColumn<QPoint>("faintAt"); // one pixel of alpha 1, or none at (-1, -1)
+    QTest::newRow("see-through margins") << QRect(7, 5, 20, 12) << QSize(40, 30) << QPoint(-1, -1);
+    QTest::newRow("a faint corner pixel") << QRect(7, 5, 20, 12) << QSize(40, 30) << QPoint(39, 29);
+    QTest::newRow("a faint pixel far left") << QRect(30, 20, 5, 5) << QSize(40, 30) << QPoint(0, 2);
+    QTest::newRow("wholly see-through") << QRect() << QSize(40, 30) << QPoint(-1, -1);
+    QTest::newRow("no see-through part") << QRect(0, 0, 40, 30) << QSize(40, 30) << QPoint(-1, -1);
+    QTest::newRow("box cuts the picture") << QRect(7, 5, 30, 20) << QSize(25, 15) << QPoint(-1, -1);
+}
+
+// Unzoomed, a picture blends over the field pixel for pixel, whatever part of
+// it the control skips as see-through.
+void FieldFiguresTest::picturesKeepTheirPixelsWhereverDrawn() {
+    QFETCH(QRect, opaque);
+    QFETCH(QSize, box);
+    QFETCH(QPoint, faintAt);
+    QRandomGenerator random(5);
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = opaque.top(); y <= opaque.bottom(); ++y) {
+        for (int x = opaque.left(); x <= opaque.right(); ++x) {
+            image.setPixel(x, y, random.generate() | 0x20000000u);
+        }
+    }
+    if (faintAt != QPoint(-1, -1)) {
+        image.setPixel(faintAt, qRgba(255, 255, 255, 1));
+    }
+    const TPNGObject picture = TPNGObject::fromQImage(image);
+    QImage field(120, 90, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < field.height(); ++y) {
+        for (int x = 0; x < field.width(); ++x) {
+            field.setPixel(x, y, random.generate() | 0xFF000000u);
+        }
+    }
+    TFieldView area;
+    TImageItem item(&area);
+    item.setPicture(picture);
+    item.setWidth(box.width());
+    item.setHeight(box.height());
+    const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+        QImage screen = field.copy();
+        QPainter painter(&screen);
+        painter.translate(17, 9);
+        draw(painter);
+        return screen;
+    };
+    const QImage shown = drawn([&](QPainter& painter) { item.paint(&painter, nullptr, nullptr); });
+    const QImage expected = drawn([&](QPainter& painter) {
+        painter.drawImage(QPointF(0, 0), picture.toPremultipliedImage(),
+                          QRectF(QPointF(0, 0), box.boundedTo(image.size())));
     });
     QVERIFY(shown == expected);
 }
