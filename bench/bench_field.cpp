@@ -159,6 +159,30 @@ void setZoom(TFieldView* area, qreal zoom) {
     }
 }
 
+// Drag steps with the pointer pressed at grab (viewport pixels), each a
+// small move and the repaint it causes.
+Timings timeDragSteps(QWidget* viewport, QPoint grab) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+    int step = 0;
+    const Timings drag = timeSteps(
+        101, [] {},
+        [&] {
+            ++step;
+            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+            settle();
+        });
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+    return drag;
+}
+
+// The same with the pointer over the figure's middle.
+Timings timeDragSteps(TmainForm& window, TFieldFigure* figure) {
+    TFieldView* area = window.scrollBox;
+    const QRect box = window.figureRegistry().fieldBox(figure);
+    return timeDragSteps(area->viewport(),
+                         area->viewportTransform().map(QPointF(box.center())).toPoint());
+}
+
 void benchZoom() {
     const QTemporaryDir recoveryFolder;
     const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
@@ -198,16 +222,7 @@ void benchZoom() {
         settle();
         const QPoint grab =
             area->viewportTransform().map(QPointF(box.topLeft() + QPoint(20, 20))).toPoint();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-        int step = 0;
-        const Timings drag = timeSteps(
-            101, [] {},
-            [&] {
-                ++step;
-                QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
-                settle();
-            });
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
+        const Timings drag = timeDragSteps(viewport, grab);
         if (window.figureRegistry().fieldBox(figure) == box) {
             std::printf("the drag did not move the figure\n");
         }
@@ -218,25 +233,6 @@ void benchZoom() {
     }
 }
 
-// Drag steps of the figure with the pointer over its middle, each a small
-// move and the repaint it causes.
-Timings timeDragSteps(TmainForm& window, TFieldFigure* figure) {
-    TFieldView* area = window.scrollBox;
-    QWidget* viewport = area->viewport();
-    const QRect box = window.figureRegistry().fieldBox(figure);
-    const QPoint grab = area->viewportTransform().map(QPointF(box.center())).toPoint();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-    int step = 0;
-    const Timings drag = timeSteps(
-        101, [] {},
-        [&] {
-            ++step;
-            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
-            settle();
-        });
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
-    return drag;
-}
 
 // 512 figures of every kind spread over the middle of the field, all
 // selected: a drag step of the whole group and a turn of every figure, each

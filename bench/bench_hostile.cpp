@@ -13,9 +13,9 @@
 #include "editing/LayoutFiles.h"
 #include "field/TFreeManager.h"
 #include "support/HostilePictures.h"
+#include "support/PngBytes.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,11 +48,7 @@ const QString kDecoderAlone = QStringLiteral("decoder");
 QByteArray ordinaryLogo() {
     QImage logo(200, 200, QImage::Format_ARGB32);
     logo.fill(QColor(20, 90, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(logo);
 }
 
 double cpuMs(const rusage& usage) {

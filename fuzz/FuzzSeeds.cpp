@@ -7,10 +7,10 @@
 #include "editing/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 #include "support/HostilePictures.h"
+#include "support/PngBytes.h"
 #include "support/ZipFixture.h"
 #include "update/TNewVersionInfo.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -44,14 +44,6 @@ private:
     QString folder_;
 };
 
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QImage noise(QImage::Format format, int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32);
     QRandomGenerator random(11);
@@ -73,7 +65,7 @@ void pictures(const QString& root) {
     }
     for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32,
                                         QImage::Format_Grayscale8, QImage::Format_Indexed8}) {
-        seeds.add(QStringLiteral("noise-%1.png").arg(int(format)), png(noise(format, 16, 9)));
+        seeds.add(QStringLiteral("noise-%1.png").arg(int(format)), pngBytes(noise(format, 16, 9)));
     }
     for (const HostilePictures::Case& hostile : HostilePictures::all()) {
         seeds.add(QStringLiteral("hostile-%1.png").arg(hostile.name).replace(u' ', u'-'),
@@ -96,7 +88,7 @@ void layouts(const QString& root) {
     full.eventName = QStringLiteral("Кубок Вероны");
     full.eventLocation = QStringLiteral("12 мая, Верона");
     full.labelsTransparent = false;
-    full.logoPng = png(noise(QImage::Format_ARGB32, 6, 4));
+    full.logoPng = pngBytes(noise(QImage::Format_ARGB32, 6, 4));
     seeds.add(QStringLiteral("full.qvfield"), FieldDocumentFormat::toJson(full));
     seeds.add(QStringLiteral("newer.qvfield"),
               R"({"format": "quorvane-field-layout", "version": 2})");

@@ -5,8 +5,8 @@
 #include "editing/FieldDocumentFormat.h"
 #include "editing/FigureKindTable.h"
 #include "field/pictures/FigureTurn.h"
+#include "support/PngBytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,14 +25,6 @@
 
 namespace {
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 FieldDocument sampleDocument() {
     FieldDocument document;
     document.figures = {{QStringLiteral("Br"), QRect(100, 120, 68, 68), 0},
@@ -43,7 +35,7 @@ FieldDocument sampleDocument() {
     document.labelsTransparent = false;
     QImage logo(800, 200, QImage::Format_ARGB32);
     logo.fill(QColor(200, 30, 30, 128));
-    document.logoPng = pngOf(logo);
+    document.logoPng = pngBytes(logo);
     return document;
 }
 

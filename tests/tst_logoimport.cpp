@@ -5,8 +5,8 @@
 #include "editing/LogoImport.h"
 #include "editing/export/ExportComposer.h"
 #include "field/pictures/PictureRoutines.h"
+#include "support/PngBytes.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,14 +27,6 @@ QImage gradient(QSize size, bool alpha) {
         }
     }
     return alpha ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // The largest difference of any channel, alpha included.
@@ -75,7 +67,7 @@ void LogoImportTest::keptLogoLooksLikeTheOriginalOnTheSheet() {
     QFETCH(QSize, size);
     QFETCH(bool, alpha);
     QFETCH(QSize, kept);
-    const QByteArray original = pngOf(gradient(size, alpha));
+    const QByteArray original = pngBytes(gradient(size, alpha));
     const LogoImport::Logo logo = LogoImport::fromBytes(original);
     QCOMPARE(QSize(logo.picture.width(), logo.picture.height()), kept);
     QCOMPARE(logo.picture.hasAlpha(), alpha);
@@ -96,7 +88,7 @@ void LogoImportTest::keptLogoLooksLikeTheOriginalOnTheSheet() {
 void LogoImportTest::onlyThePixelsAreKept() {
     QImage image = gradient(QSize(64, 64), true);
     image.setText(QStringLiteral("Comment"), QString(20000, u'x'));
-    const QByteArray original = pngOf(image);
+    const QByteArray original = pngBytes(image);
     QVERIFY(original.contains("tEXt") || original.contains("zTXt") || original.contains("iTXt"));
     const LogoImport::Logo logo = LogoImport::fromBytes(original);
     for (const char* type : {"tEXt", "zTXt", "iTXt"}) {
