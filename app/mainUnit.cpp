@@ -459,19 +459,22 @@ void TmainForm::placeStatusBar() {
         }
     }
     if (positionLbl != nullptr) {
-        // Right-aligned before the switches, and shown only where it leaves
-        // the status line's text clear.
-        const int left = barEnd - kPositionWidth - 4;
-        positionLbl->setGeometry(left, 3, kPositionWidth, 14);
-        const int textEnd =
+        // Right-aligned before the switches.
+        positionLbl->setGeometry(barEnd - kPositionWidth - 4, 3, kPositionWidth, 14);
+        statusTextEnd_ =
             statusLabel->x() +
             std::min(statusLabel->width(),
                      statusLabel->fontMetrics().horizontalAdvance(statusLabel->text()));
-        positionLbl->setVisible(
-            left + kPositionWidth -
-                positionLbl->fontMetrics().horizontalAdvance(positionLbl->text()) >=
-            textEnd + 12);
+        showReadoutIfClear();
     }
+}
+
+// The readout shows only where it leaves the status line's text clear. It
+// changes at every pointer move; the rest of the status line does not.
+void TmainForm::showReadoutIfClear() {
+    positionLbl->setVisible(positionLbl->geometry().right() + 1 -
+                                positionLbl->fontMetrics().horizontalAdvance(positionLbl->text()) >=
+                            statusTextEnd_ + 12);
 }
 
 void TmainForm::setStatusLabel(const QString& text) {
@@ -1103,7 +1106,7 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
     } else {
         positionLbl->clear();
     }
-    placeStatusBar();
+    showReadoutIfClear();
 }
 
 void TmainForm::buildZoom() {

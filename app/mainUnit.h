@@ -301,6 +301,7 @@ private:
     void showPosition(std::optional<QPoint> viewportPos);
     void refreshReadout() { showPosition(pointerInView_); }
     void placeStatusBar();
+    void showReadoutIfClear();
     void buildFieldSwitches();
     QToolButton* statusSwitch(const char* name, QAction* action);
     void switchSymmetry(bool on);
@@ -351,6 +352,8 @@ private:
     // The layout's name as the document button would show it whole.
     QString documentName_;
     int wheelRemainder_ = 0;
+    // Where the status line's text ends, as last placed.
+    int statusTextEnd_ = 0;
     // The thread of loadArtworkAhead. Last, so that it is the first to go:
     // the window ends only once that work is done, before the application
     // (whose threads the decoding uses) ends.
