@@ -936,10 +936,7 @@ void TmainForm::afterStart() {
     offerRecovery();
 }
 
-bool TmainForm::askRestore(const QString& question) {
-    if (options_.askRestoreRecovery) {
-        return options_.askRestoreRecovery(this, question);
-    }
+bool TmainForm::askYesNo(const QString& question) {
     QMessageBox box(QMessageBox::Question, applicationTitle(), question, QMessageBox::NoButton,
                     this);
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
@@ -947,6 +944,13 @@ bool TmainForm::askRestore(const QString& question) {
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool TmainForm::askRestore(const QString& question) {
+    if (options_.askRestoreRecovery) {
+        return options_.askRestoreRecovery(this, question);
+    }
+    return askYesNo(question);
 }
 
 bool TmainForm::offerRecovery() {
@@ -1257,22 +1261,12 @@ void TmainForm::switchSymmetry(bool on) {
     LayoutSnapshot added;
     if (!missing.empty()) {
         const int count = static_cast<int>(missing.size());
-        bool mirror = false;
-        if (options_.askMirrorMissing) {
-            mirror = options_.askMirrorMissing(this, count);
-        } else {
-            QMessageBox question(
-                QMessageBox::Question, applicationTitle(),
-                QStringLiteral("У ") + QString::number(count) +
-                    QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
-                                   "правую половину?"),
-                QMessageBox::NoButton, this);
-            QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-            question.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-            question.setDefaultButton(yes);
-            question.exec();
-            mirror = question.clickedButton() == yes;
-        }
+        const bool mirror =
+            options_.askMirrorMissing
+                ? options_.askMirrorMissing(this, count)
+                : askYesNo(QStringLiteral("У ") + QString::number(count) +
+                           QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
+                                          "правую половину?"));
         if (mirror && registry_->count() + count > maxFigures) {
             setStatusLabel(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
                            QString::number(maxFigures) + QStringLiteral(" фигур."));

@@ -288,6 +288,8 @@ private:
     void placeWorkAreaChildren();
     void connectRegistry();
     LayoutFiles::UnsavedChoice askUnsavedChanges(const QString& name);
+    // A question answered Да or Нет, Да the default.
+    bool askYesNo(const QString& question);
     bool askRestore(const QString& question);
     void buildDocument();
     void cascade();
