@@ -3,7 +3,7 @@
 #include "field/TFieldControl.h"
 
 #include <QFont>
-#include <QStaticText>
+#include <QImage>
 #include <QString>
 
 // A figure's kind code under its picture: sized to its text, black bold
@@ -26,7 +26,10 @@ public:
 
 private:
     QString text_;
-    // Laid out once: a full field repaints hundreds of labels at a time.
-    QStaticText laidOut_;
+    // The text drawn beforehand, on the field and on white, shared by
+    // every label of the text; none where that would not give the text's
+    // own pixels.
+    QImage onField_;
+    QImage onWhite_;
     bool transparent_ = true;
 };

@@ -9,10 +9,11 @@
 
 namespace {
 
-// The smallest rectangle holding every pixel whose alpha is not zero.
-QRect visibleBounds(const QImage& image) {
+// The smallest rectangle holding every pixel whose alpha is not zero, and
+// whether every pixel is opaque.
+TImageItem::PictureExtent pictureExtent(const QImage& image) {
     if (!image.hasAlphaChannel()) {
-        return image.rect();
+        return {image.rect(), true};
     }
     const QImage premultiplied =
         image.format() == QImage::Format_ARGB32_Premultiplied
@@ -22,10 +23,13 @@ QRect visibleBounds(const QImage& image) {
     int right = -1;
     int top = image.height();
     int bottom = -1;
+    bool opaque = true;
     for (int y = 0; y < premultiplied.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
         for (int x = 0; x < premultiplied.width(); ++x) {
-            if (qAlpha(row[x]) != 0) {
+            const int alpha = qAlpha(row[x]);
+            opaque = opaque && alpha == 255;
+            if (alpha != 0) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -33,16 +37,17 @@ QRect visibleBounds(const QImage& image) {
             }
         }
     }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    const QRect visible = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return {visible, opaque && !image.isNull()};
 }
 
 } // namespace
 
 TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 
-QRect TImageItem::visiblePart() const {
+const TImageItem::PictureExtent& TImageItem::extent() const {
     // Figures of a kind share their pictures: each is scanned once.
-    static QHash<qint64, QRect> known;
+    static QHash<qint64, PictureExtent> known;
     const auto found = known.constFind(image_.cacheKey());
     if (found != known.constEnd()) {
         return *found;
@@ -50,7 +55,7 @@ QRect TImageItem::visiblePart() const {
     if (known.size() >= 1024) {
         known.clear();
     }
-    return *known.insert(image_.cacheKey(), visibleBounds(image_));
+    return *known.insert(image_.cacheKey(), pictureExtent(image_));
 }
 
 void TImageItem::setPicture(const TPNGObject& picture) {
@@ -88,10 +93,20 @@ void TImageItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
     // A picture turned in its box is mostly see-through corners, and those
     // pixels leave the field beneath exactly as it is: only the rest is
     // drawn. A group of hundreds repaints at every step of a drag.
-    const QRect drawn = shown.intersected(visiblePart());
-    if (!drawn.isEmpty()) {
-        painter->drawImage(drawn.topLeft(), image_, drawn);
+    const PictureExtent& picture = extent();
+    const QRect drawn = shown.intersected(picture.visible);
+    if (drawn.isEmpty()) {
+        return;
     }
+    // A wholly opaque picture (the field's plan) blended gives its own
+    // pixels: read as opaque, its rows are copied instead.
+    if (picture.opaque && image_.format() == QImage::Format_ARGB32_Premultiplied) {
+        const QImage rows(image_.constBits(), image_.width(), image_.height(),
+                          image_.bytesPerLine(), QImage::Format_RGB32);
+        painter->drawImage(drawn.topLeft(), rows, drawn);
+        return;
+    }
+    painter->drawImage(drawn.topLeft(), image_, drawn);
 }
 
 bool TImageItem::paintPrescaled(QPainter* painter, QRect shown) {

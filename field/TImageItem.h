@@ -29,13 +29,17 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    struct PictureExtent {
+        QRect visible; // the part that is not wholly see-through
+        bool opaque = false;
+    };
+
 private:
     // Draws the shown picture where a scaling painter would, as a copy of a
     // picture scaled beforehand.
     bool paintPrescaled(QPainter* painter, QRect shown);
-    // The part of image_ that is not wholly see-through; worked out once
-    // for every picture however many controls show it.
-    QRect visiblePart() const;
+    // Worked out once for every picture however many controls show it.
+    const PictureExtent& extent() const;
 
     TPNGObject picture_;
     QImage image_; // the picture ready for drawing

@@ -132,6 +132,8 @@ private Q_SLOTS:
     void labelsDrawTheTextsOwnPixels();
     void picturesKeepTheirPixelsWhereverDrawn_data();
     void picturesKeepTheirPixelsWhereverDrawn();
+    void selectedPictureShowsItsOutlineOnly_data();
+    void selectedPictureShowsItsOutlineOnly();
 };
 
 void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data() {
@@ -701,18 +703,24 @@ void FieldFiguresTest::labelsDrawTheTextsOwnPixels_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<qreal>("zoom");
     QTest::addColumn<bool>("transparent");
-    for (const char* code : {"GMZ", "Br", "TCk", "Xh", "C", "MT"}) {
+    for (const char* code : {"GMZ", "Br", "TCk", "Xh", "X", "C", "MT"}) {
         for (const qreal zoom : {1.0, 0.44, 2.0}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 at %2").arg(code).arg(zoom)))
-                << QString::fromLatin1(code) << zoom << (zoom != 1.0);
+            for (const bool transparent : {true, false}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 at %2%3")
+                                             .arg(code)
+                                             .arg(zoom)
+                                             .arg(transparent ? "" : " on white")))
+                    << QString::fromLatin1(code) << zoom << transparent;
+            }
         }
     }
 }
 
 void FieldFiguresTest::labelsDrawTheTextsOwnPixels() {
-    // A label keeps its text laid out; drawn, it must give exactly what
-    // drawing the text afresh gives, at the field's whole-pixel places and
-    // zoomed.
+    // A label keeps its text laid out, and unzoomed drawn beforehand; drawn,
+    // it must give exactly what drawing the text afresh gives, at the
+    // field's whole-pixel places and zoomed, over a field of every colour
+    // (the glyphs' edges blend with it) and on a screen of either kind.
     QFETCH(QString, code);
     QFETCH(qreal, zoom);
     QFETCH(bool, transparent);
@@ -720,9 +728,17 @@ void FieldFiguresTest::labelsDrawTheTextsOwnPixels() {
     TFigureLabel label(&area);
     label.setText(code);
     label.setTransparent(transparent);
+    QRandomGenerator random(11);
+    QImage field(240, 80, QImage::Format_RGB32);
+    for (int y = 0; y < field.height(); ++y) {
+        for (int x = 0; x < field.width(); ++x) {
+            field.setPixel(x, y, random.generate() | 0xFF000000u);
+        }
+    }
+    const QImage::Format screenFormat =
+        transparent ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
-        QImage image(240, 80, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(96, 170, 79));
+        QImage image = field.convertToFormat(screenFormat);
         QPainter painter(&image);
         painter.translate(17 * zoom, 9 * zoom);
         painter.scale(zoom, zoom);
@@ -745,12 +761,20 @@ void FieldFiguresTest::picturesKeepTheirPixelsWhereverDrawn_data() {
     QTest::addColumn<QRect>("opaque");   // inside a 40 x 30 picture; the rest see-through
     QTest::addColumn<QSize>("box");      // the control's size
     QTest::addColumn<QPoint>("faintAt"); // one pixel of alpha 1, or none at (-1, -1)
-    QTest::newRow("see-through margins") << QRect(7, 5, 20, 12) << QSize(40, 30) << QPoint(-1, -1);
-    QTest::newRow("a faint corner pixel") << QRect(7, 5, 20, 12) << QSize(40, 30) << QPoint(39, 29);
-    QTest::newRow("a faint pixel far left") << QRect(30, 20, 5, 5) << QSize(40, 30) << QPoint(0, 2);
-    QTest::newRow("wholly see-through") << QRect() << QSize(40, 30) << QPoint(-1, -1);
-    QTest::newRow("no see-through part") << QRect(0, 0, 40, 30) << QSize(40, 30) << QPoint(-1, -1);
-    QTest::newRow("box cuts the picture") << QRect(7, 5, 30, 20) << QSize(25, 15) << QPoint(-1, -1);
+    QTest::addColumn<int>("alphaFloor"); // the least alpha of the opaque part's pixels
+    const QPoint none(-1, -1);
+    QTest::newRow("see-through margins") << QRect(7, 5, 20, 12) << QSize(40, 30) << none << 0x20;
+    QTest::newRow("a faint corner pixel")
+        << QRect(7, 5, 20, 12) << QSize(40, 30) << QPoint(39, 29) << 0x20;
+    QTest::newRow("a faint pixel far left")
+        << QRect(30, 20, 5, 5) << QSize(40, 30) << QPoint(0, 2) << 0x20;
+    QTest::newRow("wholly see-through") << QRect() << QSize(40, 30) << none << 0x20;
+    QTest::newRow("no see-through part") << QRect(0, 0, 40, 30) << QSize(40, 30) << none << 0x20;
+    QTest::newRow("box cuts the picture") << QRect(7, 5, 30, 20) << QSize(25, 15) << none << 0x20;
+    QTest::newRow("wholly opaque") << QRect(0, 0, 40, 30) << QSize(40, 30) << none << 0xFF;
+    QTest::newRow("opaque, box cuts it") << QRect(0, 0, 40, 30) << QSize(25, 15) << none << 0xFF;
+    QTest::newRow("opaque but one pixel")
+        << QRect(0, 0, 40, 30) << QSize(40, 30) << QPoint(20, 10) << 0xFF;
 }
 
 // Unzoomed, a picture blends over the field pixel for pixel, whatever part of
@@ -759,12 +783,13 @@ void FieldFiguresTest::picturesKeepTheirPixelsWhereverDrawn() {
     QFETCH(QRect, opaque);
     QFETCH(QSize, box);
     QFETCH(QPoint, faintAt);
+    QFETCH(int, alphaFloor);
     QRandomGenerator random(5);
     QImage image(40, 30, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (int y = opaque.top(); y <= opaque.bottom(); ++y) {
         for (int x = opaque.left(); x <= opaque.right(); ++x) {
-            image.setPixel(x, y, random.generate() | 0x20000000u);
+            image.setPixel(x, y, random.generate() | quint32(alphaFloor) << 24);
         }
     }
     if (faintAt != QPoint(-1, -1)) {
@@ -782,19 +807,102 @@ void FieldFiguresTest::picturesKeepTheirPixelsWhereverDrawn() {
     item.setPicture(picture);
     item.setWidth(box.width());
     item.setHeight(box.height());
-    const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+    // Screens are of either kind: with or without an alpha channel.
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+            QImage screen = field.convertToFormat(format);
+            QPainter painter(&screen);
+            painter.translate(17, 9);
+            draw(painter);
+            return screen;
+        };
+        const QImage shown =
+            drawn([&](QPainter& painter) { item.paint(&painter, nullptr, nullptr); });
+        const QImage expected = drawn([&](QPainter& painter) {
+            painter.drawImage(QPointF(0, 0), picture.toPremultipliedImage(),
+                              QRectF(QPointF(0, 0), box.boundedTo(image.size())));
+        });
+        QVERIFY2(shown == expected, qPrintable(QStringLiteral("screen format %1").arg(format)));
+    }
+}
+
+void FieldFiguresTest::selectedPictureShowsItsOutlineOnly_data() {
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("screenFormat");
+    for (const qreal zoom : {1.0, 0.5, 2.0}) {
+        for (const QSize box : {QSize(40, 30), QSize(7, 300), QSize(2, 2)}) {
+            for (const QImage::Format format :
+                 {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 x %2 at %3, format %4")
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(zoom)
+                                             .arg(format)))
+                    << zoom << box << int(format);
+            }
+        }
+    }
+}
+
+// A selected picture shows a one-pixel outline in the selection's blue on
+// its box's edge, on the screen's pixels at every zoom, and leaves the rest
+// as the picture alone gives it.
+void FieldFiguresTest::selectedPictureShowsItsOutlineOnly() {
+    QFETCH(qreal, zoom);
+    QFETCH(QSize, box);
+    QFETCH(int, screenFormat);
+    QRandomGenerator random(3);
+    QImage image(box, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, random.generate());
+        }
+    }
+    const TPNGObject picture = TPNGObject::fromQImage(image);
+    TFieldView area;
+    TFieldImage item(&area);
+    item.setPicture(picture);
+    item.setWidth(box.width());
+    item.setHeight(box.height());
+    QImage field(120, 700, QImage::Format(screenFormat));
+    for (int y = 0; y < field.height(); ++y) {
+        for (int x = 0; x < field.width(); ++x) {
+            field.setPixel(x, y, random.generate() | 0xFF000000u);
+        }
+    }
+    const auto drawn = [&](bool selected) {
+        item.setSelectedFigure(selected);
         QImage screen = field.copy();
         QPainter painter(&screen);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom != 1.0);
         painter.translate(17, 9);
-        draw(painter);
+        painter.scale(zoom, zoom);
+        item.paint(&painter, nullptr, nullptr);
         return screen;
     };
-    const QImage shown = drawn([&](QPainter& painter) { item.paint(&painter, nullptr, nullptr); });
-    const QImage expected = drawn([&](QPainter& painter) {
-        painter.drawImage(QPointF(0, 0), picture.toPremultipliedImage(),
-                          QRectF(QPointF(0, 0), box.boundedTo(image.size())));
-    });
-    QVERIFY(shown == expected);
+    const QImage plain = drawn(false);
+    const QImage outlined = drawn(true);
+    const QRect onScreen = QTransform::fromTranslate(17, 9)
+                               .scale(zoom, zoom)
+                               .mapRect(QRectF(QPointF(0, 0), QSizeF(box)))
+                               .toAlignedRect();
+    const QRgb blue = qRgb(40, 110, 220);
+    for (int y = 0; y < field.height(); ++y) {
+        for (int x = 0; x < field.width(); ++x) {
+            const bool edge =
+                onScreen.contains(x, y) && !onScreen.adjusted(1, 1, -1, -1).contains(x, y);
+            const QRgb want = edge ? blue : plain.pixel(x, y);
+            if (outlined.pixel(x, y) != want) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 instead of %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(outlined.pixel(x, y), 8, 16)
+                                     .arg(want, 8, 16)));
+            }
+        }
+    }
 }
 
 #include "tst_fieldfigures.moc"
