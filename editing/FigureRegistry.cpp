@@ -228,10 +228,13 @@ void FigureRegistry::apply(const FigureEdit& edit) {
             removeAt(index);
         }
     }
+    // Only figures still listed change (one deleted waits for its
+    // release); looked up once, as a group of hundreds changes at once.
+    const QSet<TFieldFigure*> listed(figures_.cbegin(), figures_.cend());
     for (const FigureStateChange& change : ordered.changed) {
-        const int index = indexOfId(change.id);
-        if (index >= 0) {
-            setStateAt(index, change.after);
+        TFieldFigure* figure = figureWithId(change.id);
+        if (figure != nullptr && listed.contains(figure)) {
+            setState(figure, change.after);
         }
     }
     for (const PlacedFigure& joining : ordered.added) {
@@ -257,10 +260,12 @@ std::vector<PlacedFigure> FigureRegistry::placedFigures() const {
 }
 
 void FigureRegistry::setStateAt(int index, const LayoutFigure& state) {
-    TFieldFigure* figure = figures_.value(index);
-    if (figure == nullptr) {
-        return;
+    if (TFieldFigure* figure = figures_.value(index)) {
+        setState(figure, state);
     }
+}
+
+void FigureRegistry::setState(TFieldFigure* figure, const LayoutFigure& state) {
     showAtStep(figure, state.step);
     figure->moveTo(state.box.left() - placement_.area->scrollX(),
                    state.box.top() - placement_.area->scrollY());

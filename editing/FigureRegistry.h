@@ -96,6 +96,7 @@ public:
     void removeAt(int index);
     // Gives the figure at index this box and step.
     void setStateAt(int index, const LayoutFigure& state);
+    void setState(TFieldFigure* figure, const LayoutFigure& state);
     // Makes an edit (or its reverse, to undo it): figures leave, change and
     // join as it says. Throws AppError when a figure cannot be placed.
     void apply(const FigureEdit& edit);

@@ -46,16 +46,28 @@ TImageItem::PictureExtent pictureExtent(const QImage& image) {
 TImageItem::TImageItem(TFieldView* area) : TFieldControl(area) {}
 
 const TImageItem::PictureExtent& TImageItem::extent() const {
-    // Figures of a kind share their pictures: each is scanned once.
-    static QHash<qint64, PictureExtent> known;
-    const auto found = known.constFind(image_.cacheKey());
-    if (found != known.constEnd()) {
-        return *found;
+    if (!extent_) {
+        // Figures of a kind share their pictures: each is scanned once.
+        static QHash<qint64, PictureExtent> known;
+        auto found = known.constFind(image_.cacheKey());
+        if (found == known.constEnd()) {
+            if (known.size() >= 1024) {
+                known.clear();
+            }
+            found = known.insert(image_.cacheKey(), pictureExtent(image_));
+        }
+        extent_ = *found;
     }
-    if (known.size() >= 1024) {
-        known.clear();
+    return *extent_;
+}
+
+// Unzoomed, painting reads the picture and its extent, found here.
+bool TImageItem::readyToPaintOnAnyThread(const QTransform& onScreen) {
+    if (onScreen.type() > QTransform::TxTranslate) {
+        return false;
     }
-    return *known.insert(image_.cacheKey(), pictureExtent(image_));
+    extent();
+    return true;
 }
 
 void TImageItem::setPicture(const TPNGObject& picture) {
@@ -65,6 +77,7 @@ void TImageItem::setPicture(const TPNGObject& picture) {
 void TImageItem::setPicture(const TPNGObject& picture, const QImage& premultiplied) {
     picture_ = picture;
     image_ = premultiplied;
+    extent_.reset();
     contentKey_.reset();
     update();
 }
