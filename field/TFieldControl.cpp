@@ -88,10 +88,6 @@ void TFieldControl::raiseToTop() {
     setZValue(area_->nextZ());
 }
 
-bool TFieldControl::readyToPaintOnAnyThread(const QTransform&) {
-    return false;
-}
-
 QRectF TFieldControl::boundingRect() const {
     return QRectF(0, 0, width_, height_);
 }

@@ -39,12 +39,6 @@ public:
 
     QRectF boundingRect() const override;
 
-    // Gets ready for painting with this item-to-screen transform on any
-    // thread, and says whether such painting reads nothing that another
-    // thread may change: parts of the field are then painted at once on
-    // several threads, while nothing else changes the items.
-    virtual bool readyToPaintOnAnyThread(const QTransform& onScreen);
-
 protected:
     void notePointer(QPointF scenePos) { lastPointerScenePos_ = scenePos; }
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;

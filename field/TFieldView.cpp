@@ -2,7 +2,6 @@
 
 #include "base/AppError.h"
 #include "field/FieldZoom.h"
-#include "field/TFieldControl.h"
 #include "field/TMeasureLine.h"
 
 #include <QApplication>
@@ -10,13 +9,8 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QPaintEngine>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QRubberBand>
 #include <QScrollBar>
-#include <QStyleOptionGraphicsItem>
-#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -60,9 +54,7 @@ TFieldView::TFieldView(QWidget* parent) : QGraphicsView(parent), scene_(new QGra
     // thousands of pieces, at a cost growing with their square. A single
     // figure's changes lie close together anyway.
     setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
-    // Items are handed to drawItems, which paints a full field in bands at
-    // once on several threads.
-    setOptimizationFlags(QGraphicsView::DontSavePainterState | QGraphicsView::IndirectPainting);
+    setOptimizationFlags(QGraphicsView::DontSavePainterState);
     setMouseTracking(true);
     horizontalScrollBar()->setSingleStep(scrollArrowStep);
     verticalScrollBar()->setSingleStep(scrollArrowStep);
@@ -249,71 +241,6 @@ void TFieldView::resizeEvent(QResizeEvent* event) {
     if (fitting_) {
         fitField();
     }
-}
-
-void TFieldView::paintEvent(QPaintEvent* event) {
-    exposed_ = event->region();
-    QGraphicsView::paintEvent(event);
-}
-
-void TFieldView::drawItems(QPainter* painter, int numItems, QGraphicsItem* items[],
-                           const QStyleOptionGraphicsItem options[]) {
-    // Whatever lies above the first item that cannot be painted in bands
-    // is painted over the bands as the scene paints it.
-    const int banded = drawItemsInBands(painter, numItems, items, options);
-    if (banded < numItems) {
-        QGraphicsView::drawItems(painter, numItems - banded, items + banded, options + banded);
-    }
-}
-
-int TFieldView::drawItemsInBands(QPainter* painter, int count, QGraphicsItem* items[],
-                                 const QStyleOptionGraphicsItem options[]) {
-    const QRect area = exposed_.boundingRect().intersected(viewport()->rect());
-    if (!paintsInBands_ || QThread::idealThreadCount() < 2 ||
-        qint64(area.width()) * area.height() < BandedItemPainter::smallestArea) {
-        return 0;
-    }
-    // The bands start from the background alone, which must be one
-    // opaque colour, and copy onto an image of the screen's own kind.
-    const QBrush background = backgroundBrush();
-    QPaintEngine* engine = painter->paintEngine();
-    if (background.style() != Qt::SolidPattern || !background.isOpaque() || engine == nullptr ||
-        engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
-        engine->paintDevice()->devType() != QInternal::Image ||
-        viewport()->devicePixelRatio() != 1.0 || painter->opacity() != 1.0) {
-        return 0;
-    }
-    const auto* screen = static_cast<const QImage*>(engine->paintDevice());
-    const QTransform onView = painter->worldTransform();
-    std::vector<BandedItemPainter::Item> shown;
-    shown.reserve(std::size_t(count));
-    int first = 0;
-    for (; first < count; ++first) {
-        QGraphicsItem* item = items[first];
-        if (!item->isVisible()) {
-            continue;
-        }
-        const QTransform onScreen = item->sceneTransform() * onView;
-        auto* control = dynamic_cast<TFieldControl*>(item);
-        // Painted as the scene paints it: whole, opaque, by itself.
-        if (control == nullptr || !control->readyToPaintOnAnyThread(onScreen) ||
-            item->effectiveOpacity() != 1.0 || item->graphicsEffect() != nullptr ||
-            item->cacheMode() != QGraphicsItem::NoCache || item->parentItem() != nullptr ||
-            !item->childItems().isEmpty() || (item->flags() & QGraphicsItem::ItemClipsToShape)) {
-            break;
-        }
-        // The scene repaints two pixels around every item for its painting
-        // reaching a little past its bounds.
-        const QRect reach =
-            onScreen.mapRect(item->boundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
-        shown.push_back({item, &options[first], onScreen, reach});
-    }
-    if (shown.empty() ||
-        !bands_.paint(*painter, area, background.color(), screen->format(), shown, viewport())) {
-        return 0;
-    }
-    ++bandedPaints_;
-    return first;
 }
 
 void TFieldView::setMeasuring(bool on) {

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "field/BandedItemPainter.h"
-
 #include <QGraphicsView>
 #include <QHash>
-#include <QRegion>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -66,13 +63,6 @@ public:
     // screen moved without the items painting them again.
     quint64 scrollCount() const { return scrollCount_; }
 
-    // Whether a large repaint paints the items in bands on several threads
-    // (on unless switched off): the pixels are the same either way.
-    bool paintsInBands() const { return paintsInBands_; }
-    void setPaintsInBands(bool on) { paintsInBands_ = on; }
-    // How many repaints were painted in bands.
-    quint64 bandedPaintCount() const { return bandedPaints_; }
-
     // Every item placed on the field stacks above those placed before it.
     qreal nextZ() { return ++topZ_; }
 
@@ -114,18 +104,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void drawItems(QPainter* painter, int numItems, QGraphicsItem* items[],
-                   const QStyleOptionGraphicsItem options[]) override;
 
 private:
-    // Paints the first items in bands on several threads, up to one that
-    // cannot be painted so; returns how many it painted: none where bands
-    // would not give the pixels the view's own painting gives, or not be
-    // quicker.
-    int drawItemsInBands(QPainter* painter, int count, QGraphicsItem* items[],
-                         const QStyleOptionGraphicsItem options[]);
-
     // Whether the wheel event went to the listener.
     bool handOverWheel(QWheelEvent* event);
     void startMeasure(QPointF viewportPos);
@@ -139,11 +119,6 @@ private:
     qreal topZ_ = 0;
     quint64 scrollCount_ = 0;
     QHash<QString, const QObject*> names_;
-    // The part of the viewport the paint under way repaints.
-    QRegion exposed_;
-    bool paintsInBands_ = true;
-    quint64 bandedPaints_ = 0;
-    BandedItemPainter bands_;
     // A drag over the empty field: where it began (viewport pixels) and the
     // keys held then; the band shows the rectangle it draws.
     std::optional<QPoint> bandStart_;

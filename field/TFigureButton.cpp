@@ -27,11 +27,6 @@ void TFigureButton::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     painter->drawImage(centred, image_);
 }
 
-// Its picture is all it paints.
-bool TFigureButton::readyToPaintOnAnyThread(const QTransform&) {
-    return true;
-}
-
 void TFigureButton::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
     notePointer(event->scenePos());
     Q_EMIT pointerEntered();

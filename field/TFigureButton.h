@@ -21,7 +21,6 @@ public:
     void click() { Q_EMIT clicked(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    bool readyToPaintOnAnyThread(const QTransform& onScreen) override;
 
 Q_SIGNALS:
     void clicked();

@@ -115,21 +115,14 @@ void TFigureLabel::setTransparent(bool value) {
     update();
 }
 
-bool TFigureLabel::showsDrawnText(const QTransform& onScreen) const {
-    const bool wholePixels = onScreen.type() <= QTransform::TxTranslate &&
-                             onScreen.dx() == std::round(onScreen.dx()) &&
-                             onScreen.dy() == std::round(onScreen.dy());
-    return wholePixels && !onField_.isNull();
-}
-
-bool TFigureLabel::readyToPaintOnAnyThread(const QTransform& onScreen) {
-    return showsDrawnText(onScreen);
-}
-
 void TFigureLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     // Shown pixel for pixel, the text drawn beforehand gives the very pixels
     // drawing it afresh gives. Zoomed, the glyphs are placed for the zoom.
-    if (showsDrawnText(painter->worldTransform())) {
+    const QTransform& onScreen = painter->worldTransform();
+    const bool wholePixels = onScreen.type() <= QTransform::TxTranslate &&
+                             onScreen.dx() == std::round(onScreen.dx()) &&
+                             onScreen.dy() == std::round(onScreen.dy());
+    if (wholePixels && !onField_.isNull()) {
         painter->drawImage(QPointF(0, 0), transparent_ ? onField_ : onWhite_);
         return;
     }

@@ -20,15 +20,11 @@ public:
     void setTransparent(bool value);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    // Where the text drawn beforehand is shown: drawing text shares fonts.
-    bool readyToPaintOnAnyThread(const QTransform& onScreen) override;
 
     // Arial bold 15 points at the usual 96 pixels per inch.
     static QFont labelFont();
 
 private:
-    bool showsDrawnText(const QTransform& onScreen) const;
-
     QString text_;
     // The text drawn beforehand, on the field and on white, shared by
     // every label of the text; none where that would not give the text's

@@ -61,15 +61,6 @@ const TImageItem::PictureExtent& TImageItem::extent() const {
     return *extent_;
 }
 
-// Unzoomed, painting reads the picture and its extent, found here.
-bool TImageItem::readyToPaintOnAnyThread(const QTransform& onScreen) {
-    if (onScreen.type() > QTransform::TxTranslate) {
-        return false;
-    }
-    extent();
-    return true;
-}
-
 void TImageItem::setPicture(const TPNGObject& picture) {
     setPicture(picture, picture.toPremultipliedImage());
 }

@@ -28,8 +28,6 @@ public:
     bool hasDetailImage() const { return !detail_.isNull(); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    // Unzoomed: zoomed paints keep scaled pictures for later.
-    bool readyToPaintOnAnyThread(const QTransform& onScreen) override;
 
     struct PictureExtent {
         QRect visible; // the part that is not wholly see-through
@@ -46,7 +44,8 @@ private:
     TPNGObject picture_;
     QImage image_; // the picture ready for drawing
     QImage detail_;
-    // Of image_, once worked out.
+    // Of image_, once worked out: kept, as hundreds repaint at every step
+    // of a group drag.
     mutable std::optional<PictureExtent> extent_;
     // Worked out on the first zoomed paint: at 100 % it is never needed.
     std::optional<quint64> contentKey_;

@@ -134,8 +134,6 @@ private Q_SLOTS:
     void picturesKeepTheirPixelsWhereverDrawn();
     void selectedPictureShowsItsOutlineOnly_data();
     void selectedPictureShowsItsOutlineOnly();
-    void fieldPaintedInBandsShowsTheSamePixels_data();
-    void fieldPaintedInBandsShowsTheSamePixels();
 };
 
 void FieldFiguresTest::newFigureIsCentredInTheVisibleField_data() {
@@ -905,82 +903,6 @@ void FieldFiguresTest::selectedPictureShowsItsOutlineOnly() {
             }
         }
     }
-}
-
-void FieldFiguresTest::fieldPaintedInBandsShowsTheSamePixels_data() {
-    QTest::addColumn<qreal>("zoom");
-    QTest::addColumn<QPoint>("scroll");
-    QTest::addColumn<bool>("labelsOnWhite");
-    QTest::addColumn<bool>("measuring");
-    QTest::addColumn<bool>("inBands"); // whether the repaint goes into bands at all
-    QTest::newRow("100 %") << 1.0 << QPoint(0, 0) << false << false << true;
-    QTest::newRow("100 %, scrolled") << 1.0 << QPoint(37, 113) << false << false << true;
-    QTest::newRow("100 %, labels on white") << 1.0 << QPoint(5, 61) << true << false << true;
-    // The line is drawn over the bands as the scene draws it.
-    QTest::newRow("100 %, a measuring line") << 1.0 << QPoint(0, 20) << false << true << true;
-    // Zoomed, pictures are scaled and kept for later: painted whole.
-    QTest::newRow("200 %") << 2.0 << QPoint(300, 250) << true << false << false;
-}
-
-// A large repaint paints the field in bands on several threads at once; the
-// screen must show what painting it whole shows, to the pixel, wherever the
-// bands cut the figures, their labels, outlines and buttons.
-void FieldFiguresTest::fieldPaintedInBandsShowsTheSamePixels() {
-    QFETCH(qreal, zoom);
-    QFETCH(QPoint, scroll);
-    QFETCH(bool, labelsOnWhite);
-    QFETCH(bool, measuring);
-    QFETCH(bool, inBands);
-    MainWindowFixture fixture;
-    fixture.setFieldAreaSize(QSize(1200, 900));
-    TmainForm& window = fixture.window();
-    LayoutSnapshot figures;
-    const auto& kinds = FigureCatalogue::kinds();
-    for (int i = 0; i < 300; ++i) {
-        const FigureKind& kind = kinds.at(std::size_t(i) % kinds.size());
-        figures.push_back({QString::fromLatin1(kind.code),
-                           QRect(80 + (i * 37) % 1000, 70 + (i * 53) % 800, kind.size, kind.size),
-                           quint8(i % 8)});
-    }
-    fixture.openFigures(figures);
-    QList<int> selected;
-    for (int i = 0; i < 300; i += 3) {
-        selected.append(i);
-    }
-    fixture.selectAt(selected);
-    window.fieldFigures.at(7)->showButtons(true);
-    if (labelsOnWhite) {
-        for (TFieldFigure* figure : window.fieldFigures) {
-            figure->setNameTransparent(false);
-        }
-    }
-    TFieldView* area = window.scrollBox;
-    area->setZoom(zoom);
-    area->setScrollX(scroll.x());
-    area->setScrollY(scroll.y());
-    if (measuring) {
-        QTest::mousePress(area->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(90, 400));
-        QTest::mouseMove(area->viewport(), QPoint(700, 650));
-        QTest::mouseRelease(area->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                            QPoint(700, 650));
-        QVERIFY(area->measureLine().has_value());
-    }
-    deliverPostedEvents();
-    const auto shown = [&](bool inBands) {
-        area->setPaintsInBands(inBands);
-        QImage screen(area->viewport()->size(), QImage::Format_RGB32);
-        screen.fill(Qt::red);
-        area->viewport()->render(&screen);
-        return screen;
-    };
-    const QImage whole = shown(false);
-    const quint64 bandedBefore = area->bandedPaintCount();
-    const QImage banded = shown(true);
-    QCOMPARE(area->bandedPaintCount() > bandedBefore, inBands);
-    QCOMPARE(banded.size(), whole.size());
-    QVERIFY(banded == whole);
-    // The field and its figures were painted at all.
-    QVERIFY(whole.pixel(600, 450) != qRgb(255, 0, 0));
 }
 
 #include "tst_fieldfigures.moc"
