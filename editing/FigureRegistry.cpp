@@ -266,20 +266,17 @@ void FigureRegistry::setStateAt(int index, const LayoutFigure& state) {
 }
 
 void FigureRegistry::setState(TFieldFigure* figure, const LayoutFigure& state) {
-    showAtStep(figure, state.step);
-    figure->moveTo(state.box.left() - placement_.area->scrollX(),
-                   state.box.top() - placement_.area->scrollY());
-}
-
-void FigureRegistry::showAtStep(TFieldFigure* figure, quint8 step) {
-    if (figure->rotationStep() == step) {
+    const QPoint topLeft(state.box.left() - placement_.area->scrollX(),
+                         state.box.top() - placement_.area->scrollY());
+    if (figure->rotationStep() == state.step) {
+        figure->moveTo(topLeft.x(), topLeft.y());
         return;
     }
     // What a figure of the kind shows at that step is made once, ahead of
     // time: a group turned at once draws nothing again.
     const ShownFigurePicture& shown =
-        ShownFigurePictures::shared().picture(figure->figureCaption(), step, masters_);
-    figure->showTurned(step, shown.picture, shown.image);
+        ShownFigurePictures::shared().picture(figure->figureCaption(), state.step, masters_);
+    figure->showTurnedAt(state.step, shown.picture, shown.image, topLeft);
 }
 
 void FigureRegistry::turnTo(TFieldFigure* figure, quint8 step) {

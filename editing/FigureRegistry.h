@@ -183,7 +183,6 @@ Q_SIGNALS:
 private:
     void loadKind(TFieldFigure* figure, const QString& code);
     void turnTo(TFieldFigure* figure, quint8 step);
-    void showAtStep(TFieldFigure* figure, quint8 step);
     void restack(int fromIndex);
     void watch(TFieldFigure* figure);
     void forget(TFieldFigure* figure);

@@ -312,9 +312,12 @@ void TFieldFigure::placeButtons() {
 }
 
 void TFieldFigure::moveTo(int left, int top) {
-    if (left == figureImage->left() && top == figureImage->top()) {
-        return;
+    if (left != figureImage->left() || top != figureImage->top()) {
+        placeAll(left, top);
     }
+}
+
+void TFieldFigure::placeAll(int left, int top) {
     // Where placeNameLabel and placeButtons put them, each moved once.
     const int width = figureImage->width();
     const int height = figureImage->height();
@@ -440,14 +443,18 @@ void TFieldFigure::deleteFigure() {
 }
 
 void TFieldFigure::showTurned(quint8 step, const TPNGObject& shown, const QImage& shownImage) {
+    showTurnedAt(step, shown, shownImage, QPoint(figureImage->left(), figureImage->top()));
+}
+
+void TFieldFigure::showTurnedAt(quint8 step, const TPNGObject& shown, const QImage& shownImage,
+                                QPoint topLeft) {
     rotation = static_cast<quint8>(step % figureStepsPerTurn);
     const int side = figureBoxSide(nominalWidth, rotation);
     figureImage->setPicture(shown, shownImage);
-    // Placed once for both sides: a group turns hundreds at a time.
+    // Sized and placed once for both sides: a group turns hundreds at a time.
     figureImage->setWidth(side);
     figureImage->setHeight(side);
-    placeNameLabel();
-    placeButtons();
+    placeAll(topLeft.x(), topLeft.y());
     Q_EMIT turned(this);
 }
 

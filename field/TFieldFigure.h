@@ -51,6 +51,10 @@ public:
     // draw, without drawing it again. The box takes the step's size about
     // its old top-left; the caller places it.
     void showTurned(quint8 step, const TPNGObject& shown, const QImage& shownImage);
+    // The same with the box's top-left put at once where it goes (viewport
+    // coordinates): the controls move once instead of twice.
+    void showTurnedAt(quint8 step, const TPNGObject& shown, const QImage& shownImage,
+                      QPoint topLeft);
     virtual void deleteFigure();
 
     // Each accessor writes unless given its keep value and returns the value
@@ -133,6 +137,9 @@ Q_SIGNALS:
     void dragFinished(TFieldFigure* sender);
 
 private:
+    // The picture's top-left there, the label and buttons beside it.
+    void placeAll(int left, int top);
+
     struct ButtonPicture {
         TPNGObject png;
         QImage premultiplied;
