@@ -6,7 +6,6 @@
 
 TFieldControl::TFieldControl(TFieldView* area)
     : area_(area), placeRepairedAt_(area->scrollCount()) {
-    setFlag(ItemSendsGeometryChanges);
     area_->fieldScene()->addItem(this);
     setZValue(area_->nextZ());
 }
@@ -32,15 +31,25 @@ int TFieldControl::top() const {
 }
 
 void TFieldControl::setLeft(int value) {
-    setX(value + area_->scrollX());
+    moveOnField(QPointF(value + area_->scrollX(), y()));
 }
 
 void TFieldControl::setTop(int value) {
-    setY(value + area_->scrollY());
+    moveOnField(QPointF(x(), value + area_->scrollY()));
 }
 
 void TFieldControl::setLeftTop(int left, int top) {
-    setPos(left + area_->scrollX(), top + area_->scrollY());
+    moveOnField(QPointF(left + area_->scrollX(), top + area_->scrollY()));
+}
+
+// Controls move only through here, not with the toolkit's notice of every
+// move, whose two round trips through itemChange cost as much as the move:
+// a group drag moves thousands at every step.
+void TFieldControl::moveOnField(QPointF fieldPos) {
+    if (fieldPos != pos()) {
+        repaintPlaceLeft();
+        setPos(fieldPos);
+    }
 }
 
 // The view repaints the place an item leaves from where it last painted the
@@ -62,7 +71,7 @@ void TFieldControl::repaintPlaceLeft() {
 }
 
 QVariant TFieldControl::itemChange(GraphicsItemChange change, const QVariant& value) {
-    if (change == ItemPositionChange || (change == ItemVisibleChange && !value.toBool())) {
+    if (change == ItemVisibleChange && !value.toBool()) {
         repaintPlaceLeft();
     }
     return QGraphicsObject::itemChange(change, value);

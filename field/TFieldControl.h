@@ -48,6 +48,7 @@ private:
     // moves, shrinks, hides or goes, when the view has scrolled since it
     // last did.
     void repaintPlaceLeft();
+    void moveOnField(QPointF fieldPos);
 
     TFieldView* area_;
     // The view's scroll count when the place this control covered was last

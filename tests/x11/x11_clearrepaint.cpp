@@ -1,10 +1,13 @@
 // "Удалить все фигуры" with the field scrolled and zoomed, in a real X server
-// (Xvfb): what the screen shows afterwards must be the empty field. The
+// (Xvfb): what the screen shows afterwards must be the empty field; and a
+// selection moved right after a scroll leaves nothing behind. The
 // field is scrolled with real Ctrl+wheel notches (xdotool), which moves the
 // pixels already on the screen, and the screen is read back from the X
 // server, not painted afresh: a part the program forgets to repaint shows.
 #include "app/mainUnit.h"
+#include "editing/FigureRegistry.h"
 #include "editing/TToolsPanel.h"
+#include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
@@ -111,6 +114,8 @@ class X11ClearRepaintTest : public QObject {
 private Q_SLOTS:
     void clearedFieldShowsEmpty_data();
     void clearedFieldShowsEmpty();
+    void movedGroupLeavesNothingBehind_data();
+    void movedGroupLeavesNothingBehind();
 };
 
 void X11ClearRepaintTest::clearedFieldShowsEmpty_data() {
@@ -172,6 +177,59 @@ void X11ClearRepaintTest::clearedFieldShowsEmpty() {
                                  .arg(QString::fromLatin1(QTest::currentDataTag()));
         cleared.save(name);
         qWarning("the screen after clearing: %s", qPrintable(name));
+    }
+    QCOMPARE(stale, 0);
+}
+
+void X11ClearRepaintTest::movedGroupLeavesNothingBehind_data() {
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("two notches") << 2 << 1.0;
+    QTest::newRow("224, 0") << 16 << 1.0;
+    QTest::newRow("two notches at 150 %") << 2 << 1.5;
+}
+
+// Bunkers moved together right after the field scrolled: the screen must
+// show what painting the whole field afresh shows, with nothing left where
+// they were.
+void X11ClearRepaintTest::movedGroupLeavesNothingBehind() {
+    QFETCH(int, notches);
+    QFETCH(qreal, zoom);
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+    }
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    TFieldView* area = window.scrollBox;
+    window.closeADlblClick();
+    area->setZoom(zoom);
+    area->setScrollX(0);
+    area->setScrollY(0);
+    settle();
+    // Apart, so that the repaint around one never covers the other's place.
+    TFieldFigure* left = fixture.clickKind(kCylinder);
+    left->moveTo(left->figureLeft() - 150, left->figureTop());
+    TFieldFigure* right = fixture.clickKind(kCylinder);
+    right->moveTo(right->figureLeft() + 150, right->figureTop());
+    window.figureRegistry().selectAll();
+    settle();
+    QVERIFY(scrollSideways(area, notches));
+    settle();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&window, Qt::Key_Down, Qt::ShiftModifier);
+    settle();
+    const QImage moved = onScreen(area);
+    area->viewport()->update();
+    settle();
+    const QImage afresh = onScreen(area);
+    const int stale = differingPixels(moved, afresh, zoom == 1.0 ? 0 : 8);
+    if (stale != 0) {
+        const QString name = QStringLiteral("x11_movedgroup-%1.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
+        moved.save(name);
+        qWarning("the screen after the move: %s", qPrintable(name));
     }
     QCOMPARE(stale, 0);
 }
