@@ -117,11 +117,12 @@ void TFigureLabel::setTransparent(bool value) {
 
 void TFigureLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     // Shown pixel for pixel, the text drawn beforehand gives the very pixels
-    // drawing it afresh gives. Zoomed, the glyphs are placed for the zoom.
+    // drawing it afresh gives. Zoomed, or on a screen of more pixels than
+    // the field has, the glyphs are drawn for what the screen shows.
     const QTransform& onScreen = painter->worldTransform();
-    const bool wholePixels = onScreen.type() <= QTransform::TxTranslate &&
-                             onScreen.dx() == std::round(onScreen.dx()) &&
-                             onScreen.dy() == std::round(onScreen.dy());
+    const bool wholePixels =
+        onScreen.type() <= QTransform::TxTranslate && onScreen.dx() == std::round(onScreen.dx()) &&
+        onScreen.dy() == std::round(onScreen.dy()) && painter->device()->devicePixelRatio() == 1.0;
     if (wholePixels && !onField_.isNull()) {
         painter->drawImage(QPointF(0, 0), transparent_ ? onField_ : onWhite_);
         return;

@@ -703,6 +703,7 @@ void FieldFiguresTest::labelsDrawTheTextsOwnPixels_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<qreal>("zoom");
     QTest::addColumn<bool>("transparent");
+    QTest::addColumn<qreal>("pixelRatio"); // the screen's pixels per field pixel
     for (const char* code : {"GMZ", "Br", "TCk", "Xh", "X", "C", "MT"}) {
         for (const qreal zoom : {1.0, 0.44, 2.0}) {
             for (const bool transparent : {true, false}) {
@@ -710,20 +711,23 @@ void FieldFiguresTest::labelsDrawTheTextsOwnPixels_data() {
                                              .arg(code)
                                              .arg(zoom)
                                              .arg(transparent ? "" : " on white")))
-                    << QString::fromLatin1(code) << zoom << transparent;
+                    << QString::fromLatin1(code) << zoom << transparent << 1.0;
             }
         }
+        QTest::newRow(qPrintable(QStringLiteral("%1 on a screen of twice the pixels").arg(code)))
+            << QString::fromLatin1(code) << 1.0 << true << 2.0;
     }
 }
 
 void FieldFiguresTest::labelsDrawTheTextsOwnPixels() {
-    // A label keeps its text laid out, and unzoomed drawn beforehand; drawn,
-    // it must give exactly what drawing the text afresh gives, at the
-    // field's whole-pixel places and zoomed, over a field of every colour
+    // A label keeps its text drawn beforehand; drawn, it must give exactly
+    // what drawing the text afresh gives, at the field's whole-pixel places,
+    // zoomed and on a screen of more pixels, over a field of every colour
     // (the glyphs' edges blend with it) and on a screen of either kind.
     QFETCH(QString, code);
     QFETCH(qreal, zoom);
     QFETCH(bool, transparent);
+    QFETCH(qreal, pixelRatio);
     TFieldView area;
     TFigureLabel label(&area);
     label.setText(code);
@@ -738,7 +742,8 @@ void FieldFiguresTest::labelsDrawTheTextsOwnPixels() {
     const QImage::Format screenFormat =
         transparent ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
-        QImage image = field.convertToFormat(screenFormat);
+        QImage image = field.scaled(field.size() * pixelRatio).convertToFormat(screenFormat);
+        image.setDevicePixelRatio(pixelRatio);
         QPainter painter(&image);
         painter.translate(17 * zoom, 9 * zoom);
         painter.scale(zoom, zoom);
