@@ -442,10 +442,6 @@ void TFieldFigure::deleteFigure() {
     FreeLater(this);
 }
 
-void TFieldFigure::showTurned(quint8 step, const TPNGObject& shown, const QImage& shownImage) {
-    showTurnedAt(step, shown, shownImage, QPoint(figureImage->left(), figureImage->top()));
-}
-
 void TFieldFigure::showTurnedAt(quint8 step, const TPNGObject& shown, const QImage& shownImage,
                                 QPoint topLeft) {
     rotation = static_cast<quint8>(step % figureStepsPerTurn);

@@ -48,11 +48,8 @@ public:
     virtual void rotateBy(quint8 steps);
     // Shows the figure turned to step at once, with the picture another
     // figure of the same kind shows at that step: what turning to it would
-    // draw, without drawing it again. The box takes the step's size about
-    // its old top-left; the caller places it.
-    void showTurned(quint8 step, const TPNGObject& shown, const QImage& shownImage);
-    // The same with the box's top-left put at once where it goes (viewport
-    // coordinates): the controls move once instead of twice.
+    // draw, without drawing it again. The box takes the step's size with its
+    // top-left at topLeft (viewport coordinates), the controls moved once.
     void showTurnedAt(quint8 step, const TPNGObject& shown, const QImage& shownImage,
                       QPoint topLeft);
     virtual void deleteFigure();

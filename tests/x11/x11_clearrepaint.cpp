@@ -98,6 +98,39 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance) {
     return count;
 }
 
+// The window's field at zoom and scrolled down, for a test of its repaints.
+// A banner over the field makes every scroll repaint the whole area, which
+// hides the faults: the user closes it.
+TFieldView* startField(TmainForm& window, qreal zoom, int scrollDown) {
+    TFieldView* area = window.scrollBox;
+    window.closeADlblClick();
+    area->setZoom(zoom);
+    area->setScrollX(0);
+    area->setScrollY(scrollDown);
+    settle();
+    return area;
+}
+
+// A zoomed view draws the plan smoothed: a part painted on its own may
+// differ from the same part painted with its surroundings by a level or two.
+int toleranceAt(qreal zoom) {
+    return zoom == 1.0 ? 0 : 8;
+}
+
+// How many pixels of shown differ from reference; where any do, shown is
+// kept as x11_<stem>-<test row>.png, for a look at what was left.
+int stalePixels(const QImage& shown, const QImage& reference, int tolerance, const char* stem) {
+    const int stale = differingPixels(shown, reference, tolerance);
+    if (stale != 0) {
+        const QString name =
+            QStringLiteral("x11_%1-%2.png")
+                .arg(QLatin1String(stem), QString::fromLatin1(QTest::currentDataTag()));
+        shown.save(name);
+        qWarning("the screen as it was: %s", qPrintable(name));
+    }
+    return stale;
+}
+
 void clickOn(QWidget* widget) {
     const QPoint spot = widget->mapToGlobal(widget->rect().center());
     QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
@@ -112,11 +145,18 @@ void clickOn(QWidget* widget) {
 class X11ClearRepaintTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void clearedFieldShowsEmpty_data();
     void clearedFieldShowsEmpty();
     void movedGroupLeavesNothingBehind_data();
     void movedGroupLeavesNothingBehind();
 };
+
+void X11ClearRepaintTest::initTestCase() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+    }
+}
 
 void X11ClearRepaintTest::clearedFieldShowsEmpty_data() {
     QTest::addColumn<int>("notches");
@@ -135,20 +175,10 @@ void X11ClearRepaintTest::clearedFieldShowsEmpty() {
     QFETCH(int, notches);
     QFETCH(int, scrollDown);
     QFETCH(qreal, zoom);
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
-    }
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    TFieldView* area = window.scrollBox;
-    // A banner over the field makes every scroll repaint the whole area,
-    // which hides the fault: the user closes it.
-    window.closeADlblClick();
-    area->setZoom(zoom);
-    area->setScrollX(0);
-    area->setScrollY(scrollDown);
-    settle();
-    const int tolerance = zoom == 1.0 ? 0 : 8;
+    TFieldView* area = startField(window, zoom, scrollDown);
+    const int tolerance = toleranceAt(zoom);
 
     // The empty field where the view will end up, as the reference.
     QVERIFY(scrollSideways(area, notches));
@@ -170,15 +200,7 @@ void X11ClearRepaintTest::clearedFieldShowsEmpty() {
     clickOn(childNamed<TPNGButton>(window.popupPnlInside, "clearFieldBtn"));
     QVERIFY(window.fieldFigures.isEmpty());
     QVERIFY(!window.popupPnlInside->isVisible());
-    const QImage cleared = onScreen(area);
-    const int stale = differingPixels(cleared, empty, tolerance);
-    if (stale != 0) {
-        const QString name = QStringLiteral("x11_clearrepaint-%1.png")
-                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
-        cleared.save(name);
-        qWarning("the screen after clearing: %s", qPrintable(name));
-    }
-    QCOMPARE(stale, 0);
+    QCOMPARE(stalePixels(onScreen(area), empty, tolerance, "clearrepaint"), 0);
 }
 
 void X11ClearRepaintTest::movedGroupLeavesNothingBehind_data() {
@@ -195,17 +217,9 @@ void X11ClearRepaintTest::movedGroupLeavesNothingBehind_data() {
 void X11ClearRepaintTest::movedGroupLeavesNothingBehind() {
     QFETCH(int, notches);
     QFETCH(qreal, zoom);
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        QSKIP("needs an X server (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
-    }
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    TFieldView* area = window.scrollBox;
-    window.closeADlblClick();
-    area->setZoom(zoom);
-    area->setScrollX(0);
-    area->setScrollY(0);
-    settle();
+    TFieldView* area = startField(window, zoom, 0);
     // Apart, so that the repaint around one never covers the other's place.
     TFieldFigure* left = fixture.clickKind(kCylinder);
     left->moveTo(left->figureLeft() - 150, left->figureTop());
@@ -223,15 +237,7 @@ void X11ClearRepaintTest::movedGroupLeavesNothingBehind() {
     const QImage moved = onScreen(area);
     area->viewport()->update();
     settle();
-    const QImage afresh = onScreen(area);
-    const int stale = differingPixels(moved, afresh, zoom == 1.0 ? 0 : 8);
-    if (stale != 0) {
-        const QString name = QStringLiteral("x11_movedgroup-%1.png")
-                                 .arg(QString::fromLatin1(QTest::currentDataTag()));
-        moved.save(name);
-        qWarning("the screen after the move: %s", qPrintable(name));
-    }
-    QCOMPARE(stale, 0);
+    QCOMPARE(stalePixels(moved, onScreen(area), toleranceAt(zoom), "movedgroup"), 0);
 }
 
 QTEST_MAIN(X11ClearRepaintTest)
