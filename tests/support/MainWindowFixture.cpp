@@ -141,3 +141,23 @@ void deliverPostedEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
+
+QPoint pointOnFigure(TFieldFigure* figure, QPoint local) {
+    return QPoint(figure->figureLeft(), figure->figureTop()) + local;
+}
+
+QPoint opaqueSpotOf(TFieldFigure* figure) {
+    const QImage& image = figure->imageControl()->shownImage();
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    QPoint best(-1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255 &&
+                (best.x() < 0 ||
+                 (QPoint(x, y) - middle).manhattanLength() < (best - middle).manhattanLength())) {
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}

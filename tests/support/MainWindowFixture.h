@@ -100,3 +100,10 @@ template <typename T> T* childNamed(const QObject* parent, const char* name) {
 
 // Runs the event loop until posted events (deferred releases) are delivered.
 void deliverPostedEvents();
+
+// The viewport point at local inside the figure's picture.
+QPoint pointOnFigure(TFieldFigure* figure, QPoint local);
+// A point of the figure's picture control where its picture is opaque, the
+// nearest to the picture's middle: presses on see-through pixels go to what
+// lies beneath.
+QPoint opaqueSpotOf(TFieldFigure* figure);
