@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/WindowFrameRules.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutFiles.h"
-#include "editing/LengthUnit.h"
+#include "layout/LengthUnit.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
 #include "field/pictures/TPNGObject.h"

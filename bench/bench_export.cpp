@@ -16,9 +16,9 @@
 // into a PDF document in memory (goal: under 300 ms).
 
 #include "editing/CrewSheetBuilder.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"

@@ -1,6 +1,6 @@
 #include "editing/CrewSheetBuilder.h"
 
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/FigureInventory.h"
 #include "field/pictures/FigureTurn.h"
 

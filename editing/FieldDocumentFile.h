@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FieldDocument.h"
+#include "layout/FieldDocument.h"
 
 #include <QString>
 

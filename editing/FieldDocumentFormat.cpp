@@ -1,7 +1,7 @@
 #include "editing/FieldDocumentFormat.h"
 
 #include "base/AppError.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"

@@ -3,7 +3,7 @@
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
 #include "editing/CrewSheetBuilder.h"
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 #include "editing/FigureRegistry.h"
 #include "editing/SheetFileName.h"
 #include "editing/SheetPrinter.h"

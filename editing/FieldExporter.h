@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/LengthUnit.h"
+#include "layout/LengthUnit.h"
 #include "editing/export/CrewSheetContent.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/ExportRenderCache.h"

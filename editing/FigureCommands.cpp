@@ -1,12 +1,12 @@
 #include "editing/FigureCommands.h"
 
 #include "base/AppError.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/FigureFragmentFormat.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
-#include "editing/SymmetryTwins.h"
+#include "layout/SymmetryTwins.h"
 #include "field/TFieldFigure.h"
 #include "field/pictures/FigureTurn.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editing/FigureEdit.h"
-#include "editing/FigureId.h"
-#include "editing/GroupDragPlan.h"
-#include "editing/LayoutSnapshot.h"
+#include "layout/FigureEdit.h"
+#include "layout/FigureId.h"
+#include "layout/GroupDragPlan.h"
+#include "layout/LayoutSnapshot.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FigureEdit.h"
+#include "layout/FigureEdit.h"
 
 #include <QUndoCommand>
 

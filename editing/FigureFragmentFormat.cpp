@@ -1,7 +1,7 @@
 #include "editing/FigureFragmentFormat.h"
 
 #include "base/AppError.h"
-#include "editing/FieldDocument.h"
+#include "layout/FieldDocument.h"
 #include "editing/FieldDocumentFormat.h"
 
 #include <QJsonArray>

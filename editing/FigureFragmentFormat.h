@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/LayoutSnapshot.h"
+#include "layout/LayoutSnapshot.h"
 
 #include <QByteArray>
 #include <QString>

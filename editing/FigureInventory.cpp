@@ -1,6 +1,6 @@
 #include "editing/FigureInventory.h"
 
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 
 #include <QMap>
 

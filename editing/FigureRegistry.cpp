@@ -1,9 +1,9 @@
 #include "editing/FigureRegistry.h"
 
 #include "base/AppError.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MirrorMath.h"
-#include "editing/ShownFigurePictures.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MirrorMath.h"
+#include "layout/ShownFigurePictures.h"
 #include "editing/export/ExportLayout.h"
 #include "field/TDragAutoScroll.h"
 #include "field/TFieldFigure.h"

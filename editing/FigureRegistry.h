@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editing/FigureEdit.h"
-#include "editing/FigureId.h"
+#include "layout/FigureEdit.h"
+#include "layout/FigureId.h"
 #include "editing/FigurePlacement.h"
-#include "editing/GroupDragPlan.h"
-#include "editing/LayoutSnapshot.h"
+#include "layout/GroupDragPlan.h"
+#include "layout/LayoutSnapshot.h"
 #include "field/TFieldFigure.h"
 #include "field/pictures/TPNGObject.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editing/FieldDocument.h"
-#include "editing/FigureEdit.h"
-#include "editing/FigureId.h"
-#include "editing/SymmetryTwins.h"
+#include "layout/FieldDocument.h"
+#include "layout/FigureEdit.h"
+#include "layout/FigureId.h"
+#include "layout/SymmetryTwins.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QHash>

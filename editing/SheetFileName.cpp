@@ -1,7 +1,7 @@
 #include "editing/SheetFileName.h"
 
 #include "base/utilsUnit.h"
-#include "editing/FieldDocument.h"
+#include "layout/FieldDocument.h"
 
 #include <QDir>
 #include <QRegularExpression>

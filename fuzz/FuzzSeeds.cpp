@@ -4,7 +4,7 @@
 //
 // usage: fuzz_seeds <folder>   (makes <folder>/layout, png, manifest, archive)
 #include "editing/FieldDocumentFormat.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 #include "support/HostilePictures.h"
 #include "support/PngBytes.h"

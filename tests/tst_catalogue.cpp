@@ -1,6 +1,6 @@
 #include "assets/Artwork.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QImageReader>

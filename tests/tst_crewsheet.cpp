@@ -3,7 +3,7 @@
 // safe margins, and the PDF as a reader sees it (read back with poppler's
 // pdfinfo, pdftoppm and pdftotext).
 #include "editing/CrewSheetBuilder.h"
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 #include "editing/FigureInventory.h"
 #include "editing/SheetFileName.h"
 #include "editing/export/CrewSheetLayout.h"

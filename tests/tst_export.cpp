@@ -1,6 +1,6 @@
 #include "base/AppError.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 #include "editing/export/BandPipeline.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"

@@ -3,7 +3,7 @@
 #include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 #include "field/pictures/FigureTurn.h"
 #include "support/PngBytes.h"
 

@@ -3,7 +3,7 @@
 // limits of a drag.
 #include "base/AppError.h"
 #include "editing/FigureFragmentFormat.h"
-#include "editing/GroupDragPlan.h"
+#include "layout/GroupDragPlan.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 // The figure registry on a bare field area, without the main window: what it
 // reports, and that a layout snapshot restores to the same layout.
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
-#include "editing/MasterPictures.h"
-#include "editing/ShownFigurePictures.h"
+#include "layout/MasterPictures.h"
+#include "layout/ShownFigurePictures.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"

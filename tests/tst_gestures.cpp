@@ -3,11 +3,11 @@
 // inputs, a figure wider than the playing area dragged alone and in a group,
 // the export of a layout made while the field was scrolled, and no recovery
 // copy while a drag is held.
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "editing/RecoveryKeeper.h"
-#include "editing/SymmetryTwins.h"
+#include "layout/SymmetryTwins.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

@@ -14,6 +14,7 @@ namespace {
 const QList<QPair<QString, QString>> kFolders{
     {QStringLiteral("editing/export/"), QStringLiteral("export")},
     {QStringLiteral("field/pictures/"), QStringLiteral("pictures")},
+    {QStringLiteral("layout/"), QStringLiteral("layout")},
     {QStringLiteral("base/"), QStringLiteral("base")},
     {QStringLiteral("assets/"), QStringLiteral("assets")},
     {QStringLiteral("widgets/"), QStringLiteral("widgets")},
@@ -25,29 +26,35 @@ const QList<QPair<QString, QString>> kFolders{
 };
 
 // What each layer may include besides itself:
-//   app -> editing -> field -> field/pictures -> base
+//   app -> editing -> field -> layout -> field/pictures -> base
 //   widgets, settings, update -> base
 // The export engine is the part of editing that needs no widgets and no
-// field; the built-in pictures' paths are ground like base.
+// field: it reads the layout; the built-in pictures' paths are ground like
+// base.
 const QHash<QString, QSet<QString>> kAllowed{
     {QStringLiteral("base"), {}},
     {QStringLiteral("assets"), {QStringLiteral("base")}},
     {QStringLiteral("pictures"), {QStringLiteral("base")}},
+    {QStringLiteral("layout"),
+     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures")}},
     {QStringLiteral("widgets"), {QStringLiteral("base")}},
     {QStringLiteral("settings"), {QStringLiteral("base")}},
     {QStringLiteral("update"), {QStringLiteral("base")}},
     {QStringLiteral("field"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets")}},
+      QStringLiteral("widgets"), QStringLiteral("layout")}},
     {QStringLiteral("export"),
-     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures")}},
+     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
+      QStringLiteral("layout")}},
     {QStringLiteral("editing"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets"), QStringLiteral("field"), QStringLiteral("export")}},
+      QStringLiteral("widgets"), QStringLiteral("layout"), QStringLiteral("field"),
+      QStringLiteral("export")}},
     {QStringLiteral("app"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
       QStringLiteral("widgets"), QStringLiteral("settings"), QStringLiteral("update"),
-      QStringLiteral("field"), QStringLiteral("export"), QStringLiteral("editing")}},
+      QStringLiteral("layout"), QStringLiteral("field"), QStringLiteral("export"),
+      QStringLiteral("editing")}},
 };
 
 QString layerOf(const QString& path) {
@@ -195,7 +202,11 @@ void LayersTest::theChecksCatchFaults() {
           QStringLiteral("#include \"editing/export/ExportComposer.h\""),
           QStringLiteral("int Figure::size() const {")}},
         {QStringLiteral("editing/export/Plan.cpp"),
-         {QStringLiteral("#  include \"field/Figure.h\"")}},
+         {QStringLiteral("#  include \"field/Figure.h\""),
+          QStringLiteral("#include \"layout/Model.h\"")}},
+        {QStringLiteral("layout/Model.cpp"),
+         {QStringLiteral("#include \"field/pictures/TPNGObject.h\""),
+          QStringLiteral("#include \"field/Figure.h\"")}},
         {QStringLiteral("editing/Registry.cpp"),
          {QStringLiteral("#include \"field/Figure.h\""),
           QStringLiteral("void Figure::turn(int steps) {")}},
@@ -204,6 +215,8 @@ void LayersTest::theChecksCatchFaults() {
              QStringList({QStringLiteral("field/Figure.cpp:3: field includes export "
                                          "(editing/export/ExportComposer.h)"),
                           QStringLiteral("editing/export/Plan.cpp:1: export includes field "
+                                         "(field/Figure.h)"),
+                          QStringLiteral("layout/Model.cpp:2: layout includes field "
                                          "(field/Figure.h)")}));
     QCOMPARE(misplacedMethods(fixture),
              QStringList({QStringLiteral(

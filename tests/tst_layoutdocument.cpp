@@ -2,7 +2,7 @@
 // change, saving and opening, and the copy kept for recovery.
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"

@@ -1,7 +1,7 @@
 #include "app/TFiguresScroller.h"
 #include "app/mainUnit.h"
 #include "base/utilsUnit.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "editing/FigureRegistry.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

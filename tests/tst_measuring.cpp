@@ -2,7 +2,7 @@
 // feet, the measuring line, snapping a dragged bunker to the grid at several
 // zooms, and the units remembered between runs.
 #include "editing/FieldExporter.h"
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
 #include "field/TFieldFigure.h"

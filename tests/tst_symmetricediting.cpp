@@ -5,7 +5,7 @@
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
-#include "editing/SymmetryTwins.h"
+#include "layout/SymmetryTwins.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"

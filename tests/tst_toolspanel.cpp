@@ -1,7 +1,7 @@
 #include "BuildSettings.h"
 #include "app/mainUnit.h"
 #include "base/UrlOpener.h"
-#include "editing/FieldDocument.h"
+#include "layout/FieldDocument.h"
 #include "editing/FieldExporter.h"
 #include "editing/FileChoosers.h"
 #include "editing/LayoutEditor.h"

@@ -1,4 +1,4 @@
-#include "editing/GroupDragPlan.h"
+#include "layout/GroupDragPlan.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editing/FigureEdit.h"
-#include "editing/FigureId.h"
-#include "editing/LayoutSnapshot.h"
+#include "layout/FigureEdit.h"
+#include "layout/FigureId.h"
+#include "layout/LayoutSnapshot.h"
 
 #include <QHash>
 #include <QMargins>

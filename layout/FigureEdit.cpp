@@ -1,4 +1,4 @@
-#include "editing/FigureEdit.h"
+#include "layout/FigureEdit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/LengthUnit.h"
+#include "layout/LengthUnit.h"
 
 #include <QMargins>
 #include <QPointF>

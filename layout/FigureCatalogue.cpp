@@ -1,6 +1,6 @@
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 
-#include "editing/MasterPictures.h"
+#include "layout/MasterPictures.h"
 
 const std::array<FigureKind, FigureCatalogue::kindCount>& FigureCatalogue::kinds() {
     return qv::kinds::kKinds;

@@ -1,9 +1,9 @@
-#include "editing/ShownFigurePictures.h"
+#include "layout/ShownFigurePictures.h"
 
 #include "assets/Artwork.h"
 #include "base/AppError.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 #include "field/pictures/FigureTurn.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/FigureId.h"
-#include "editing/LayoutSnapshot.h"
+#include "layout/FigureId.h"
+#include "layout/LayoutSnapshot.h"
 
 #include <vector>
 

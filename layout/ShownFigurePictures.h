@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QFuture>

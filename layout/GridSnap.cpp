@@ -1,4 +1,4 @@
-#include "editing/GridSnap.h"
+#include "layout/GridSnap.h"
 
 #include <algorithm>
 #include <cmath>

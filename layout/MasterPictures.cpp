@@ -1,8 +1,8 @@
-#include "editing/MasterPictures.h"
+#include "layout/MasterPictures.h"
 
 #include "assets/Artwork.h"
 #include "base/AppError.h"
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>

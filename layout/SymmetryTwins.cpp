@@ -1,6 +1,6 @@
-#include "editing/SymmetryTwins.h"
+#include "layout/SymmetryTwins.h"
 
-#include "editing/MirrorMath.h"
+#include "layout/MirrorMath.h"
 
 #include <map>
 #include <tuple>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editing/FieldScale.h"
-#include "editing/LengthUnit.h"
+#include "layout/FieldScale.h"
+#include "layout/LengthUnit.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FigureId.h"
+#include "layout/FigureId.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "editing/MirrorMath.h"
+#include "layout/MirrorMath.h"
 
 int MirrorMath::axis(QSize fieldSize, QMargins playingArea) {
     return playingArea.left() + (fieldSize.width() - playingArea.left() - playingArea.right()) / 2 +

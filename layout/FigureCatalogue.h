@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 
 #include <QString>
 #include <QtGlobal>
