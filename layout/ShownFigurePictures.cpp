@@ -2,9 +2,9 @@
 
 #include "assets/Artwork.h"
 #include "base/AppError.h"
+#include "field/pictures/FigureTurn.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/MasterPictures.h"
-#include "field/pictures/FigureTurn.h"
 
 #include <QFile>
 #include <QThreadPool>

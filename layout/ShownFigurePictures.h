@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/FigureKindTable.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FigureKindTable.h"
 
 #include <QFuture>
 #include <QHash>
