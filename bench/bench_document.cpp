@@ -10,9 +10,9 @@
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
-#include "editing/LayoutEditor.h"
 #include "field/TFreeManager.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/LayoutDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,11 +63,11 @@ int main(int argc, char* argv[]) {
     TmainForm& window = *shown;
     // The first layout of a run makes each kind's picture at each step once.
     report("open: put 512 figures on the field, first",
-           medianMs(1, [&] { window.layoutEditor().load(withoutLogo); }));
+           medianMs(1, [&] { window.layoutDocument().load(withoutLogo); }));
     report("open: put 512 figures on the field, again",
-           medianMs(7, [&] { window.layoutEditor().load(withoutLogo); }));
+           medianMs(7, [&] { window.layoutDocument().load(withoutLogo); }));
     report("snapshot of the layout (saving, recovery)",
-           medianMs(15, [&] { (void)window.layoutEditor().document(); }));
+           medianMs(15, [&] { (void)window.layoutDocument().document(); }));
     FreeManager = nullptr;
     return 0;
 }

@@ -9,9 +9,9 @@
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
 #include "editing/FieldDocumentFormat.h"
-#include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "field/TFreeManager.h"
+#include "layout/LayoutDocument.h"
 #include "support/HostilePictures.h"
 #include "support/PngBytes.h"
 
@@ -109,11 +109,10 @@ int runChild(const QString& way, const QString& pngPath) {
             window->openExportLogoImageBtnClick();
         } else if (way == kDecoderAlone) {
             QImage decoded;
-            shown.append(decoded.loadFromData(png, "PNG")
-                             ? QStringLiteral("decoded %1 x %2")
-                                   .arg(decoded.width())
-                                   .arg(decoded.height())
-                             : QStringLiteral("not decoded"));
+            shown.append(
+                decoded.loadFromData(png, "PNG")
+                    ? QStringLiteral("decoded %1 x %2").arg(decoded.width()).arg(decoded.height())
+                    : QStringLiteral("not decoded"));
         } else if (way == QStringLiteral("layout")) {
             window->layoutFiles().open(layout);
         } else {
@@ -129,7 +128,7 @@ int runChild(const QString& way, const QString& pngPath) {
     getrusage(RUSAGE_SELF, &after);
     // The recovery copy is offered only when it can be read; one that
     // cannot is dropped without a word.
-    const bool logoInUse = window->layoutEditor().document().logoPng.has_value();
+    const bool logoInUse = window->layoutDocument().document().logoPng.has_value();
     const QString outcome = !shown.isEmpty() ? shown.join(u" | ")
                             : logoInUse      ? QStringLiteral("accepted")
                                              : QStringLiteral("refused without a word");

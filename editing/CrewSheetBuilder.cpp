@@ -1,8 +1,8 @@
 #include "editing/CrewSheetBuilder.h"
 
-#include "layout/FigureCatalogue.h"
 #include "editing/FigureInventory.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FigureCatalogue.h"
 
 #include <QStringList>
 
@@ -13,9 +13,8 @@ namespace {
 
 // Twice a figure's centre in field pixels: whole numbers, so that the
 // order never depends on rounding.
-QPoint doubledCentre(const ExportFigure& figure, const ExportLayout& layout) {
-    return {2 * (figure.left + layout.scrollX) + figure.width,
-            2 * (figure.top + layout.scrollY) + figure.height};
+QPoint doubledCentre(const ExportFigure& figure) {
+    return {2 * figure.box.left() + figure.box.width(), 2 * figure.box.top() + figure.box.height()};
 }
 
 } // namespace
@@ -33,8 +32,8 @@ CrewSheetContent CrewSheetBuilder::build(const ExportLayout& layout, const Field
         }
     }
     std::stable_sort(drawn.begin(), drawn.end(), [&](std::size_t a, std::size_t b) {
-        const QPoint ca = doubledCentre(layout.figures[a], layout);
-        const QPoint cb = doubledCentre(layout.figures[b], layout);
+        const QPoint ca = doubledCentre(layout.figures[a]);
+        const QPoint cb = doubledCentre(layout.figures[b]);
         return std::make_pair(ca.x(), ca.y()) < std::make_pair(cb.x(), cb.y());
     });
 
@@ -45,7 +44,7 @@ CrewSheetContent CrewSheetBuilder::build(const ExportLayout& layout, const Field
     QStringList codes;
     for (const std::size_t index : drawn) {
         const ExportFigure& figure = layout.figures[index];
-        const QPoint centre = doubledCentre(figure, layout);
+        const QPoint centre = doubledCentre(figure);
         const FieldScale::CrewDistances distances =
             scale.crewDistances(QPointF(centre.x() / 2.0, centre.y() / 2.0));
         const FigureKind* kind = FigureCatalogue::kindForCode(figure.caption);

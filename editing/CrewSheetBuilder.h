@@ -1,9 +1,9 @@
 #pragma once
 
-#include "layout/FieldScale.h"
-#include "layout/LengthUnit.h"
 #include "editing/export/CrewSheetContent.h"
 #include "editing/export/ExportLayout.h"
+#include "layout/FieldScale.h"
+#include "layout/LengthUnit.h"
 
 // The texts of the crew's set-up pages for a layout: every bunker the sheet
 // draws, numbered across the field from its left end to its right (top to

@@ -1,10 +1,10 @@
 #include "editing/FieldDocumentFormat.h"
 
 #include "base/AppError.h"
-#include "layout/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FigureCatalogue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

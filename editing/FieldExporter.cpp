@@ -3,18 +3,20 @@
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
 #include "editing/CrewSheetBuilder.h"
-#include "layout/FieldScale.h"
-#include "editing/FigureRegistry.h"
 #include "editing/SheetFileName.h"
 #include "editing/SheetPrinter.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
+#include "editing/export/ExportLayoutBuilder.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/PngFileWriter.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetPdfWriter.h"
-#include "field/TFieldFigure.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/LayoutDocument.h"
+#include "layout/MasterPictures.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -57,15 +59,34 @@ QSize planSizeOf(const ExportArtwork& artwork) {
 
 } // namespace
 
-FieldExporter::FieldExporter(FigureRegistry& registry, QObject* parent)
-    : QObject(parent), registry_(registry) {
-    connect(&registry, &FigureRegistry::figureAdded, this, &FieldExporter::prepareFigure);
-    connect(&registry, &FigureRegistry::figureTurned, this, &FieldExporter::prepareFigure);
+FieldExporter::FieldExporter(const LayoutDocument& document, const MasterPictures& masters,
+                             QObject* parent)
+    : QObject(parent), document_(document), masters_(masters) {
+    const LayoutModel& model = document.model();
+    connect(&model, &LayoutModel::figuresAdded, this, &FieldExporter::prepareFigures);
+    connect(&model, &LayoutModel::figuresChanged, this, &FieldExporter::prepareFigures);
+    connect(&model, &LayoutModel::modelReset, this,
+            [this] { prepareFigures(document_.model().ids()); });
 }
 
-void FieldExporter::prepareFigure(TFieldFigure* figure) {
-    ExportComposer::prepareFigure(cache_, figure->sourcePicture, figure->rotationStep(),
-                                  figure->figureWidth(), figure->figureHeight());
+void FieldExporter::prepareFigures(const QList<FigureId>& ids) {
+    const LayoutModel& model = document_.model();
+    for (const FigureId id : ids) {
+        const std::optional<LayoutFigure> figure = model.figure(id);
+        const FigureKind* kind = figure ? FigureCatalogue::kindForCode(figure->code) : nullptr;
+        if (kind != nullptr) {
+            ExportComposer::prepareFigure(cache_,
+                                          masters_.picture(QString::fromLatin1(kind->pictureName)),
+                                          figure->step, figure->box.width(), figure->box.height());
+        }
+    }
+}
+
+std::optional<ExportLayout> FieldExporter::sheetLayout() const {
+    if (document_.model().isEmpty()) {
+        return std::nullopt;
+    }
+    return ExportLayoutBuilder::build(document_.model(), masters_, &document_.logo());
 }
 
 void FieldExporter::prepareLogo(const TPNGObject& logo) {
@@ -73,8 +94,7 @@ void FieldExporter::prepareLogo(const TPNGObject& logo) {
 }
 
 CrewSheetContent FieldExporter::crewContent(const ExportLayout& layout) const {
-    const FieldScale scale(registry_.placement().fieldSize, registry_.placement().playingArea);
-    return CrewSheetBuilder::build(layout, scale, lengthUnit_);
+    return CrewSheetBuilder::build(layout, document_.geometry().scale(), lengthUnit_);
 }
 
 SheetDocument FieldExporter::document(const ExportLayout& layout, const ExportArtwork& artwork,

@@ -1,29 +1,31 @@
 #pragma once
 
-#include "layout/LengthUnit.h"
 #include "editing/export/CrewSheetContent.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/SheetFileChoice.h"
+#include "layout/FigureId.h"
+#include "layout/LengthUnit.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
 
-class FigureRegistry;
+class LayoutDocument;
+class MasterPictures;
 class QPrinter;
 class SheetDocument;
-class TFieldFigure;
 
 // The export commands: ask where the printable picture of a layout goes (a
 // JPEG or PNG file, a PDF document, a printer), then compose it and put it
 // there; cancelling costs nothing. The PDF document and the print carry the
 // crew's set-up pages after the sheet. Keeps the export's pictures made
-// ahead of time, following the registry: each figure is drawn at its export
+// ahead of time, following the layout: each figure is drawn at its export
 // size in the background as soon as it is placed or turned, and so is the
-// logo.
+// logo. Reads the layout's model alone, never the field that shows it.
 class FieldExporter : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +36,8 @@ public:
     using AskPdfFile = std::function<std::optional<SheetPdfChoice>(const QString& suggestedName)>;
     using AskPrinter = std::function<bool(QPrinter& printer, int pageCount)>;
 
-    explicit FieldExporter(FigureRegistry& registry, QObject* parent = nullptr);
+    FieldExporter(const LayoutDocument& document, const MasterPictures& masters,
+                  QObject* parent = nullptr);
 
     ExportRenderCache& cache() { return cache_; }
 
@@ -45,6 +48,9 @@ public:
     // Has the logo drawn at its export size in the background.
     void prepareLogo(const TPNGObject& logo);
 
+    // What the sheet shows of the layout now, with the document's logo; none
+    // when there are no figures.
+    std::optional<ExportLayout> sheetLayout() const;
     // The texts of the set-up pages for the layout, in the present unit.
     CrewSheetContent crewContent(const ExportLayout& layout) const;
 
@@ -65,12 +71,13 @@ Q_SIGNALS:
     void saved(const QString& path);
 
 private:
-    void prepareFigure(TFieldFigure* figure);
+    void prepareFigures(const QList<FigureId>& ids);
     // The sheet and, when asked for, the set-up pages, of a composed sheet.
     SheetDocument document(const ExportLayout& layout, const ExportArtwork& artwork,
                            const QImage& sheet, bool withCrewPages) const;
 
-    FigureRegistry& registry_;
+    const LayoutDocument& document_;
+    const MasterPictures& masters_;
     ExportRenderCache cache_;
     LengthUnit lengthUnit_ = LengthUnit::metres;
 };

@@ -1,8 +1,8 @@
 #include "editing/FigureFragmentFormat.h"
 
 #include "base/AppError.h"
-#include "layout/FieldDocument.h"
 #include "editing/FieldDocumentFormat.h"
+#include "layout/FieldDocument.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

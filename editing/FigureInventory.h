@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout/LayoutSnapshot.h"
 #include "editing/export/CrewSheetContent.h"
+#include "layout/LayoutSnapshot.h"
 
 #include <QStringList>
 

@@ -3,13 +3,13 @@
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
 #include "editing/FieldDocumentFile.h"
-#include "editing/LayoutEditor.h"
+#include "layout/LayoutDocument.h"
 
 #include <QFileInfo>
 
-LayoutFiles::LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent)
-    : QObject(parent), editor_(editor), dialogs_(std::move(dialogs)) {
-    connect(&editor_, &LayoutEditor::modifiedChanged, this, &LayoutFiles::announce);
+LayoutFiles::LayoutFiles(LayoutDocument& document, Dialogs dialogs, QObject* parent)
+    : QObject(parent), document_(document), dialogs_(std::move(dialogs)) {
+    connect(&document_, &LayoutDocument::modifiedChanged, this, &LayoutFiles::announce);
 }
 
 void LayoutFiles::setPath(const QString& path) {
@@ -20,7 +20,7 @@ void LayoutFiles::setPath(const QString& path) {
 QString LayoutFiles::displayName() const {
     const QString name =
         path_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(path_).fileName();
-    return editor_.isModified() ? name + QStringLiteral("*") : name;
+    return document_.isModified() ? name + QStringLiteral("*") : name;
 }
 
 void LayoutFiles::announce() {
@@ -33,7 +33,8 @@ bool LayoutFiles::newLayout() {
     }
     // Undoing the new layout brings back the one before it, and with it the
     // file it belongs to.
-    editor_.newLayout([this, before = path_](bool isNew) { setPath(isNew ? QString() : before); });
+    document_.newLayout(
+        [this, before = path_](bool isNew) { setPath(isNew ? QString() : before); });
     return true;
 }
 
@@ -48,7 +49,7 @@ bool LayoutFiles::mayReplace() {
     // Opening starts the history afresh and clears the recovery copy, so
     // unsaved changes would be gone for good; a new layout can be undone,
     // but asking first is what the user expects of both.
-    if (!editor_.isModified() || !dialogs_.askUnsaved) {
+    if (!document_.isModified() || !dialogs_.askUnsaved) {
         return true;
     }
     const QString name =
@@ -72,7 +73,7 @@ bool LayoutFiles::open(const QString& path) {
         if (!mayReplace()) {
             return false;
         }
-        editor_.load(document);
+        document_.load(document);
     } catch (const AppError& error) {
         ErrorDisplay::show(error.text());
         return false;
@@ -93,13 +94,13 @@ bool LayoutFiles::saveAs() {
 
 bool LayoutFiles::saveTo(const QString& path) {
     try {
-        FieldDocumentFile::write(path, editor_.document());
+        FieldDocumentFile::write(path, document_.document());
     } catch (const AppError& error) {
         ErrorDisplay::show(error.text());
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
-    editor_.markSaved();
+    document_.markSaved();
     announce();
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class LayoutEditor;
+class LayoutDocument;
 
 // The layout's file: which one it is, and the commands that make a new
 // layout, open one, and save it. A failure is shown with its reason and
@@ -24,7 +24,7 @@ public:
         std::function<UnsavedChoice(const QString& name)> askUnsaved;
     };
 
-    LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent = nullptr);
+    LayoutFiles(LayoutDocument& document, Dialogs dialogs, QObject* parent = nullptr);
 
     // The file the layout was last opened from or saved to; empty for one
     // never saved.
@@ -54,7 +54,7 @@ private:
     bool mayReplace();
     void announce();
 
-    LayoutEditor& editor_;
+    LayoutDocument& document_;
     Dialogs dialogs_;
     QString path_;
 };

@@ -1,22 +1,22 @@
 #include "editing/RecoveryKeeper.h"
 
-#include "editing/LayoutEditor.h"
+#include "layout/LayoutDocument.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
-RecoveryKeeper::RecoveryKeeper(LayoutEditor& editor, RecoveryStore store,
+RecoveryKeeper::RecoveryKeeper(const LayoutDocument& document, RecoveryStore store,
                                std::function<QString()> documentPath, QObject* parent)
-    : QObject(parent), editor_(editor), store_(std::move(store)),
+    : QObject(parent), document_(document), store_(std::move(store)),
       documentPath_(std::move(documentPath)) {
     pause_.setSingleShot(true);
     pause_.setInterval(pauseMs);
-    connect(&pause_, &QTimer::timeout, this, &RecoveryKeeper::flush);
-    connect(&editor_, &LayoutEditor::changed, this, [this] {
+    connect(&pause_, &QTimer::timeout, this, &RecoveryKeeper::writeWhenIdle);
+    connect(&document_, &LayoutDocument::changed, this, [this] {
         lastChange_ = QDateTime::currentDateTimeUtc();
         pause_.start();
     });
-    connect(&editor_, &LayoutEditor::modifiedChanged, this, [this](bool modified) {
+    connect(&document_, &LayoutDocument::modifiedChanged, this, [this](bool modified) {
         if (!modified) {
             // Saved, or undone back to what was saved: nothing to keep.
             pause_.stop();
@@ -25,11 +25,19 @@ RecoveryKeeper::RecoveryKeeper(LayoutEditor& editor, RecoveryStore store,
     });
 }
 
+void RecoveryKeeper::writeWhenIdle() {
+    if (busy_ && busy_()) {
+        pause_.start();
+        return;
+    }
+    flush();
+}
+
 void RecoveryKeeper::flush() {
     pause_.stop();
-    const FieldDocument document = editor_.document();
+    const FieldDocument document = document_.document();
     // An untouched empty field is nothing worth offering back.
-    if (!editor_.isModified() || document == FieldDocument{}) {
+    if (!document_.isModified() || document == FieldDocument{}) {
         store_.remove();
         return;
     }

@@ -8,20 +8,25 @@
 
 #include <functional>
 
-class LayoutEditor;
+class LayoutDocument;
 
 // Keeps the recovery copy in step with the layout: shortly after the last
 // change it writes the layout while it has unsaved changes, and removes the
 // copy once nothing is unsaved. Writing waits for a pause, so a burst of
-// changes is written once and no drag or turn pays for it.
+// changes is written once and no drag or turn pays for it; while a gesture
+// is held (a drag) the pause lasts until it ends.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
     static constexpr int pauseMs = 1000;
 
     // documentPath tells the file the layout belongs to, if any.
-    RecoveryKeeper(LayoutEditor& editor, RecoveryStore store, std::function<QString()> documentPath,
-                   QObject* parent = nullptr);
+    RecoveryKeeper(const LayoutDocument& document, RecoveryStore store,
+                   std::function<QString()> documentPath, QObject* parent = nullptr);
+
+    // Tells whether the user is in the middle of a gesture; the copy waits
+    // for its end.
+    void setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
 
     const RecoveryStore& store() const { return store_; }
     // Writes or removes the copy now, as the layout stands.
@@ -37,7 +42,10 @@ public:
     int writeCount() const { return writes_; }
 
 private:
-    LayoutEditor& editor_;
+    void writeWhenIdle();
+
+    const LayoutDocument& document_;
+    std::function<bool()> busy_;
     RecoveryStore store_;
     std::function<QString()> documentPath_;
     QTimer pause_;

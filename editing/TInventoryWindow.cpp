@@ -2,7 +2,7 @@
 
 #include "base/PixelFont.h"
 #include "editing/FigureInventory.h"
-#include "editing/FigureRegistry.h"
+#include "layout/LayoutModel.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -22,8 +22,8 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
 
 } // namespace
 
-TInventoryWindow::TInventoryWindow(FigureRegistry& registry, QWidget* parent)
-    : QWidget(parent, Qt::Tool), registry_(registry) {
+TInventoryWindow::TInventoryWindow(const LayoutModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Tool), model_(model) {
     setObjectName(QStringLiteral("inventoryWindow"));
     setWindowTitle(QStringLiteral("Состав поля"));
     setFont(arialFont(12));
@@ -48,7 +48,8 @@ TInventoryWindow::TInventoryWindow(FigureRegistry& registry, QWidget* parent)
     layout->addWidget(table_);
     layout->addWidget(totalLbl_);
 
-    connect(&registry_, &FigureRegistry::countChanged, this, [this] { refreshSoon(); });
+    // Only what joins or leaves changes the counts; moves and turns do not.
+    connect(&model_, &LayoutModel::countChanged, this, [this] { refreshSoon(); });
     refresh();
 }
 
@@ -69,7 +70,7 @@ void TInventoryWindow::refreshSoon() {
 
 void TInventoryWindow::refresh() {
     refreshPending_ = false;
-    const std::vector<CrewInventoryLine> lines = FigureInventory::of(registry_.snapshot());
+    const std::vector<CrewInventoryLine> lines = FigureInventory::of(model_.snapshot());
     table_->setRowCount(int(lines.size()));
     for (int row = 0; row < int(lines.size()); ++row) {
         const CrewInventoryLine& line = lines[std::size_t(row)];

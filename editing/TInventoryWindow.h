@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class FigureRegistry;
+class LayoutModel;
 class QLabel;
 class QTableWidget;
 
@@ -12,19 +12,18 @@ class QTableWidget;
 class TInventoryWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TInventoryWindow(FigureRegistry& registry, QWidget* parent = nullptr);
+    explicit TInventoryWindow(const LayoutModel& model, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Counts again once the current change is over: a new figure reports
-    // the count before it has its kind, and opening a layout reports every
-    // figure it places.
+    // Counts again once the current change is over: a burst of changes
+    // (an undo and redo in a row, a layout opened) is counted once.
     void refreshSoon();
     void refresh();
 
-    FigureRegistry& registry_;
+    const LayoutModel& model_;
     QTableWidget* table_;
     QLabel* totalLbl_;
     bool refreshPending_ = false;

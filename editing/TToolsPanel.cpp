@@ -161,6 +161,8 @@ void TToolsPanel::connectCommands() {
     connect(figuresHintTransperent, &QCheckBox::toggled, this, &TToolsPanel::labelModeToggled);
     connect(exportEventName, &QLineEdit::textEdited, this, &TToolsPanel::eventNameEdited);
     connect(exportEventLocation, &QLineEdit::textEdited, this, &TToolsPanel::eventLocationEdited);
+    connect(exportEventName, &QLineEdit::textChanged, this, &TToolsPanel::eventNameChanged);
+    connect(exportEventLocation, &QLineEdit::textChanged, this, &TToolsPanel::eventLocationChanged);
 }
 
 QString TToolsPanel::eventName() const {
@@ -176,11 +178,17 @@ bool TToolsPanel::labelsTransparent() const {
 }
 
 void TToolsPanel::setEventName(const QString& text) {
-    exportEventName->setText(text);
+    // The text being typed comes back as the layout takes it: setting it
+    // again would move the cursor to its end.
+    if (exportEventName->text() != text) {
+        exportEventName->setText(text);
+    }
 }
 
 void TToolsPanel::setEventLocation(const QString& text) {
-    exportEventLocation->setText(text);
+    if (exportEventLocation->text() != text) {
+        exportEventLocation->setText(text);
+    }
 }
 
 void TToolsPanel::setLabelsTransparent(bool transparent) {

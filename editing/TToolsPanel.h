@@ -46,6 +46,10 @@ Q_SIGNALS:
     // The user changed a text of the sheet.
     void eventNameEdited(const QString& text);
     void eventLocationEdited(const QString& text);
+    // A text of the sheet changed, whoever changed it; after the user's
+    // edit is told.
+    void eventNameChanged(const QString& text);
+    void eventLocationChanged(const QString& text);
 
 private:
     void buildSheetRow();

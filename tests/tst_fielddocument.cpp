@@ -3,8 +3,8 @@
 #include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/FieldDocumentFormat.h"
-#include "layout/FigureKindTable.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FigureKindTable.h"
 #include "support/PngBytes.h"
 
 #include <QDir>

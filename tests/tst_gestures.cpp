@@ -3,14 +3,14 @@
 // inputs, a figure wider than the playing area dragged alone and in a group,
 // the export of a layout made while the field was scrolled, and no recovery
 // copy while a drag is held.
-#include "layout/FigureCatalogue.h"
-#include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "editing/RecoveryKeeper.h"
-#include "layout/SymmetryTwins.h"
 #include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/LayoutDocument.h"
+#include "layout/SymmetryTwins.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
 
@@ -217,7 +217,7 @@ void GesturesTest::everyGestureIsOneNamedStep() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCursor::setPos(window.mapToGlobal(QPoint(-100, -100)));
-    LayoutEditor& editor = window.layoutEditor();
+    LayoutDocument& editor = window.layoutDocument();
     QUndoStack& history = editor.undoStack();
     const FieldDocument before = editor.document();
     const QList<TFieldFigure*> figures = window.fieldFigures;
@@ -383,7 +383,7 @@ void GesturesTest::aTurnLooksTheSameFromEveryInput() {
         fixture.selectAt({2});
         QTest::keyClick(&window, Qt::Key_R);
         deliverPostedEvents();
-        const LayoutSnapshot turned = window.layoutEditor().document().figures;
+        const LayoutSnapshot turned = window.layoutDocument().document().figures;
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(int(turned.at(std::size_t(i)).step), step % 8);
             QCOMPARE(turned.at(std::size_t(i)).box.center() - three.at(std::size_t(i)).box.center(),
@@ -397,8 +397,8 @@ void GesturesTest::aTurnLooksTheSameFromEveryInput() {
                      figures.at(0)->imageControl()->shownImage());
         }
     }
-    QCOMPARE(window.layoutEditor().document().figures, three);
-    QCOMPARE(window.layoutEditor().undoStack().count(), 24);
+    QCOMPARE(window.layoutDocument().document().figures, three);
+    QCOMPARE(window.layoutDocument().undoStack().count(), 24);
     QVERIFY(fixture.errors.isEmpty());
 }
 
@@ -434,7 +434,7 @@ void GesturesTest::aFigureWiderThanThePlayingAreaIsDraggedAloneOrInAGroup() {
         fixture.selectAt({0, 1});
     }
     fixture.dragFigure(wide, QPoint(by, 25));
-    const LayoutSnapshot after = window.layoutEditor().document().figures;
+    const LayoutSnapshot after = window.layoutDocument().document().figures;
     QCOMPARE(after.front().box, QRect(expectedLeft, kBrick.box.top() + 25, 1250, 68));
     QCOMPARE(wide->figureLeft(), expectedLeft);
     // The other figure moves only with the group, by as much as the wide one.
@@ -468,7 +468,7 @@ void GesturesTest::aLayoutMadeScrolledExportsAsItsOwnFile() {
         window.scrollBox->setScrollX(350);
         window.scrollBox->setScrollY(20);
         fixture.dragFigure(window.fieldFigures.at(4), QPoint(200, 150));
-        made = window.layoutEditor().document();
+        made = window.layoutDocument().document();
         fixture.exportPath = dir.filePath(QStringLiteral("made.jpg"));
         window.exportFieldBtnClick();
         exported = fileBytes(fixture.exportPath);
@@ -477,7 +477,7 @@ void GesturesTest::aLayoutMadeScrolledExportsAsItsOwnFile() {
     }
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    window.layoutEditor().load(made);
+    window.layoutDocument().load(made);
     QCOMPARE(window.scrollBox->scrollX(), 0);
     fixture.exportPath = dir.filePath(QStringLiteral("opened.jpg"));
     window.exportFieldBtnClick();
@@ -486,7 +486,7 @@ void GesturesTest::aLayoutMadeScrolledExportsAsItsOwnFile() {
 
 // The recovery copy waits for a pause in the changes; a drag held still for
 // longer than that pause is no change yet, so nothing is written until it
-// is let go.
+// is let go, also when a change just before it is still waiting.
 void GesturesTest::noRecoveryCopyWhileADragIsHeld() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -497,24 +497,42 @@ void GesturesTest::noRecoveryCopyWhileADragIsHeld() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Left);
     QTRY_COMPARE_WITH_TIMEOUT(keeper.writeCount(), 1, 3 * RecoveryKeeper::pauseMs);
-    const FieldDocument nudged = window.layoutEditor().document();
+    QCOMPARE(keeper.store().read()->document, window.layoutDocument().document());
 
-    TFieldFigure* figure = window.fieldFigures.at(0);
     QWidget* viewport = window.scrollBox->viewport();
-    const QPoint grab = pointOnFigure(figure, opaqueSpotOf(figure));
-    QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
-    for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(viewport, grab + QPoint(10 * i, 5 * i));
-        QTest::qWait(RecoveryKeeper::pauseMs / 2);
-    }
-    QTest::qWait(RecoveryKeeper::pauseMs);
-    QCOMPARE(keeper.writeCount(), 1);
+    const auto holdADrag = [&](TFieldFigure* figure, QPoint by) {
+        const QPoint grab = pointOnFigure(figure, opaqueSpotOf(figure));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, grab);
+        for (int i = 1; i <= 4; ++i) {
+            QTest::mouseMove(viewport, grab + by * i / 4);
+            QTest::qWait(RecoveryKeeper::pauseMs / 2);
+        }
+        QTest::qWait(RecoveryKeeper::pauseMs);
+        return grab + by;
+    };
+    const int written = keeper.writeCount();
+    const FieldDocument nudged = keeper.store().read()->document;
+    QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                        holdADrag(window.fieldFigures.at(0), QPoint(40, 20)));
+    QCOMPARE(keeper.writeCount(), written);
     QCOMPARE(keeper.store().read()->document, nudged);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab + QPoint(40, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(keeper.writeCount(), 2, 3 * RecoveryKeeper::pauseMs);
-    const FieldDocument dragged = window.layoutEditor().document();
+    QTRY_COMPARE_WITH_TIMEOUT(keeper.writeCount(), written + 1, 3 * RecoveryKeeper::pauseMs);
+    const FieldDocument dragged = window.layoutDocument().document();
     QCOMPARE(dragged.figures.front().box, kBrick.box.translated(40, 20));
     QCOMPARE(keeper.store().read()->document, dragged);
+
+    // A nudge waits for its pause; a drag begun within it holds the copy.
+    fixture.selectAt({5});
+    QTest::keyClick(&window, Qt::Key_Left);
+    const QPoint end = holdADrag(window.fieldFigures.at(2), QPoint(-30, 10));
+    QCOMPARE(keeper.writeCount(), written + 1);
+    QCOMPARE(keeper.store().read()->document, dragged);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    QTRY_COMPARE_WITH_TIMEOUT(keeper.writeCount(), written + 2, 3 * RecoveryKeeper::pauseMs);
+    const FieldDocument last = window.layoutDocument().document();
+    QCOMPARE(last.figures.at(2).box, kElbow.box.translated(-30, 10));
+    QCOMPARE(last.figures.at(5).box, kLonely.box.translated(-2, 0));
+    QCOMPARE(keeper.store().read()->document, last);
 }
 
 QTEST_MAIN(GesturesTest)

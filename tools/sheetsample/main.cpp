@@ -83,8 +83,8 @@ public:
 private:
     void add(const FigureKind& kind, int step, int left, int top, int side) {
         pictures_.push_back(masters_.picture(QString::fromLatin1(kind.pictureName)));
-        layout.figures.push_back({&pictures_.back(), quint8(step % figureStepsPerTurn), left, top,
-                                  side, side, QString::fromLatin1(kind.code)});
+        layout.figures.push_back({&pictures_.back(), quint8(step % figureStepsPerTurn),
+                                  QRect(left, top, side, side), QString::fromLatin1(kind.code)});
     }
 
     const MasterPictures& masters_;

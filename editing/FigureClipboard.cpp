@@ -1,0 +1,86 @@
+#include "editing/FigureClipboard.h"
+
+#include "base/AppError.h"
+#include "editing/FigureFragmentFormat.h"
+#include "layout/FigureCommands.h"
+#include "layout/LayoutDocument.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <memory>
+
+FigureClipboard::FigureClipboard(LayoutDocument& document, FigureCommands& commands,
+                                 QObject* parent)
+    : QObject(parent), document_(document), commands_(commands) {
+    connect(&commands_, &FigureCommands::message, this, &FigureClipboard::message);
+}
+
+void FigureClipboard::copySelection() {
+    LayoutSnapshot figures;
+    for (const FigureId id : document_.selection().ids()) {
+        figures.push_back(*document_.model().figure(id));
+    }
+    if (figures.empty()) {
+        return;
+    }
+    const QByteArray json = FigureFragmentFormat::toJson(figures);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(FigureFragmentFormat::mimeType, json);
+    data->setText(QString::fromUtf8(json));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    Q_EMIT message(QStringLiteral("Скопировано фигур: ") + QString::number(figures.size()));
+}
+
+void FigureClipboard::cutSelection() {
+    const QList<FigureId> ids = commands_.selectionWithTwins();
+    if (ids.isEmpty()) {
+        return;
+    }
+    copySelection();
+    document_.removeFigures(ids, QStringLiteral("Вырезание фигур"));
+}
+
+void FigureClipboard::paste(std::optional<QPointF> at) {
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
+        paste(*data, at);
+    }
+}
+
+void FigureClipboard::paste(const QMimeData& data, std::optional<QPointF> at) {
+    // Our own type first; a script may put the same JSON as plain text.
+    QByteArray bytes = data.data(FigureFragmentFormat::mimeType);
+    if (bytes.isEmpty() && data.hasText()) {
+        const QString text = data.text();
+        if (text.size() <= FigureFragmentFormat::maxBytes) {
+            bytes = text.toUtf8();
+        }
+        if (!FigureFragmentFormat::looksLikeFragment(bytes)) {
+            return;
+        }
+    }
+    if (bytes.isEmpty()) {
+        return;
+    }
+    LayoutSnapshot figures;
+    try {
+        figures = FigureFragmentFormat::fromJson(bytes);
+    } catch (const AppError& error) {
+        Q_EMIT message(error.text());
+        return;
+    }
+    const int run = bytes == lastPasted_ ? pasteRun_ + 1 : 1;
+    switch (commands_.pasteFigures(std::move(figures), at, run)) {
+    case FigureCommands::Pasted::nothing:
+        break;
+    case FigureCommands::Pasted::added:
+        pasteRun_ = run;
+        lastPasted_ = bytes;
+        break;
+    case FigureCommands::Pasted::noRoom:
+        pasteRun_ = 0;
+        lastPasted_.clear();
+        break;
+    }
+}
