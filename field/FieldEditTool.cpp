@@ -104,7 +104,11 @@ std::optional<QRect> FieldEditTool::draggedBox() const {
         return std::nullopt;
     }
     QRect box = figure->box;
-    box.moveTopLeft(drag_->places.value(id, box.topLeft()));
+    for (const auto& [member, place] : drag_->places) {
+        if (member == id) {
+            box.moveTopLeft(place);
+        }
+    }
     return box;
 }
 
@@ -147,18 +151,18 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
     if (snapping) {
         onField = snap_->snapped(onField, size, document_.geometry().dragLimits(size));
     }
+    std::vector<std::pair<FigureId, QPoint>>& places = drag_->places;
+    places.clear();
     if (drag_->plan.isSingle() && !snapping) {
         // Alone, the figure keeps to each limit on its own, as it always has.
-        drag_->places.insert(id, document_.geometry().draggedPlace(onField, size));
+        places.emplace_back(id, document_.geometry().draggedPlace(onField, size));
     } else {
         const QPoint shift = drag_->plan.shiftFor(onField);
         for (const GroupDragPlan::Member& member : drag_->plan.members()) {
-            drag_->places.insert(member.id, GroupDragPlan::placeOf(member, shift));
+            places.emplace_back(member.id, GroupDragPlan::placeOf(member, shift));
         }
     }
-    for (auto it = drag_->places.cbegin(); it != drag_->places.cend(); ++it) {
-        items_.preview(it.key(), it.value());
-    }
+    items_.preview(places);
     Q_EMIT dragMoved();
 }
 
@@ -175,13 +179,7 @@ void FieldEditTool::figureReleased(TFieldFigure& figure) {
         return;
     }
     const Drag drag = *std::exchange(drag_, std::nullopt);
-    std::vector<std::pair<FigureId, QPoint>> places;
-    for (const GroupDragPlan::Member& member : drag.plan.members()) {
-        if (drag.places.contains(member.id)) {
-            places.emplace_back(member.id, drag.places.value(member.id));
-        }
-    }
-    commands_.moveFigures(places);
+    commands_.moveFigures(drag.places);
 }
 
 void FieldEditTool::abandonDragOf(const QList<FigureId>& ids) {

@@ -5,7 +5,6 @@
 #include "layout/GridSnap.h"
 #include "layout/GroupDragPlan.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -13,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class FieldFigureItems;
 class FigureCommands;
@@ -73,7 +74,9 @@ Q_SIGNALS:
 private:
     struct Drag {
         GroupDragPlan plan;
-        QHash<FigureId, QPoint> places;
+        // Where the drag shows each member, in the plan's order; empty
+        // until the first move.
+        std::vector<std::pair<FigureId, QPoint>> places;
     };
     QPoint scroll() const;
     // A drag's figures were changed under it (an undo while the button is

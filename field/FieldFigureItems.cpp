@@ -235,10 +235,13 @@ void FieldFigureItems::mark(const QList<FigureId>& ids, bool selected) {
     }
 }
 
-void FieldFigureItems::preview(FigureId id, QPoint fieldTopLeft) {
-    if (TFieldFigure* figure = figureOf(id)) {
-        const QPoint at = fieldTopLeft - scroll();
-        figure->moveTo(at.x(), at.y());
+void FieldFigureItems::preview(const std::vector<std::pair<FigureId, QPoint>>& places) {
+    const QPoint scrolled = scroll();
+    for (const auto& [id, fieldTopLeft] : places) {
+        if (TFieldFigure* figure = figureOf(id)) {
+            const QPoint at = fieldTopLeft - scrolled;
+            figure->moveTo(at.x(), at.y());
+        }
     }
 }
 

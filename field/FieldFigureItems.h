@@ -9,6 +9,8 @@
 #include <QPoint>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class FigureBinding;
 class LayoutDocument;
@@ -56,9 +58,9 @@ public:
     // Drops empty entries from the list.
     void compact();
 
-    // Shows the record's figure with its box's left and top at this field
-    // point while the record stays as it is (a drag on its way).
-    void preview(FigureId id, QPoint fieldTopLeft);
+    // Shows the records' figures with their boxes' left and top at these
+    // field points while the records stay as they are (a drag on its way).
+    void preview(const std::vector<std::pair<FigureId, QPoint>>& places);
     // Shows the records' figures as the records are again.
     void showRecords(const QList<FigureId>& ids);
 

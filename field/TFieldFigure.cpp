@@ -402,9 +402,8 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
     // The left and top that keep the grabbed point under the pointer.
     const int newX = pointer.x() - downX;
     const int newY = pointer.y() - downY;
-    dragTarget_ = QPoint(newX, newY);
     if (binding_ != nullptr) {
-        binding_->figureDragged(*this, dragTarget_, dragModifiers_);
+        binding_->figureDragged(*this, QPoint(newX, newY), dragModifiers_);
         return;
     }
     moveWithin(newX, newY);

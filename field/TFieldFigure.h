@@ -113,15 +113,8 @@ public:
     void imageMouseDown(Qt::MouseButton button, int x, int y);
     // A press with the keys held with it, which a selection reads.
     void imagePress(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers modifiers);
-    Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
-    // Where the last drag move wanted the figure's left and top, before any
-    // limit: viewport coordinates.
-    QPoint dragTarget() const { return dragTarget_; }
-    // The box the accessors would give, with one of its sides written.
-    QRect box() const;
     // A drag move with the keys held during it, which snapping reads.
     void imageDrag(QPoint screenPos, Qt::KeyboardModifiers modifiers);
-    Qt::KeyboardModifiers dragModifiers() const { return dragModifiers_; }
     void imageMouseUp(Qt::MouseButton button);
     void imageMouseMove(QPoint screenPos);
     void rotateBtnClick();
@@ -145,6 +138,8 @@ Q_SIGNALS:
 private:
     // The picture's top-left there, the label and buttons beside it.
     void placeAll(int left, int top);
+    // The picture's box in viewport coordinates.
+    QRect box() const;
     // Asks the binding for the box with one side written; whether bound.
     bool writeBox(const QRect& box);
     // An unbound figure's drag move: each limit met on its own.
@@ -177,7 +172,6 @@ private:
     QPointer<TFieldImage> figureImage;
     Qt::KeyboardModifiers pressModifiers_;
     Qt::KeyboardModifiers dragModifiers_;
-    QPoint dragTarget_;
     FigureBinding* binding_ = nullptr;
     bool releasing_ = false;
 };

@@ -15,6 +15,8 @@
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
 #include "layout/ShownFigurePictures.h"
+#include "support/MainWindowFixture.h"
+#include "support/TwinLayout.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -32,10 +34,10 @@ QImage buttonPicture() {
     return picture;
 }
 
-const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
-const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
-const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
-const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
+const LayoutFigure& kBrick = twinLayout::brick;
+const LayoutFigure& kElbow = twinLayout::elbow;
+const LayoutFigure& kCentre = twinLayout::centre;
+const LayoutFigure& kLonely = twinLayout::lonely;
 const LayoutFigure kTurned{QStringLiteral("SD"), QRect(500, 400, 55, 55), 1};
 const LayoutSnapshot kLayout{kBrick, kElbow, kCentre, kLonely, kTurned};
 
@@ -116,12 +118,8 @@ bool showsTheRecords(BareField& field) {
         const FigureRecord& record = model.records()[std::size_t(i)];
         TFieldFigure* figure = figures.at(i);
         const TFieldImage* image = figure->imageControl();
-        const TFigureLabel* label = figure->labelControl();
-        const TFigureButton* rotate = figure->rotateButton();
-        const TFigureButton* remove = figure->deleteButton();
         const QRect shown(image->left() + scroll.x(), image->top() + scroll.y(), image->width(),
                           image->height());
-        const int middle = image->top() + image->height() / 2;
         const ShownFigurePicture& expected = ShownFigurePictures::shared().picture(
             record.figure.code, record.figure.step, field.masters);
         const bool showsIt =
@@ -129,13 +127,9 @@ bool showsTheRecords(BareField& field) {
             shown == record.figure.box && figure->rotationStep() == record.figure.step &&
             figure->figureCaption() == record.figure.code && image->picture() == expected.picture &&
             image->isSelectedFigure() == field.document.selection().contains(record.id) &&
-            label->transparent() == model.sheet().labelsTransparent && image->zValue() > below;
-        const bool beside =
-            label->left() == image->left() + image->width() / 2 - label->width() / 2 &&
-            label->top() == image->top() + image->height() &&
-            rotate->left() == image->left() + image->width() &&
-            rotate->top() == middle - rotate->height() / 2 && remove->left() == rotate->left() &&
-            remove->top() == middle + remove->height() / 2;
+            figure->labelControl()->transparent() == model.sheet().labelsTransparent &&
+            image->zValue() > below;
+        const bool beside = controlsBesideThePicture(figure);
         if (!showsIt || !beside) {
             qWarning("figure %d (%s) shows (%d, %d, %d x %d) step %d; its record says (%d, %d, "
                      "%d x %d) step %d%s",

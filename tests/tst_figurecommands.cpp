@@ -9,7 +9,7 @@
 #include "editing/SymmetrySwitch.h"
 #include "layout/FigureCommands.h"
 #include "layout/LayoutDocument.h"
-#include "layout/SymmetryTwins.h"
+#include "support/TwinLayout.h"
 
 #include <QMimeData>
 #include <QSet>
@@ -18,30 +18,15 @@
 
 namespace {
 
-const SymmetryTwins kSymmetry(FieldGeometry::builtInSize, FieldGeometry::builtInPlayingArea);
-
-// A pair of bricks, a pair of elbows (the twin at step 6), a giant M across
-// the centre line (its own twin) and a temple alone on the right; with
-// symmetry on the pairs are twins. Identities 1 to 6 in this order.
-const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
+// Identities 1 to 6 in the layout's order.
+using twinLayout::at;
+const SymmetryTwins& kSymmetry = twinLayout::symmetry;
+const LayoutFigure& kBrick = twinLayout::brick;
 const LayoutFigure kBrickTwin{QStringLiteral("Br"), QRect(1067, 300, 68, 68), 0};
-const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
+const LayoutFigure& kElbow = twinLayout::elbow;
 const LayoutFigure kElbowTwin{QStringLiteral("E"), QRect(962, 600, 73, 73), 6};
-const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
-const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
-const LayoutSnapshot kLayout{kBrick, kBrickTwin, kElbow, kElbowTwin, kCentre, kLonely};
-
-LayoutFigure at(const LayoutFigure& figure, QPoint topLeft, int side = -1, int step = -1) {
-    LayoutFigure moved = figure;
-    moved.box.moveTopLeft(topLeft);
-    if (side > 0) {
-        moved.box.setSize(QSize(side, side));
-    }
-    if (step >= 0) {
-        moved.step = quint8(step);
-    }
-    return moved;
-}
+const LayoutFigure& kLonely = twinLayout::lonely;
+const LayoutSnapshot& kLayout = twinLayout::figures;
 
 LayoutSnapshot replaced(LayoutSnapshot figures, const QList<std::pair<int, LayoutFigure>>& by) {
     for (const auto& [index, figure] : by) {

@@ -10,8 +10,8 @@
 #include "field/TFieldView.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutDocument.h"
-#include "layout/SymmetryTwins.h"
 #include "support/MainWindowFixture.h"
+#include "support/TwinLayout.h"
 #include "widgets/TPNGButton.h"
 
 #include <QCheckBox>
@@ -26,17 +26,11 @@
 
 namespace {
 
-const SymmetryTwins kSymmetry(TmainForm::fieldSize, TmainForm::playingAreaMargins);
-
-// A pair of bricks, a pair of elbows, a giant M on the centre line and a
-// temple alone on the right: with symmetry on, the bricks and the elbows
-// are twins.
-const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
-const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
-const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
-const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
-const LayoutSnapshot kLayout{
-    kBrick, kSymmetry.mirrored(kBrick), kElbow, kSymmetry.mirrored(kElbow), kCentre, kLonely};
+// With symmetry on, the bricks and the elbows are twins.
+const LayoutFigure& kBrick = twinLayout::brick;
+const LayoutFigure& kElbow = twinLayout::elbow;
+const LayoutFigure& kLonely = twinLayout::lonely;
+const LayoutSnapshot& kLayout = twinLayout::figures;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);

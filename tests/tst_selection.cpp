@@ -83,23 +83,10 @@ LayoutSnapshot withCopies(const LayoutSnapshot& figures, const QList<int>& indic
 
 enum class GroupOp { drag, nudge, turn, turnBack, remove, cut, duplicate, copyPaste };
 
-// Whether every figure's label lies centred under its picture and its
-// buttons at the picture's right, one above the other about its middle, as
-// a figure placed alone has them.
+// Whether every figure's label and buttons are beside its picture.
 bool controlsBesideTheirPictures(TmainForm& window) {
     for (TFieldFigure* figure : window.fieldFigures) {
-        const TFieldImage* image = figure->imageControl();
-        const TFigureLabel* label = figure->labelControl();
-        const TFigureButton* rotate = figure->rotateButton();
-        const TFigureButton* remove = figure->deleteButton();
-        const int middle = image->top() + image->height() / 2;
-        const bool placed =
-            label->left() == image->left() + image->width() / 2 - label->width() / 2 &&
-            label->top() == image->top() + image->height() &&
-            rotate->left() == image->left() + image->width() &&
-            rotate->top() == middle - rotate->height() / 2 && remove->left() == rotate->left() &&
-            remove->top() == middle + remove->height() / 2;
-        if (!placed) {
+        if (!controlsBesideThePicture(figure)) {
             qWarning("controls of figure %s are not beside its picture",
                      qPrintable(figure->figureCaption()));
             return false;

@@ -10,6 +10,7 @@
 #include "layout/LayoutDocument.h"
 #include "layout/SymmetryTwins.h"
 #include "support/MainWindowFixture.h"
+#include "support/TwinLayout.h"
 
 #include <QAction>
 #include <QCursor>
@@ -19,28 +20,13 @@
 
 namespace {
 
-const SymmetryTwins kSymmetry(TmainForm::fieldSize, TmainForm::playingAreaMargins);
-
-// A pair of bricks, a pair of elbows (mirrored, step 0 against 6), a giant M
-// across the centre line (its own twin) and a temple alone on the right.
-const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
-const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
-const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
-const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
-const LayoutSnapshot kLayout{
-    kBrick, kSymmetry.mirrored(kBrick), kElbow, kSymmetry.mirrored(kElbow), kCentre, kLonely};
-
-LayoutFigure at(const LayoutFigure& figure, QPoint topLeft, int side = -1, int step = -1) {
-    LayoutFigure moved = figure;
-    moved.box.moveTopLeft(topLeft);
-    if (side > 0) {
-        moved.box.setSize(QSize(side, side));
-    }
-    if (step >= 0) {
-        moved.step = quint8(step);
-    }
-    return moved;
-}
+using twinLayout::at;
+const SymmetryTwins& kSymmetry = twinLayout::symmetry;
+const LayoutFigure& kBrick = twinLayout::brick;
+const LayoutFigure& kElbow = twinLayout::elbow;
+const LayoutFigure& kCentre = twinLayout::centre;
+const LayoutFigure& kLonely = twinLayout::lonely;
+const LayoutSnapshot& kLayout = twinLayout::figures;
 
 enum class Edit {
     toolbarAdd,

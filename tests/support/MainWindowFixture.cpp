@@ -184,3 +184,16 @@ void setRecordAt(TmainForm& window, int index, const LayoutFigure& state) {
     const FigureId id = window.fieldItems().idOf(window.fieldFigures.at(index));
     window.layoutDocument().placeWithoutStep(id, state);
 }
+
+bool controlsBesideThePicture(const TFieldFigure* figure) {
+    const TFieldImage* image = figure->imageControl();
+    const TFigureLabel* label = figure->labelControl();
+    const TFigureButton* rotate = figure->rotateButton();
+    const TFigureButton* remove = figure->deleteButton();
+    const int middle = image->top() + image->height() / 2;
+    return label->left() == image->left() + image->width() / 2 - label->width() / 2 &&
+           label->top() == image->top() + image->height() &&
+           rotate->left() == image->left() + image->width() &&
+           rotate->top() == middle - rotate->height() / 2 && remove->left() == rotate->left() &&
+           remove->top() == middle + remove->height() / 2;
+}

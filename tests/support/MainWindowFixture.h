@@ -112,6 +112,11 @@ LayoutFigure figureAt(const QString& code, QPoint topLeft, quint8 step = 0);
 // without an undo step.
 void setRecordAt(TmainForm& window, int index, const LayoutFigure& state);
 
+// Whether the figure's label lies centred under its picture and its buttons
+// at the picture's right, one above the other about its middle, as a figure
+// placed alone has them.
+bool controlsBesideThePicture(const TFieldFigure* figure);
+
 // The viewport point at local inside the figure's picture.
 QPoint pointOnFigure(TFieldFigure* figure, QPoint local);
 // A point of the figure's picture control where its picture is opaque, the
