@@ -118,7 +118,7 @@ TFieldFigure* FieldFigureItems::show(const FigureRecord& record) {
     figure->showBox(state.box.translated(-scroll()));
     // Before the unlisted ones, at the record's place.
     figures_.removeLast();
-    figures_.insert(document_.model().indexOf(record.id), figure);
+    figures_.insert(std::min(document_.model().indexOf(record.id), int(byId_.size())), figure);
     byId_.insert(record.id, figure);
     ids_.insert(figure, record.id);
     figure->setBinding(binding_);
