@@ -1,0 +1,58 @@
+#include "layout/sight/Breakout.h"
+
+#include "layout/sight/SightGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace qv::sight {
+
+std::optional<double> Breakout::distanceMetres(const PlayingArea& area, const QPolygonF& outline,
+                                               QPointF start) {
+    if (outline.isEmpty()) {
+        return std::nullopt;
+    }
+    if (outline.size() >= 3 && geometry::contains(outline, start)) {
+        return 0.0;
+    }
+    // In metres from the start: the scale differs along and across.
+    const auto inMetres = [&](QPointF point) { return area.metres(point - start); };
+    double nearest = std::numeric_limits<double>::infinity();
+    const qsizetype count = outline.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPointF a = inMetres(outline.at(i));
+        const QPointF b = inMetres(outline.at((i + 1) % count));
+        nearest = std::min(nearest, geometry::distanceToSegment(QPointF(0, 0), a, b));
+    }
+    return std::isfinite(nearest) ? std::optional<double>(nearest) : std::nullopt;
+}
+
+BreakoutTable Breakout::table(const PlayingArea& area, const std::vector<SightFigure>& figures,
+                              QPointF start, double speedMetresPerSecond) {
+    BreakoutTable table;
+    table.start = start;
+    table.speedMetresPerSecond = std::isfinite(speedMetresPerSecond)
+                                     ? std::clamp(speedMetresPerSecond, slowestSpeed, fastestSpeed)
+                                     : defaultSpeed;
+    table.figures.resize(figures.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        BreakoutEntry& entry = table.figures[i];
+        entry.distanceMetres = distanceMetres(area, figures[i].outline, start);
+        if (entry.distanceMetres) {
+            entry.seconds = *entry.distanceMetres / table.speedMetresPerSecond;
+            table.reached.push_back(int(i));
+        }
+    }
+    std::stable_sort(table.reached.begin(), table.reached.end(), [&table](int x, int y) {
+        return *table.figures[std::size_t(x)].distanceMetres <
+               *table.figures[std::size_t(y)].distanceMetres;
+    });
+    for (std::size_t place = 0; place < table.reached.size(); ++place) {
+        table.figures[std::size_t(table.reached[place])].order = int(place) + 1;
+    }
+    return table;
+}
+
+} // namespace qv::sight

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointF>
+#include <QPolygonF>
+
+#include <cmath>
+
+// Plane geometry the line-of-sight engine is built from, on field
+// coordinates. Directions from the eye are ordered by a pseudo-angle: a
+// number in [0, 4) that grows with the true angle from the +x axis towards
+// +y, one unit a quarter turn, cheap and exact to work out and to invert.
+namespace qv::sight::geometry {
+
+inline double cross(QPointF a, QPointF b) {
+    return a.x() * b.y() - a.y() * b.x();
+}
+
+inline double dot(QPointF a, QPointF b) {
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+inline double length(QPointF v) {
+    return std::sqrt(dot(v, v));
+}
+
+// Of a non-zero vector; 0 for the zero vector.
+double pseudoAngle(QPointF v);
+// A vector of that pseudo-angle (not of unit length: between 0.7 and 1).
+QPointF direction(double pseudoAngle);
+
+// The signed area by the shoelace formula; positive when the points turn
+// from +x towards +y.
+double signedArea(const QPolygonF& polygon);
+
+// Inside by the even-odd rule, the polygon taken as closed; a point on the
+// outline may come out either way.
+bool contains(const QPolygonF& polygon, QPointF point);
+
+// The point of the segment from a to b nearest to p.
+QPointF nearestOnSegment(QPointF p, QPointF a, QPointF b);
+double distanceToSegment(QPointF p, QPointF a, QPointF b);
+
+} // namespace qv::sight::geometry

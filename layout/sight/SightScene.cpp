@@ -1,0 +1,242 @@
+#include "layout/sight/SightScene.h"
+
+#include "layout/sight/AngularBound.h"
+#include "layout/sight/EnvelopeProbe.h"
+#include "layout/sight/SightGeometry.h"
+#include "layout/sight/SightRegions.h"
+#include "layout/sight/VisibilitySweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace qv::sight {
+
+namespace {
+
+QPolygonF cleanOutline(const QPolygonF& given) {
+    QPolygonF outline;
+    outline.reserve(given.size());
+    for (const QPointF& point : given) {
+        if (!std::isfinite(point.x()) || !std::isfinite(point.y())) {
+            continue;
+        }
+        const QPointF kept(
+            std::clamp(point.x(), -SightScene::coordinateLimit, SightScene::coordinateLimit),
+            std::clamp(point.y(), -SightScene::coordinateLimit, SightScene::coordinateLimit));
+        if (outline.isEmpty() || kept != outline.constLast()) {
+            outline.append(kept);
+        }
+    }
+    while (outline.size() > 1 && outline.constFirst() == outline.constLast()) {
+        outline.removeLast();
+    }
+    if (outline.size() > SightScene::mostOutlinePoints) {
+        QPolygonF fewer;
+        fewer.reserve(SightScene::mostOutlinePoints);
+        const double stride = double(outline.size()) / SightScene::mostOutlinePoints;
+        for (int i = 0; i < SightScene::mostOutlinePoints; ++i) {
+            fewer.append(outline.at(qsizetype(i * stride)));
+        }
+        outline = fewer;
+    }
+    return outline;
+}
+
+double cleanHeight(double metres) {
+    return std::isfinite(metres) && metres > 0 ? metres : 0;
+}
+
+// Edges of a closed outline: one from every point to the next.
+qsizetype edgeCount(const QPolygonF& outline) {
+    return outline.size() >= 2 ? outline.size() : 0;
+}
+
+double distanceToOutline(const QPolygonF& outline, QPointF point) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 0; i < edgeCount(outline); ++i) {
+        nearest =
+            std::min(nearest, geometry::distanceToSegment(point, outline.at(i),
+                                                          outline.at((i + 1) % outline.size())));
+    }
+    return nearest;
+}
+
+} // namespace
+
+SightScene::SightScene(const PlayingArea& area, std::vector<SightFigure> figures)
+    : area_(area), figures_(std::move(figures)) {
+    prepared_.resize(figures_.size());
+    int key = 0;
+    for (std::size_t i = 0; i < figures_.size(); ++i) {
+        SightFigure& figure = figures_[i];
+        figure.outline = cleanOutline(figure.outline);
+        figure.heightMetres = cleanHeight(figure.heightMetres);
+        Prepared& prepared = prepared_[i];
+        prepared.bounds = figure.outline.boundingRect();
+        prepared.firstKey = key;
+        const qsizetype edges = edgeCount(figure.outline);
+        key += int(edges);
+        prepared.edgeMetres.reserve(std::size_t(edges));
+        for (qsizetype j = 0; j < edges; ++j) {
+            const double metres = area_.distanceMetres(
+                figure.outline.at(j), figure.outline.at((j + 1) % figure.outline.size()));
+            prepared.edgeMetres.push_back(metres);
+            prepared.outlineMetres += metres;
+        }
+    }
+}
+
+QPointF SightScene::eyeInArea(QPointF eye) const {
+    const QRectF& rect = area_.rect();
+    if (!std::isfinite(eye.x()) || !std::isfinite(eye.y())) {
+        return rect.center();
+    }
+    const double insetX = std::min(standOff, rect.width() / 4);
+    const double insetY = std::min(standOff, rect.height() / 4);
+    return {std::clamp(eye.x(), rect.left() + insetX, rect.right() - insetX),
+            std::clamp(eye.y(), rect.top() + insetY, rect.bottom() - insetY)};
+}
+
+bool SightScene::isOnOrInside(std::size_t figure, QPointF eye) const {
+    const QRectF near = prepared_[figure].bounds.adjusted(-touching, -touching, touching, touching);
+    if (!near.contains(eye)) {
+        return false;
+    }
+    const QPolygonF& outline = figures_[figure].outline;
+    return geometry::contains(outline, eye) || distanceToOutline(outline, eye) <= touching;
+}
+
+// Out of a bunker the eye stands in, by the shortest way: through the
+// nearest point of its outline, or straight off the edge it lies on.
+QPointF SightScene::standOutside(QPointF eye, const std::vector<int>& blocking,
+                                 std::vector<char>& standsIn) const {
+    constexpr int kMostMoves = 8;
+    for (int move = 0; move < kMostMoves; ++move) {
+        bool moved = false;
+        for (const int index : blocking) {
+            const std::size_t figure = std::size_t(index);
+            if (standsIn[figure] || !isOnOrInside(figure, eye)) {
+                continue;
+            }
+            const QPolygonF& outline = figures_[figure].outline;
+            QPointF nearest = outline.constFirst();
+            QPointF along(1, 0);
+            for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+                const QPointF a = outline.at(j);
+                const QPointF b = outline.at((j + 1) % outline.size());
+                const QPointF candidate = geometry::nearestOnSegment(eye, a, b);
+                if (geometry::length(candidate - eye) < geometry::length(nearest - eye) || j == 0) {
+                    nearest = candidate;
+                    along = b - a;
+                }
+            }
+            std::vector<QPointF> ways;
+            const QPointF out = nearest - eye;
+            if (geometry::length(out) > touching) {
+                ways.push_back(out / geometry::length(out));
+            }
+            if (geometry::length(along) > 0) {
+                const QPointF normal = QPointF(-along.y(), along.x()) / geometry::length(along);
+                ways.push_back(normal);
+                ways.push_back(-normal);
+            }
+            std::optional<QPointF> outside;
+            for (const QPointF& way : ways) {
+                const QPointF candidate = eyeInArea(nearest + way * standOff);
+                if (!isOnOrInside(figure, candidate)) {
+                    outside = candidate;
+                    break;
+                }
+            }
+            if (outside) {
+                eye = *outside;
+                moved = true;
+                break;
+            }
+            standsIn[figure] = 1;
+        }
+        if (!moved) {
+            break;
+        }
+    }
+    for (const int index : blocking) {
+        if (isOnOrInside(std::size_t(index), eye)) {
+            standsIn[std::size_t(index)] = 1;
+        }
+    }
+    return eye;
+}
+
+SightResult SightScene::look(QPointF eye, double eyeHeight) const {
+    SightResult result;
+    result.requestedEye = eye;
+    result.eyeHeightMetres = std::isfinite(eyeHeight) && eyeHeight > 0 ? eyeHeight : 0;
+
+    std::vector<int> blocking;
+    for (std::size_t i = 0; i < figures_.size(); ++i) {
+        if (figures_[i].heightMetres >= result.eyeHeightMetres &&
+            edgeCount(figures_[i].outline) > 0) {
+            blocking.push_back(int(i));
+        }
+    }
+    std::vector<char> standsIn(figures_.size(), 0);
+    result.eye = standOutside(eyeInArea(eye), blocking, standsIn);
+
+    std::vector<SightWall> walls;
+    std::vector<char> blocks(figures_.size(), 0);
+    for (const int index : blocking) {
+        const std::size_t figure = std::size_t(index);
+        if (standsIn[figure]) {
+            continue;
+        }
+        blocks[figure] = 1;
+        const QPolygonF& outline = figures_[figure].outline;
+        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+            walls.push_back({outline.at(j), outline.at((j + 1) % outline.size()),
+                             prepared_[figure].firstKey + int(j)});
+        }
+    }
+    const QRectF& rect = area_.rect();
+    walls.push_back({rect.topLeft(), rect.topRight(), -1});
+    walls.push_back({rect.topRight(), rect.bottomRight(), -2});
+    walls.push_back({rect.bottomRight(), rect.bottomLeft(), -3});
+    walls.push_back({rect.bottomLeft(), rect.topLeft(), -4});
+
+    AngularBound bound;
+    const std::vector<EnvelopePiece> pieces = VisibilitySweep::envelope(result.eye, walls, bound);
+    result.visible = SightRegions::visible(result.eye, pieces);
+    result.shadows = SightRegions::shadows(result.eye, pieces, rect);
+    const double areaSize = rect.width() * rect.height();
+    result.visibleShare =
+        std::clamp(std::abs(geometry::signedArea(result.visible)) / areaSize, 0.0, 1.0);
+
+    const EnvelopeProbe probe(result.eye, pieces, bound);
+    result.figures.resize(figures_.size());
+    for (std::size_t i = 0; i < figures_.size(); ++i) {
+        const QPolygonF& outline = figures_[i].outline;
+        const Prepared& prepared = prepared_[i];
+        FigureSight& sight = result.figures[i];
+        sight.blocks = blocks[i] != 0;
+        sight.outlineMetres = prepared.outlineMetres;
+        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+            const std::optional<int> key =
+                sight.blocks ? std::optional<int>(prepared.firstKey + int(j)) : std::nullopt;
+            sight.visibleMetres +=
+                probe.visibleFraction(outline.at(j), outline.at((j + 1) % outline.size()), key) *
+                prepared.edgeMetres[std::size_t(j)];
+        }
+        sight.seen = sight.visibleMetres >= leastSeenMetres;
+        if (!sight.seen) {
+            sight.visibleMetres = 0;
+        }
+        sight.visibleShare =
+            prepared.outlineMetres > 0
+                ? std::clamp(sight.visibleMetres / prepared.outlineMetres, 0.0, 1.0)
+                : 0.0;
+    }
+    return result;
+}
+
+} // namespace qv::sight

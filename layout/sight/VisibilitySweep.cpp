@@ -1,0 +1,293 @@
+#include "layout/sight/VisibilitySweep.h"
+
+#include "layout/sight/AngularBound.h"
+#include "layout/sight/SightGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qv::sight {
+
+using geometry::cross;
+using geometry::direction;
+using geometry::pseudoAngle;
+
+namespace {
+
+// A wall seen from the eye, turned so that its pseudo-angles grow from a
+// to its other end, and cut where it crosses the +x ray from the eye so
+// that it spans lo < hi within [0, 4].
+struct SweepWall {
+    QPointF a;    // a point of the wall's line
+    QPointF step; // the wall's direction
+    double lo = 0;
+    double hi = 0;
+    double nearest = 0;
+    double farthest = 0;
+    int key = 0;
+    int firstEvent = 0;
+    int lastEvent = 0;
+};
+
+// A wall that covers no angle, or only a rounding error's worth: it is seen
+// edge on and hides nothing.
+bool seenEdgeOn(double turn, double lengthA, double lengthB) {
+    return !(std::abs(turn) > 1e-12 * lengthA * lengthB);
+}
+
+void addPiece(QPointF eye, QPointF from, QPointF to, double lo, double hi, const SweepWall& line,
+              std::vector<SweepWall>& into) {
+    if (!(hi > lo)) {
+        return;
+    }
+    SweepWall wall = line;
+    wall.lo = lo;
+    wall.hi = hi;
+    wall.nearest = geometry::distanceToSegment(eye, from, to);
+    wall.farthest = std::max(geometry::length(from - eye), geometry::length(to - eye));
+    into.push_back(wall);
+}
+
+void addOriented(QPointF eye, const SightWall& given, std::vector<SweepWall>& into) {
+    QPointF a = given.a;
+    QPointF b = given.b;
+    QPointF toA = a - eye;
+    QPointF toB = b - eye;
+    const double turn = cross(toA, toB);
+    if (seenEdgeOn(turn, geometry::length(toA), geometry::length(toB))) {
+        return;
+    }
+    if (turn < 0) {
+        std::swap(a, b);
+        std::swap(toA, toB);
+    }
+    SweepWall line;
+    line.a = a;
+    line.step = b - a;
+    line.key = given.key;
+    const double lo = pseudoAngle(toA);
+    double hi = pseudoAngle(toB);
+    if (hi == 0) {
+        hi = 4; // ends on the +x ray, coming round to it
+    }
+    if (hi > lo) {
+        addPiece(eye, a, b, lo, hi, line, into);
+        return;
+    }
+    // Crosses the +x ray: a lies below the eye's line, b on or above it.
+    const double along = (eye.y() - a.y()) / (b.y() - a.y());
+    const QPointF cut(a.x() + (b.x() - a.x()) * along, eye.y());
+    addPiece(eye, a, cut, lo, 4, line, into);
+    addPiece(eye, cut, b, 0, hi, line, into);
+}
+
+double reachOf(const SweepWall& wall, QPointF eye, QPointF dir) {
+    const double across = cross(dir, wall.step);
+    const double length = geometry::length(dir);
+    const double t = cross(wall.a - eye, wall.step) / across;
+    // The wall is met between its nearest and farthest points: rounding on
+    // a wall seen almost edge on must not carry the point past them.
+    const double lowest = wall.nearest / length;
+    const double highest = wall.farthest / length;
+    return std::isfinite(t) ? std::clamp(t, lowest, highest) : highest;
+}
+
+// Where the lines of two walls meet, as a pseudo-angle within lo .. hi;
+// lo when they do not meet there (parallel: the lower was lower all along).
+double crossingAngle(const SweepWall& one, const SweepWall& other, QPointF eye, double lo,
+                     double hi) {
+    const double across = cross(one.step, other.step);
+    const double along = cross(other.a - one.a, other.step) / across;
+    const QPointF meeting = one.a + one.step * along;
+    if (!std::isfinite(meeting.x()) || !std::isfinite(meeting.y())) {
+        return lo;
+    }
+    double angle = pseudoAngle(meeting - eye);
+    if (angle < lo - 1) {
+        angle += 4; // just past the +x ray, in a gap that ends on it
+    }
+    return std::clamp(angle, lo, hi);
+}
+
+class Sweep {
+public:
+    Sweep(QPointF eye, std::vector<SweepWall> walls) : eye_(eye), walls_(std::move(walls)) {}
+
+    std::vector<EnvelopePiece> run();
+
+private:
+    struct End {
+        double angle;
+        int wall;
+        bool first;
+    };
+
+    void orderEnds();
+    void gap(double lo, double hi);
+    void emit(const SweepWall& wall, double start, double end);
+
+    QPointF eye_;
+    std::vector<SweepWall> walls_;
+    std::vector<End> ends_;
+    std::vector<int> endGroup_;
+    std::vector<double> groupAngle_;
+    std::vector<int> active_;
+    std::vector<int> placeInActive_;
+    std::vector<double> nearAtLo_;
+    std::vector<double> nearAtHi_;
+    std::vector<EnvelopePiece> pieces_;
+};
+
+void Sweep::orderEnds() {
+    ends_.reserve(walls_.size() * 2);
+    for (int i = 0; i < int(walls_.size()); ++i) {
+        ends_.push_back({walls_[std::size_t(i)].lo, i, true});
+        ends_.push_back({walls_[std::size_t(i)].hi, i, false});
+    }
+    std::sort(ends_.begin(), ends_.end(),
+              [](const End& x, const End& y) { return x.angle < y.angle; });
+    // Ends in one direction but for rounding are one: no gap of nothing
+    // opens between two bunkers that touch.
+    endGroup_.resize(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+        if (groupAngle_.empty() || ends_[i].angle > groupAngle_.back() + 1e-13) {
+            groupAngle_.push_back(ends_[i].angle);
+        }
+        const int group = int(groupAngle_.size()) - 1;
+        endGroup_[i] = group;
+        SweepWall& wall = walls_[std::size_t(ends_[i].wall)];
+        (ends_[i].first ? wall.firstEvent : wall.lastEvent) = group;
+    }
+}
+
+std::vector<EnvelopePiece> Sweep::run() {
+    orderEnds();
+    placeInActive_.assign(walls_.size(), -1);
+    std::size_t next = 0;
+    for (int group = 0; group < int(groupAngle_.size()); ++group) {
+        for (; next < ends_.size() && endGroup_[next] == group; ++next) {
+            const int index = ends_[next].wall;
+            const SweepWall& wall = walls_[std::size_t(index)];
+            if (wall.firstEvent == wall.lastEvent) {
+                continue; // spans no gap
+            }
+            if (ends_[next].first) {
+                placeInActive_[std::size_t(index)] = int(active_.size());
+                active_.push_back(index);
+            } else if (const int place = placeInActive_[std::size_t(index)]; place >= 0) {
+                active_[std::size_t(place)] = active_.back();
+                placeInActive_[std::size_t(active_.back())] = place;
+                active_.pop_back();
+                placeInActive_[std::size_t(index)] = -1;
+            }
+        }
+        if (group + 1 < int(groupAngle_.size())) {
+            gap(groupAngle_[std::size_t(group)], groupAngle_[std::size_t(group) + 1]);
+        }
+    }
+    return std::move(pieces_);
+}
+
+// Between two neighbouring ends every active wall spans the whole gap, and
+// two walls' lines meet at most once: the nearest wall at the gap's start
+// stays nearest until a wall that ends up nearer at the gap's end crosses
+// it, the first such crossing first.
+void Sweep::gap(double lo, double hi) {
+    const std::size_t count = active_.size();
+    if (count == 0) {
+        return;
+    }
+    const QPointF atLo = direction(lo);
+    const QPointF atHi = direction(hi);
+    nearAtLo_.resize(count);
+    nearAtHi_.resize(count);
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SweepWall& wall = walls_[std::size_t(active_[i])];
+        nearAtLo_[i] = reachOf(wall, eye_, atLo);
+        nearAtHi_[i] = reachOf(wall, eye_, atHi);
+        if (nearAtLo_[i] < nearAtLo_[current] ||
+            (nearAtLo_[i] == nearAtLo_[current] && nearAtHi_[i] < nearAtHi_[current])) {
+            current = i;
+        }
+    }
+    double from = lo;
+    // Each step ends on a wall nearer at hi than the one before: at most
+    // one step per wall.
+    for (std::size_t steps = 0; steps <= count; ++steps) {
+        const SweepWall& wall = walls_[std::size_t(active_[current])];
+        const double lower = nearAtHi_[current] * (1 - 1e-12);
+        std::size_t best = count;
+        double bestAngle = hi;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == current || !(nearAtHi_[i] < lower)) {
+                continue;
+            }
+            const double angle =
+                crossingAngle(wall, walls_[std::size_t(active_[i])], eye_, from, hi);
+            if (best == count || angle < bestAngle ||
+                (angle == bestAngle && nearAtHi_[i] < nearAtHi_[best])) {
+                best = i;
+                bestAngle = angle;
+            }
+        }
+        if (best == count) {
+            emit(wall, from, hi);
+            return;
+        }
+        emit(wall, from, bestAngle);
+        current = best;
+        from = bestAngle;
+    }
+    emit(walls_[std::size_t(active_[current])], from, hi);
+}
+
+void Sweep::emit(const SweepWall& wall, double start, double end) {
+    if (!(end > start)) {
+        return;
+    }
+    if (!pieces_.empty()) {
+        EnvelopePiece& last = pieces_.back();
+        if (last.key == wall.key && last.end == start && last.nearest == wall.nearest) {
+            last.end = end;
+            return;
+        }
+    }
+    pieces_.push_back({wall.key, start, end, wall.a, wall.step, wall.nearest, wall.farthest});
+}
+
+} // namespace
+
+double EnvelopePiece::reach(QPointF eye, QPointF dir) const {
+    SweepWall wall;
+    wall.a = wallPoint;
+    wall.step = wallStep;
+    wall.nearest = nearest;
+    wall.farthest = farthest;
+    return reachOf(wall, eye, dir);
+}
+
+QPointF EnvelopePiece::pointAt(QPointF eye, double pseudoAngle) const {
+    const QPointF dir = direction(pseudoAngle);
+    return eye + dir * reach(eye, dir);
+}
+
+std::vector<EnvelopePiece>
+VisibilitySweep::envelope(QPointF eye, const std::vector<SightWall>& walls, AngularBound& bound) {
+    std::vector<SweepWall> oriented;
+    oriented.reserve(walls.size() + walls.size() / 8 + 4);
+    for (const SightWall& wall : walls) {
+        addOriented(eye, wall, oriented);
+    }
+    for (const SweepWall& wall : oriented) {
+        bound.cover(wall.lo, wall.hi, wall.farthest);
+    }
+    // The playing area's sides always take part: they close the region.
+    std::erase_if(oriented, [&bound](const SweepWall& wall) {
+        return wall.key >= 0 && bound.hides(wall.lo, wall.hi, wall.nearest);
+    });
+    return Sweep(eye, std::move(oriented)).run();
+}
+
+} // namespace qv::sight
