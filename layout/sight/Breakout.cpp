@@ -45,10 +45,13 @@ BreakoutTable Breakout::table(const PlayingArea& area, const std::vector<SightFi
             table.reached.push_back(int(i));
         }
     }
-    std::stable_sort(table.reached.begin(), table.reached.end(), [&table](int x, int y) {
-        return *table.figures[std::size_t(x)].distanceMetres <
-               *table.figures[std::size_t(y)].distanceMetres;
-    });
+    // Equal to the millimetre is equal: rounding in the plan's scale must
+    // not decide between two bunkers set up at the same distance.
+    const auto millimetres = [&table](int figure) {
+        return std::llround(*table.figures[std::size_t(figure)].distanceMetres * 1000);
+    };
+    std::stable_sort(table.reached.begin(), table.reached.end(),
+                     [&](int x, int y) { return millimetres(x) < millimetres(y); });
     for (std::size_t place = 0; place < table.reached.size(); ++place) {
         table.figures[std::size_t(table.reached[place])].order = int(place) + 1;
     }

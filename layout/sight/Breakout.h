@@ -18,8 +18,9 @@ struct BreakoutEntry {
     std::optional<double> distanceMetres;
     // The running time to it at the table's speed, in seconds.
     std::optional<double> seconds;
-    // Its place in the order they are reached, from 1; ties keep the list
-    // order. None without a footprint.
+    // Its place in the order they are reached, from 1; bunkers at the same
+    // distance to the millimetre keep their list order. None without a
+    // footprint.
     std::optional<int> order;
 };
 

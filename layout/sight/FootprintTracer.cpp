@@ -197,6 +197,11 @@ QPolygonF FootprintTracer::trace(const TPNGObject& picture, QSize box) {
         allowed *= 1.25;
         outline = simplified(ring, allowed);
     }
+    // A shape a few pixels across keeps its corners rather than shrink to
+    // a line.
+    if (outline.size() < 3 && ring.size() <= mostVertices) {
+        return ring;
+    }
     return outline;
 }
 
