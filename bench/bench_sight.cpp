@@ -1,11 +1,13 @@
 // Times the line-of-sight engine on a full layout (512 figures of every kind
 // at every step, their footprints traced from the pictures the field shows):
 // what an eye sees from each of a grid of points over the playing area at
-// each eye height, and the breakout from both start points. The floor is
-// the least any sweep round the eye does: ordering the directions of every
-// footprint point as seen from the eye. Also the shading of the shadows
-// onto a field-size picture, the other half of a live drag step. Prints
-// medians and the slowest eye point against the goal of 4 ms.
+// each eye height, and the breakout from both start points. The floor, in
+// the same run, is the first step of a plain sweep round the eye: ordering
+// the directions of every footprint point as seen from it; the engine
+// leaves out the bunkers it can show to be hidden, so it may well come in
+// under it. Also the shading of the shadows onto a field-size picture, the
+// other half of a live drag step. Prints medians and the slowest eye point
+// against the goal of 4 ms.
 
 #include "FullLayout.h"
 #include "MedianTime.h"

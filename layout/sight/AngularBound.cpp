@@ -1,5 +1,7 @@
 #include "layout/sight/AngularBound.h"
 
+#include "layout/sight/SightGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -43,6 +45,36 @@ bool AngularBound::hides(double lo, double hi, double nearest) const {
     // A margin for rounding: what lies right on the bound stays for the
     // exact work to decide.
     return nearest > farthest * (1 + 1e-9) + 1e-9;
+}
+
+bool AngularBound::hidesBox(QPointF eye, const QRectF& box) const {
+    const double outX = std::max({box.left() - eye.x(), 0.0, eye.x() - box.right()});
+    const double outY = std::max({box.top() - eye.y(), 0.0, eye.y() - box.bottom()});
+    if (!(outX > 0 || outY > 0)) {
+        return false; // the eye is within it: seen all round
+    }
+    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+    double angles[4];
+    for (int i = 0; i < 4; ++i) {
+        angles[i] = geometry::pseudoAngle(corners[i] - eye);
+    }
+    double lo = *std::min_element(std::begin(angles), std::end(angles));
+    double hi = *std::max_element(std::begin(angles), std::end(angles));
+    const double nearest = std::hypot(outX, outY);
+    if (hi - lo <= 2) {
+        return hides(lo, hi, nearest);
+    }
+    // Seen across the +x ray: from below it round to above it.
+    lo = 4;
+    hi = 0;
+    for (const double angle : angles) {
+        if (angle >= 2) {
+            lo = std::min(lo, angle);
+        } else {
+            hi = std::max(hi, angle);
+        }
+    }
+    return hides(lo, 4, nearest) && hides(0, hi, nearest);
 }
 
 } // namespace qv::sight

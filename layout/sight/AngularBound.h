@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointF>
+#include <QRectF>
+
 #include <vector>
 
 namespace qv::sight {
@@ -23,6 +26,10 @@ public:
     // Whether something seen over lo .. hi whose nearest point is this far
     // from the eye is hidden everywhere.
     bool hides(double lo, double hi, double nearest) const;
+    // Whether all of what lies within box is hidden from the eye: the box
+    // is seen between the directions of its corners, no nearer than its
+    // nearest point.
+    bool hidesBox(QPointF eye, const QRectF& box) const;
 
 private:
     std::vector<double> bound_;

@@ -18,14 +18,16 @@ std::optional<double> Breakout::distanceMetres(const PlayingArea& area, const QP
         return 0.0;
     }
     // In metres from the start: the scale differs along and across.
-    const auto inMetres = [&](QPointF point) { return area.metres(point - start); };
-    double nearest = std::numeric_limits<double>::infinity();
     const qsizetype count = outline.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QPointF a = inMetres(outline.at(i));
-        const QPointF b = inMetres(outline.at((i + 1) % count));
-        nearest = std::min(nearest, geometry::distanceToSegment(QPointF(0, 0), a, b));
+    const QPointF first = area.metres(outline.at(0) - start);
+    QPointF from = first;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 1; i <= count; ++i) {
+        const QPointF to = i < count ? area.metres(outline.at(i) - start) : first;
+        nearest = std::min(nearest, geometry::squaredDistanceToSegment(QPointF(0, 0), from, to));
+        from = to;
     }
+    nearest = std::sqrt(nearest);
     return std::isfinite(nearest) ? std::optional<double>(nearest) : std::nullopt;
 }
 

@@ -21,10 +21,8 @@ PlayingArea::PlayingArea(const QRectF& rect, double lengthMetres, double widthMe
     : rect_(usable(rect) ? rect : QRectF(0, 0, 1, 1)) {
     pixelsPerMetreX_ = rect_.width() / positiveOr(lengthMetres, FieldDimensions::lengthMetres);
     pixelsPerMetreY_ = rect_.height() / positiveOr(widthMetres, FieldDimensions::widthMetres);
-}
-
-QPointF PlayingArea::metres(QPointF fieldStep) const {
-    return {fieldStep.x() / pixelsPerMetreX_, fieldStep.y() / pixelsPerMetreY_};
+    metresPerPixelX_ = 1 / pixelsPerMetreX_;
+    metresPerPixelY_ = 1 / pixelsPerMetreY_;
 }
 
 double PlayingArea::distanceMetres(QPointF from, QPointF to) const {

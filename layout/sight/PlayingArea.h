@@ -23,7 +23,9 @@ public:
     double pixelsPerMetreY() const { return pixelsPerMetreY_; }
 
     // A step in field pixels, in metres along (x) and across (y) the field.
-    QPointF metres(QPointF fieldStep) const;
+    QPointF metres(QPointF fieldStep) const {
+        return {fieldStep.x() * metresPerPixelX_, fieldStep.y() * metresPerPixelY_};
+    }
     double distanceMetres(QPointF from, QPointF to) const;
 
     // Where the teams start: the middle of each end of the playing area.
@@ -34,6 +36,8 @@ private:
     QRectF rect_;
     double pixelsPerMetreX_;
     double pixelsPerMetreY_;
+    double metresPerPixelX_;
+    double metresPerPixelY_;
 };
 
 } // namespace qv::sight

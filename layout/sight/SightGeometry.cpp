@@ -56,18 +56,4 @@ bool contains(const QPolygonF& polygon, QPointF point) {
     return inside;
 }
 
-QPointF nearestOnSegment(QPointF p, QPointF a, QPointF b) {
-    const QPointF along = b - a;
-    const double squared = dot(along, along);
-    if (!(squared > 0)) {
-        return a;
-    }
-    const double t = std::clamp(dot(p - a, along) / squared, 0.0, 1.0);
-    return a + along * t;
-}
-
-double distanceToSegment(QPointF p, QPointF a, QPointF b) {
-    return length(p - nearestOnSegment(p, a, b));
-}
-
 } // namespace qv::sight::geometry

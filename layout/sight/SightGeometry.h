@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 // Plane geometry the line-of-sight engine is built from, on field
@@ -37,7 +38,23 @@ double signedArea(const QPolygonF& polygon);
 bool contains(const QPolygonF& polygon, QPointF point);
 
 // The point of the segment from a to b nearest to p.
-QPointF nearestOnSegment(QPointF p, QPointF a, QPointF b);
-double distanceToSegment(QPointF p, QPointF a, QPointF b);
+inline QPointF nearestOnSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF along = b - a;
+    const double squared = dot(along, along);
+    if (!(squared > 0)) {
+        return a;
+    }
+    const double t = std::clamp(dot(p - a, along) / squared, 0.0, 1.0);
+    return a + along * t;
+}
+
+inline double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b) {
+    const QPointF off = p - nearestOnSegment(p, a, b);
+    return dot(off, off);
+}
+
+inline double distanceToSegment(QPointF p, QPointF a, QPointF b) {
+    return std::sqrt(squaredDistanceToSegment(p, a, b));
+}
 
 } // namespace qv::sight::geometry

@@ -75,6 +75,8 @@ SightScene::SightScene(const PlayingArea& area, std::vector<SightFigure> figures
         figure.heightMetres = cleanHeight(figure.heightMetres);
         Prepared& prepared = prepared_[i];
         prepared.bounds = figure.outline.boundingRect();
+        const double area = geometry::signedArea(figure.outline);
+        prepared.turn = area > 0 ? 1 : (area < 0 ? -1 : 0);
         prepared.firstKey = key;
         const qsizetype edges = edgeCount(figure.outline);
         key += int(edges);
@@ -184,28 +186,46 @@ SightResult SightScene::look(QPointF eye, double eyeHeight) const {
     std::vector<char> standsIn(figures_.size(), 0);
     result.eye = standOutside(eyeInArea(eye), blocking, standsIn);
 
-    std::vector<SightWall> walls;
     std::vector<char> blocks(figures_.size(), 0);
+    // Nearest first, so that the bound soon leaves out what is hidden.
+    std::vector<std::pair<double, int>> nearestFirst;
     for (const int index : blocking) {
         const std::size_t figure = std::size_t(index);
-        if (standsIn[figure]) {
-            continue;
-        }
-        blocks[figure] = 1;
-        const QPolygonF& outline = figures_[figure].outline;
-        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
-            walls.push_back({outline.at(j), outline.at((j + 1) % outline.size()),
-                             prepared_[figure].firstKey + int(j)});
+        if (!standsIn[figure]) {
+            blocks[figure] = 1;
+            const QRectF& bounds = prepared_[figure].bounds;
+            const double outX =
+                std::max({bounds.left() - result.eye.x(), 0.0, result.eye.x() - bounds.right()});
+            const double outY =
+                std::max({bounds.top() - result.eye.y(), 0.0, result.eye.y() - bounds.bottom()});
+            nearestFirst.emplace_back(outX * outX + outY * outY, index);
         }
     }
-    const QRectF& rect = area_.rect();
-    walls.push_back({rect.topLeft(), rect.topRight(), -1});
-    walls.push_back({rect.topRight(), rect.bottomRight(), -2});
-    walls.push_back({rect.bottomRight(), rect.bottomLeft(), -3});
-    walls.push_back({rect.bottomLeft(), rect.topLeft(), -4});
+    std::sort(nearestFirst.begin(), nearestFirst.end());
 
     AngularBound bound;
-    const std::vector<EnvelopePiece> pieces = VisibilitySweep::envelope(result.eye, walls, bound);
+    VisibilitySweep sweep(result.eye, bound);
+    const QRectF& rect = area_.rect();
+    sweep.add({rect.topLeft(), rect.topRight(), -1});
+    sweep.add({rect.topRight(), rect.bottomRight(), -2});
+    sweep.add({rect.bottomRight(), rect.bottomLeft(), -3});
+    sweep.add({rect.bottomLeft(), rect.topLeft(), -4});
+    for (const auto& [distance, index] : nearestFirst) {
+        const std::size_t figure = std::size_t(index);
+        const Prepared& prepared = prepared_[figure];
+        if (bound.hidesBox(result.eye, prepared.bounds)) {
+            continue;
+        }
+        const QPolygonF& outline = figures_[figure].outline;
+        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+            const QPointF a = outline.at(j);
+            const QPointF b = outline.at((j + 1) % outline.size());
+            // Only the edges that face the eye need tighten the bound.
+            const double facing = prepared.turn * geometry::cross(b - a, result.eye - a);
+            sweep.add({a, b, prepared.firstKey + int(j)}, prepared.turn == 0 || facing < 0);
+        }
+    }
+    const std::vector<EnvelopePiece> pieces = sweep.envelope();
     result.visible = SightRegions::visible(result.eye, pieces);
     result.shadows = SightRegions::shadows(result.eye, pieces, rect);
     const double areaSize = rect.width() * rect.height();
@@ -220,6 +240,9 @@ SightResult SightScene::look(QPointF eye, double eyeHeight) const {
         FigureSight& sight = result.figures[i];
         sight.blocks = blocks[i] != 0;
         sight.outlineMetres = prepared.outlineMetres;
+        if (bound.hidesBox(result.eye, prepared.bounds)) {
+            continue;
+        }
         for (qsizetype j = 0; j < edgeCount(outline); ++j) {
             const std::optional<int> key =
                 sight.blocks ? std::optional<int>(prepared.firstKey + int(j)) : std::nullopt;

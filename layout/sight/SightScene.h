@@ -60,6 +60,7 @@ public:
 private:
     struct Prepared {
         QRectF bounds;
+        int turn = 0; // the sign of the outline's area: which way it goes round
         int firstKey = 0;
         std::vector<double> edgeMetres;
         double outlineMetres = 0;

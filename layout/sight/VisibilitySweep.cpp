@@ -13,12 +13,10 @@ using geometry::cross;
 using geometry::direction;
 using geometry::pseudoAngle;
 
-namespace {
-
 // A wall seen from the eye, turned so that its pseudo-angles grow from a
 // to its other end, and cut where it crosses the +x ray from the eye so
 // that it spans lo < hi within [0, 4].
-struct SweepWall {
+struct VisibilitySweep::SweepWall {
     QPointF a;    // a point of the wall's line
     QPointF step; // the wall's direction
     double lo = 0;
@@ -30,6 +28,10 @@ struct SweepWall {
     int lastEvent = 0;
 };
 
+namespace {
+
+using SweepWall = VisibilitySweep::SweepWall;
+
 // A wall that covers no angle, or only a rounding error's worth: it is seen
 // edge on and hides nothing.
 bool seenEdgeOn(double turn, double lengthA, double lengthB) {
@@ -37,7 +39,7 @@ bool seenEdgeOn(double turn, double lengthA, double lengthB) {
 }
 
 void addPiece(QPointF eye, QPointF from, QPointF to, double lo, double hi, const SweepWall& line,
-              std::vector<SweepWall>& into) {
+              bool covers, AngularBound& bound, std::vector<SweepWall>& into) {
     if (!(hi > lo)) {
         return;
     }
@@ -46,10 +48,14 @@ void addPiece(QPointF eye, QPointF from, QPointF to, double lo, double hi, const
     wall.hi = hi;
     wall.nearest = geometry::distanceToSegment(eye, from, to);
     wall.farthest = std::max(geometry::length(from - eye), geometry::length(to - eye));
+    if (covers) {
+        bound.cover(lo, hi, wall.farthest);
+    }
     into.push_back(wall);
 }
 
-void addOriented(QPointF eye, const SightWall& given, std::vector<SweepWall>& into) {
+void addOriented(QPointF eye, const SightWall& given, bool covers, AngularBound& bound,
+                 std::vector<SweepWall>& into) {
     QPointF a = given.a;
     QPointF b = given.b;
     QPointF toA = a - eye;
@@ -72,14 +78,14 @@ void addOriented(QPointF eye, const SightWall& given, std::vector<SweepWall>& in
         hi = 4; // ends on the +x ray, coming round to it
     }
     if (hi > lo) {
-        addPiece(eye, a, b, lo, hi, line, into);
+        addPiece(eye, a, b, lo, hi, line, covers, bound, into);
         return;
     }
     // Crosses the +x ray: a lies below the eye's line, b on or above it.
     const double along = (eye.y() - a.y()) / (b.y() - a.y());
     const QPointF cut(a.x() + (b.x() - a.x()) * along, eye.y());
-    addPiece(eye, a, cut, lo, 4, line, into);
-    addPiece(eye, cut, b, 0, hi, line, into);
+    addPiece(eye, a, cut, lo, 4, line, covers, bound, into);
+    addPiece(eye, cut, b, 0, hi, line, covers, bound, into);
 }
 
 double reachOf(const SweepWall& wall, QPointF eye, QPointF dir) {
@@ -273,21 +279,20 @@ QPointF EnvelopePiece::pointAt(QPointF eye, double pseudoAngle) const {
     return eye + dir * reach(eye, dir);
 }
 
-std::vector<EnvelopePiece>
-VisibilitySweep::envelope(QPointF eye, const std::vector<SightWall>& walls, AngularBound& bound) {
-    std::vector<SweepWall> oriented;
-    oriented.reserve(walls.size() + walls.size() / 8 + 4);
-    for (const SightWall& wall : walls) {
-        addOriented(eye, wall, oriented);
-    }
-    for (const SweepWall& wall : oriented) {
-        bound.cover(wall.lo, wall.hi, wall.farthest);
-    }
+VisibilitySweep::VisibilitySweep(QPointF eye, AngularBound& bound) : eye_(eye), bound_(bound) {}
+
+VisibilitySweep::~VisibilitySweep() = default;
+
+void VisibilitySweep::add(const SightWall& wall, bool covers) {
+    addOriented(eye_, wall, covers, bound_, walls_);
+}
+
+std::vector<EnvelopePiece> VisibilitySweep::envelope() {
     // The playing area's sides always take part: they close the region.
-    std::erase_if(oriented, [&bound](const SweepWall& wall) {
-        return wall.key >= 0 && bound.hides(wall.lo, wall.hi, wall.nearest);
+    std::erase_if(walls_, [this](const SweepWall& wall) {
+        return wall.key >= 0 && bound_.hides(wall.lo, wall.hi, wall.nearest);
     });
-    return Sweep(eye, std::move(oriented)).run();
+    return Sweep(eye_, std::move(walls_)).run();
 }
 
 } // namespace qv::sight

@@ -35,18 +35,32 @@ struct EnvelopePiece {
 
 // The rotational sweep: around the eye, in order of direction, the nearest
 // wall in every direction. Walls may cross, touch and overlap; the eye must
-// lie strictly inside the playing area, whose four sides are among the
-// walls, and on none of the walls. Walls are ordered by the pseudo-angles
-// of their ends; those the angular bound shows to be hidden take no part,
-// and between two neighbouring ends the nearest wall is found among those
-// that span the whole gap, following where walls cross. The pieces cover
-// [0, 4] in order, neighbouring pieces of one wall merged.
+// lie strictly inside the playing area and on none of the walls, and the
+// area's four sides must be among them. Walls are ordered by the
+// pseudo-angles of their ends; those the angular bound shows to be hidden
+// take no part, and between two neighbouring ends the nearest wall is found
+// among those that span the whole gap, following where walls cross. The
+// pieces cover [0, 4] in order, neighbouring pieces of one wall merged.
+//
+// Walls are best added nearest first: each tightens the bound, which then
+// lets whole bunkers farther off be left out unseen (AngularBound::hidesBox).
 class VisibilitySweep {
 public:
-    // Fills bound with the walls as a side effect, for later questions of
-    // what is hidden.
-    static std::vector<EnvelopePiece> envelope(QPointF eye, const std::vector<SightWall>& walls,
-                                               AngularBound& bound);
+    VisibilitySweep(QPointF eye, AngularBound& bound);
+    ~VisibilitySweep();
+
+    // covers: whether the wall may tighten the bound; a wall that faces
+    // away from the eye lies behind one that faces it and need not.
+    void add(const SightWall& wall, bool covers = true);
+    std::vector<EnvelopePiece> envelope();
+
+    // A wall as the sweep keeps it.
+    struct SweepWall;
+
+private:
+    QPointF eye_;
+    AngularBound& bound_;
+    std::vector<SweepWall> walls_;
 };
 
 } // namespace qv::sight
