@@ -94,6 +94,17 @@ QPainterPath shadowPath(const SightResult& result) {
     return path;
 }
 
+// The same shadows as one outline: the playing area with the visible
+// region cut out.
+QPainterPath outsideVisible(const QRectF& area, const SightResult& result) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(area);
+    path.addPolygon(result.visible);
+    path.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -155,14 +166,21 @@ int main(int argc, char* argv[]) {
                 }));
 
     QImage shading(TmainForm::fieldSize, QImage::Format_ARGB32_Premultiplied);
-    const Spread painting = overEyePoints(eyes, [&](QPointF eye) {
-        const SightResult result = scene.look(eye, qv::sight::kneelingEyeHeight);
+    const auto shade = [&](const QPainterPath& path) {
         shading.fill(Qt::transparent);
         QPainter painter(&shading);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(shadowPath(result), QColor(0, 0, 0, 96));
+        painter.fillPath(path, QColor(0, 0, 0, 96));
+    };
+    const Spread bands = overEyePoints(eyes, [&](QPointF eye) {
+        shade(shadowPath(scene.look(eye, qv::sight::kneelingEyeHeight)));
     });
     std::printf("%-44s %7.3f ms median %7.3f ms slowest (one frame: 16 ms)\n",
-                "look, eye 1.0 m, and shade a field picture", painting.median, painting.slowest);
+                "look, eye 1.0 m, and shade the shadow bands", bands.median, bands.slowest);
+    const Spread outside = overEyePoints(eyes, [&](QPointF eye) {
+        shade(outsideVisible(areaRect, scene.look(eye, qv::sight::kneelingEyeHeight)));
+    });
+    std::printf("%-44s %7.3f ms median %7.3f ms slowest (one frame: 16 ms)\n",
+                "look, eye 1.0 m, and shade all but the seen", outside.median, outside.slowest);
     return 0;
 }

@@ -39,7 +39,8 @@ struct SightResult {
     QPolygonF visible;
     // What cannot be seen: together with the visible region they tile the
     // playing area. All turn the same way, so that a painter path of them
-    // all with the winding fill rule shades them without seams.
+    // all with the winding fill rule shades them without seams (as does
+    // the playing area with the visible region cut out, odd-even).
     QList<QPolygonF> shadows;
     // The visible region's share of the playing area, 0 .. 1.
     double visibleShare = 0;
