@@ -9,6 +9,7 @@
 #include "layout/sight/FootprintCache.h"
 #include "layout/sight/FootprintTracer.h"
 #include "layout/sight/SightGeometry.h"
+#include "support/SegmentCrossing.h"
 
 #include <QTest>
 
@@ -69,15 +70,6 @@ QString describe(const QPolygonF& polygon) {
     return points.join(QLatin1Char(' '));
 }
 
-double distanceToOutline(const QPolygonF& outline, QPointF p) {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (qsizetype i = 0; i < outline.size(); ++i) {
-        nearest = std::min(nearest, geometry::distanceToSegment(
-                                        p, outline.at(i), outline.at((i + 1) % outline.size())));
-    }
-    return nearest;
-}
-
 bool opaque(const TPNGObject& shown, int x, int y) {
     const quint8* alpha = shown.alphaScanline(y);
     return alpha == nullptr || alpha[x] >= FootprintTracer::opaqueAlpha;
@@ -98,14 +90,6 @@ double distanceToOpaque(const TPNGObject& shown, QPointF p) {
     return nearest;
 }
 
-bool segmentsCross(QPointF a, QPointF b, QPointF c, QPointF d) {
-    const double d1 = geometry::cross(b - a, c - a);
-    const double d2 = geometry::cross(b - a, d - a);
-    const double d3 = geometry::cross(d - c, a - c);
-    const double d4 = geometry::cross(d - c, b - c);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
 bool isSimple(const QPolygonF& polygon) {
     const qsizetype count = polygon.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -113,8 +97,8 @@ bool isSimple(const QPolygonF& polygon) {
             if (i == 0 && j == count - 1) {
                 continue; // neighbours through the closing edge
             }
-            if (segmentsCross(polygon.at(i), polygon.at(i + 1), polygon.at(j),
-                              polygon.at((j + 1) % count))) {
+            if (crossesProperly(polygon.at(i), polygon.at(i + 1), polygon.at(j),
+                                polygon.at((j + 1) % count))) {
                 return false;
             }
         }
@@ -204,7 +188,8 @@ void FootprintsTest::aRoundShapeKeepsToItsPixels() {
     for (int step = 0; step < 360; ++step) {
         const QPointF rim(50 + 40 * std::cos(step * M_PI / 180),
                           50 + 40 * std::sin(step * M_PI / 180));
-        QVERIFY2(distanceToOutline(outline, rim) <= 1.0, qPrintable(QString::number(step)));
+        QVERIFY2(geometry::distanceToOutline(outline, rim) <= 1.0,
+                 qPrintable(QString::number(step)));
     }
     QVERIFY(geometry::signedArea(outline) > 0); // clockwise with y downwards
 }
@@ -242,7 +227,7 @@ void FootprintsTest::everyShownPictureKeepsToItsPixels() {
             ++opaquePixels;
             const QPointF centre(x + 0.5, y + 0.5);
             QVERIFY2(geometry::contains(outline, centre) ||
-                         distanceToOutline(outline, centre) <= 1.0,
+                         geometry::distanceToOutline(outline, centre) <= 1.0,
                      qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
         }
     }

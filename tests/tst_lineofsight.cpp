@@ -9,6 +9,7 @@
 #include "layout/sight/EyeHeight.h"
 #include "layout/sight/SightGeometry.h"
 #include "layout/sight/SightScene.h"
+#include "support/SegmentCrossing.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -47,25 +48,6 @@ double shadowArea(const SightResult& result) {
     return area;
 }
 
-// Whether two segments cross at a point inside both (touching at an end
-// does not count).
-bool crossesProperly(QPointF a, QPointF b, QPointF c, QPointF d) {
-    const double d1 = geometry::cross(b - a, c - a);
-    const double d2 = geometry::cross(b - a, d - a);
-    const double d3 = geometry::cross(d - c, a - c);
-    const double d4 = geometry::cross(d - c, b - c);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-double distanceToOutline(const QPolygonF& outline, QPointF p) {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (qsizetype i = 0; i < outline.size(); ++i) {
-        nearest = std::min(nearest, geometry::distanceToSegment(
-                                        p, outline.at(i), outline.at((i + 1) % outline.size())));
-    }
-    return nearest;
-}
-
 // The reference: the eye sees p when the straight line to it crosses no
 // blocking outline and p is not inside a blocking footprint. Points on or
 // next to an outline are left undecided.
@@ -76,7 +58,7 @@ std::optional<bool> seenByBruteForce(const SightScene& scene, const SightResult&
             continue;
         }
         const QPolygonF& outline = scene.figures()[i].outline;
-        if (distanceToOutline(outline, p) < 1e-3) {
+        if (geometry::distanceToOutline(outline, p) < 1e-3) {
             return std::nullopt;
         }
         if (geometry::contains(outline, p)) {
@@ -105,7 +87,7 @@ void checkAgainstBruteForce(const SightScene& scene, const SightResult& result, 
             const QPointF p(rect.left() + rect.width() * (i + 0.4142) / along,
                             rect.top() + rect.height() * (j + 0.5772) / across);
             const std::optional<bool> seen = seenByBruteForce(scene, result, p);
-            if (!seen || distanceToOutline(result.visible, p) < 1e-6) {
+            if (!seen || geometry::distanceToOutline(result.visible, p) < 1e-6) {
                 continue;
             }
             ++decided;
@@ -150,7 +132,7 @@ void checkOutlinesAgainstBruteForce(const SightScene& scene, const SightResult& 
                     }
                     const QPolygonF& walls = scene.figures()[other].outline;
                     if (other != i && geometry::contains(walls, p)) {
-                        hidden = distanceToOutline(walls, p) > 1e-6;
+                        hidden = geometry::distanceToOutline(walls, p) > 1e-6;
                     }
                     for (qsizetype w = 0; w < walls.size() && !hidden; ++w) {
                         // Not the edge p lies on: rounding puts p to either side of it.
@@ -164,7 +146,7 @@ void checkOutlinesAgainstBruteForce(const SightScene& scene, const SightResult& 
                     const QPointF before =
                         p + (result.eye - p) * (1e-6 / geometry::length(result.eye - p));
                     hidden = geometry::contains(outline, before);
-                    undecided += distanceToOutline(outline, before) < 1e-7 ? 1 : 0;
+                    undecided += geometry::distanceToOutline(outline, before) < 1e-7 ? 1 : 0;
                 }
                 seen += hidden ? 0 : metres / kSamples;
             }
@@ -251,6 +233,7 @@ private Q_SLOTS:
     void fullLayoutMatchesEveryLineOfSight();
     void hostileOutlinesGiveFiniteAnswers_data();
     void hostileOutlinesGiveFiniteAnswers();
+    void aPlayingAreaOfNothingStillAnswers();
 };
 
 void LineOfSightTest::handComputedScenes_data() {
@@ -499,6 +482,19 @@ void LineOfSightTest::hostileOutlinesGiveFiniteAnswers() {
             QVERIFY(std::isfinite(figure.visibleShare) && std::isfinite(figure.outlineMetres));
         }
         checkWhole(scene, result);
+    }
+}
+
+void LineOfSightTest::aPlayingAreaOfNothingStillAnswers() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const QRectF& rect : {QRectF(), QRectF(10, 10, 0, 50), QRectF(0, 0, nan, 5)}) {
+        const PlayingArea area(rect);
+        QVERIFY(std::isfinite(area.pixelsPerMetreX()) && area.pixelsPerMetreX() > 0);
+        QVERIFY(std::isfinite(area.pixelsPerMetreY()) && area.pixelsPerMetreY() > 0);
+        const SightScene scene(area, {{QStringLiteral("Br"), box({0.2, 0.2, 0.5, 0.5}), 1.8}});
+        const SightResult result = scene.look(QPointF(0.1, 0.5), 1.0);
+        checkWhole(scene, result);
+        QVERIFY(result.visibleShare > 0 && result.visibleShare < 1);
     }
 }
 

@@ -48,9 +48,8 @@ bool AngularBound::hides(double lo, double hi, double nearest) const {
 }
 
 bool AngularBound::hidesBox(QPointF eye, const QRectF& box) const {
-    const double outX = std::max({box.left() - eye.x(), 0.0, eye.x() - box.right()});
-    const double outY = std::max({box.top() - eye.y(), 0.0, eye.y() - box.bottom()});
-    if (!(outX > 0 || outY > 0)) {
+    const double nearest = std::sqrt(geometry::squaredDistanceToBox(eye, box));
+    if (!(nearest > 0)) {
         return false; // the eye is within it: seen all round
     }
     const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
@@ -60,7 +59,6 @@ bool AngularBound::hidesBox(QPointF eye, const QRectF& box) const {
     }
     double lo = *std::min_element(std::begin(angles), std::end(angles));
     double hi = *std::max_element(std::begin(angles), std::end(angles));
-    const double nearest = std::hypot(outX, outY);
     if (hi - lo <= 2) {
         return hides(lo, hi, nearest);
     }

@@ -36,32 +36,23 @@ EnvelopeProbe::EnvelopeProbe(QPointF eye, const std::vector<EnvelopePiece>& piec
     : eye_(eye), pieces_(pieces), bound_(bound) {}
 
 double EnvelopeProbe::visibleFraction(QPointF p, QPointF q, std::optional<int> wallKey) const {
-    QPointF toP = p - eye_;
-    QPointF toQ = q - eye_;
-    const double turn = cross(toP, toQ);
-    if (!(std::abs(turn) > 1e-12 * geometry::length(toP) * geometry::length(toQ))) {
+    const std::optional<geometry::SeenEdge> seen = geometry::seenEdge(eye_, p, q);
+    if (!seen) {
         return 0;
     }
-    if (turn < 0) {
-        std::swap(p, q);
-        std::swap(toP, toQ);
-    }
-    const QPointF step = q - p;
-    const double lo = pseudoAngle(toP);
-    double hi = pseudoAngle(toQ);
-    if (hi == 0) {
-        hi = 4;
-    }
+    const QPointF step = seen->to - seen->from;
     const double nearest = geometry::distanceToSegment(eye_, p, q);
-    if (hi > lo) {
-        return bound_.hides(lo, hi, nearest) ? 0 : visibleOver(p, step, lo, hi, wallKey);
+    if (!seen->acrossRay) {
+        return bound_.hides(seen->lo, seen->hi, nearest)
+                   ? 0
+                   : visibleOver(seen->from, step, seen->lo, seen->hi, wallKey);
     }
     // Across the +x ray: the two sides of it, each measured along the edge.
-    if (bound_.hides(lo, 4, nearest) && bound_.hides(0, hi, nearest)) {
+    if (bound_.hides(seen->lo, 4, nearest) && bound_.hides(0, seen->hi, nearest)) {
         return 0;
     }
-    const double seen = visibleOver(p, step, lo, 4, wallKey) + visibleOver(p, step, 0, hi, wallKey);
-    return std::min(1.0, seen);
+    return std::min(1.0, visibleOver(seen->from, step, seen->lo, 4, wallKey) +
+                             visibleOver(seen->from, step, 0, seen->hi, wallKey));
 }
 
 double EnvelopeProbe::visibleOver(QPointF a, QPointF step, double lo, double hi,

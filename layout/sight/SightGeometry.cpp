@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qv::sight::geometry {
 
@@ -31,6 +32,34 @@ QPointF direction(double pseudoAngle) {
     return {p - 3, p - 4};
 }
 
+std::optional<SeenEdge> seenEdge(QPointF eye, QPointF p, QPointF q) {
+    QPointF toP = p - eye;
+    QPointF toQ = q - eye;
+    const double turn = cross(toP, toQ);
+    if (!(std::abs(turn) > 1e-12 * length(toP) * length(toQ))) {
+        return std::nullopt;
+    }
+    if (turn < 0) {
+        std::swap(p, q);
+        std::swap(toP, toQ);
+    }
+    SeenEdge edge;
+    edge.from = p;
+    edge.to = q;
+    edge.lo = pseudoAngle(toP);
+    edge.hi = pseudoAngle(toQ);
+    if (edge.hi == 0) {
+        edge.hi = 4; // ends on the +x ray, coming round to it
+    }
+    if (edge.hi < edge.lo) {
+        // p lies below the eye's line, q on or above it.
+        edge.acrossRay = true;
+        const double along = (eye.y() - p.y()) / (q.y() - p.y());
+        edge.cut = QPointF(p.x() + (q.x() - p.x()) * along, eye.y());
+    }
+    return edge;
+}
+
 double signedArea(const QPolygonF& polygon) {
     const qsizetype count = polygon.size();
     double twice = 0;
@@ -54,6 +83,16 @@ bool contains(const QPolygonF& polygon, QPointF point) {
         }
     }
     return inside;
+}
+
+double distanceToOutline(const QPolygonF& outline, QPointF p) {
+    double nearest = std::numeric_limits<double>::infinity();
+    const qsizetype count = outline.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        nearest = std::min(nearest,
+                           squaredDistanceToSegment(p, outline.at(i), outline.at((i + 1) % count)));
+    }
+    return std::sqrt(nearest);
 }
 
 } // namespace qv::sight::geometry

@@ -2,9 +2,11 @@
 
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Plane geometry the line-of-sight engine is built from, on field
 // coordinates. Directions from the eye are ordered by a pseudo-angle: a
@@ -56,5 +58,33 @@ inline double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b) {
 inline double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     return std::sqrt(squaredDistanceToSegment(p, a, b));
 }
+
+// A straight edge as the eye sees it: its direction grows from `from` to
+// `to`, over the pseudo-angles lo .. hi, or, when it crosses the +x ray
+// from the eye, over lo .. 4 and on over 0 .. hi, meeting the ray at cut.
+struct SeenEdge {
+    QPointF from;
+    QPointF to;
+    double lo = 0;
+    double hi = 0;
+    bool acrossRay = false;
+    QPointF cut;
+};
+
+// None for an edge seen edge on (in line with the eye, or so nearly that
+// it covers only a rounding error's worth of directions): it shows no
+// width and hides nothing.
+std::optional<SeenEdge> seenEdge(QPointF eye, QPointF p, QPointF q);
+
+// The square of the distance to the nearest point of the box; 0 inside it.
+inline double squaredDistanceToBox(QPointF p, const QRectF& box) {
+    const double outX = std::max({box.left() - p.x(), 0.0, p.x() - box.right()});
+    const double outY = std::max({box.top() - p.y(), 0.0, p.y() - box.bottom()});
+    return outX * outX + outY * outY;
+}
+
+// The distance to the nearest point of the closed outline; infinite for an
+// outline without points.
+double distanceToOutline(const QPolygonF& outline, QPointF p);
 
 } // namespace qv::sight::geometry

@@ -3,6 +3,7 @@
 #include "layout/sight/SightGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -54,12 +55,21 @@ double SightRegions::reachOfSides(const QRectF& area, QPointF eye, QPointF dir) 
 
 QList<QPolygonF> SightRegions::shadows(QPointF eye, const std::vector<EnvelopePiece>& pieces,
                                        const QRectF& area) {
-    const QPointF corners[] = {area.topLeft(), area.topRight(), area.bottomRight(),
-                               area.bottomLeft()};
-    double cornerAngles[4];
-    for (int i = 0; i < 4; ++i) {
-        cornerAngles[i] = pseudoAngle(corners[i] - eye);
+    // The area's corners, latest direction first: a band goes back along
+    // the sides past those between its ends.
+    struct Corner {
+        QPointF point;
+        double angle;
+    };
+    std::array<Corner, 4> corners{{{area.topLeft(), 0},
+                                   {area.topRight(), 0},
+                                   {area.bottomRight(), 0},
+                                   {area.bottomLeft(), 0}}};
+    for (Corner& corner : corners) {
+        corner.angle = pseudoAngle(corner.point - eye);
     }
+    std::sort(corners.begin(), corners.end(),
+              [](const Corner& x, const Corner& y) { return x.angle > y.angle; });
     QList<QPolygonF> bands;
     const auto closeBand = [&](QPolygonF& band, double from, double to) {
         if (band.isEmpty()) {
@@ -67,13 +77,9 @@ QList<QPolygonF> SightRegions::shadows(QPointF eye, const std::vector<EnvelopePi
         }
         const QPointF atTo = direction(to);
         append(band, eye + atTo * reachOfSides(area, eye, atTo));
-        // The corners between, going back.
-        int order[] = {0, 1, 2, 3};
-        std::sort(std::begin(order), std::end(order),
-                  [&](int x, int y) { return cornerAngles[x] > cornerAngles[y]; });
-        for (const int corner : order) {
-            if (cornerAngles[corner] > from && cornerAngles[corner] < to) {
-                append(band, corners[corner]);
+        for (const Corner& corner : corners) {
+            if (corner.angle > from && corner.angle < to) {
+                append(band, corner.point);
             }
         }
         const QPointF atFrom = direction(from);

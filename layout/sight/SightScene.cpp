@@ -53,16 +53,6 @@ qsizetype edgeCount(const QPolygonF& outline) {
     return outline.size() >= 2 ? outline.size() : 0;
 }
 
-double distanceToOutline(const QPolygonF& outline, QPointF point) {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (qsizetype i = 0; i < edgeCount(outline); ++i) {
-        nearest =
-            std::min(nearest, geometry::distanceToSegment(point, outline.at(i),
-                                                          outline.at((i + 1) % outline.size())));
-    }
-    return nearest;
-}
-
 } // namespace
 
 SightScene::SightScene(const PlayingArea& area, std::vector<SightFigure> figures)
@@ -107,7 +97,8 @@ bool SightScene::isOnOrInside(std::size_t figure, QPointF eye) const {
         return false;
     }
     const QPolygonF& outline = figures_[figure].outline;
-    return geometry::contains(outline, eye) || distanceToOutline(outline, eye) <= touching;
+    return geometry::contains(outline, eye) ||
+           geometry::distanceToOutline(outline, eye) <= touching;
 }
 
 // Out of a bunker the eye stands in, by the shortest way: through the
@@ -171,6 +162,69 @@ QPointF SightScene::standOutside(QPointF eye, const std::vector<int>& blocking,
     return eye;
 }
 
+std::vector<EnvelopePiece> SightScene::sweepFrom(QPointF eye, const std::vector<char>& blocks,
+                                                 AngularBound& bound) const {
+    // Nearest first, so that the bound soon leaves out what is hidden.
+    std::vector<std::pair<double, std::size_t>> nearestFirst;
+    for (std::size_t figure = 0; figure < figures_.size(); ++figure) {
+        if (blocks[figure]) {
+            nearestFirst.emplace_back(geometry::squaredDistanceToBox(eye, prepared_[figure].bounds),
+                                      figure);
+        }
+    }
+    std::sort(nearestFirst.begin(), nearestFirst.end());
+
+    VisibilitySweep sweep(eye, bound);
+    const QRectF& rect = area_.rect();
+    sweep.add({rect.topLeft(), rect.topRight(), -1});
+    sweep.add({rect.topRight(), rect.bottomRight(), -2});
+    sweep.add({rect.bottomRight(), rect.bottomLeft(), -3});
+    sweep.add({rect.bottomLeft(), rect.topLeft(), -4});
+    for (const auto& [distance, figure] : nearestFirst) {
+        const Prepared& prepared = prepared_[figure];
+        if (bound.hidesBox(eye, prepared.bounds)) {
+            continue;
+        }
+        const QPolygonF& outline = figures_[figure].outline;
+        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+            const QPointF a = outline.at(j);
+            const QPointF b = outline.at((j + 1) % outline.size());
+            // Only the edges that face the eye need tighten the bound.
+            const double facing = prepared.turn * geometry::cross(b - a, eye - a);
+            sweep.add({a, b, prepared.firstKey + int(j)}, prepared.turn == 0 || facing < 0);
+        }
+    }
+    return sweep.envelope();
+}
+
+FigureSight SightScene::figureSight(std::size_t figure, bool blocks, QPointF eye,
+                                    const EnvelopeProbe& probe, const AngularBound& bound) const {
+    const QPolygonF& outline = figures_[figure].outline;
+    const Prepared& prepared = prepared_[figure];
+    FigureSight sight;
+    sight.blocks = blocks;
+    sight.outlineMetres = prepared.outlineMetres;
+    if (bound.hidesBox(eye, prepared.bounds)) {
+        return sight;
+    }
+    for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+        // A blocking bunker's edge is seen where it is the nearest wall.
+        const std::optional<int> key =
+            blocks ? std::optional<int>(prepared.firstKey + int(j)) : std::nullopt;
+        sight.visibleMetres +=
+            probe.visibleFraction(outline.at(j), outline.at((j + 1) % outline.size()), key) *
+            prepared.edgeMetres[std::size_t(j)];
+    }
+    sight.seen = sight.visibleMetres >= leastSeenMetres;
+    if (!sight.seen) {
+        sight.visibleMetres = 0;
+    }
+    sight.visibleShare = prepared.outlineMetres > 0
+                             ? std::clamp(sight.visibleMetres / prepared.outlineMetres, 0.0, 1.0)
+                             : 0.0;
+    return sight;
+}
+
 SightResult SightScene::look(QPointF eye, double eyeHeight) const {
     SightResult result;
     result.requestedEye = eye;
@@ -185,79 +239,23 @@ SightResult SightScene::look(QPointF eye, double eyeHeight) const {
     }
     std::vector<char> standsIn(figures_.size(), 0);
     result.eye = standOutside(eyeInArea(eye), blocking, standsIn);
-
     std::vector<char> blocks(figures_.size(), 0);
-    // Nearest first, so that the bound soon leaves out what is hidden.
-    std::vector<std::pair<double, int>> nearestFirst;
-    for (const int index : blocking) {
-        const std::size_t figure = std::size_t(index);
-        if (!standsIn[figure]) {
-            blocks[figure] = 1;
-            const QRectF& bounds = prepared_[figure].bounds;
-            const double outX =
-                std::max({bounds.left() - result.eye.x(), 0.0, result.eye.x() - bounds.right()});
-            const double outY =
-                std::max({bounds.top() - result.eye.y(), 0.0, result.eye.y() - bounds.bottom()});
-            nearestFirst.emplace_back(outX * outX + outY * outY, index);
-        }
+    for (const int figure : blocking) {
+        blocks[std::size_t(figure)] = standsIn[std::size_t(figure)] ? 0 : 1;
     }
-    std::sort(nearestFirst.begin(), nearestFirst.end());
 
     AngularBound bound;
-    VisibilitySweep sweep(result.eye, bound);
+    const std::vector<EnvelopePiece> pieces = sweepFrom(result.eye, blocks, bound);
     const QRectF& rect = area_.rect();
-    sweep.add({rect.topLeft(), rect.topRight(), -1});
-    sweep.add({rect.topRight(), rect.bottomRight(), -2});
-    sweep.add({rect.bottomRight(), rect.bottomLeft(), -3});
-    sweep.add({rect.bottomLeft(), rect.topLeft(), -4});
-    for (const auto& [distance, index] : nearestFirst) {
-        const std::size_t figure = std::size_t(index);
-        const Prepared& prepared = prepared_[figure];
-        if (bound.hidesBox(result.eye, prepared.bounds)) {
-            continue;
-        }
-        const QPolygonF& outline = figures_[figure].outline;
-        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
-            const QPointF a = outline.at(j);
-            const QPointF b = outline.at((j + 1) % outline.size());
-            // Only the edges that face the eye need tighten the bound.
-            const double facing = prepared.turn * geometry::cross(b - a, result.eye - a);
-            sweep.add({a, b, prepared.firstKey + int(j)}, prepared.turn == 0 || facing < 0);
-        }
-    }
-    const std::vector<EnvelopePiece> pieces = sweep.envelope();
     result.visible = SightRegions::visible(result.eye, pieces);
     result.shadows = SightRegions::shadows(result.eye, pieces, rect);
-    const double areaSize = rect.width() * rect.height();
-    result.visibleShare =
-        std::clamp(std::abs(geometry::signedArea(result.visible)) / areaSize, 0.0, 1.0);
+    result.visibleShare = std::clamp(
+        std::abs(geometry::signedArea(result.visible)) / (rect.width() * rect.height()), 0.0, 1.0);
 
     const EnvelopeProbe probe(result.eye, pieces, bound);
-    result.figures.resize(figures_.size());
+    result.figures.reserve(figures_.size());
     for (std::size_t i = 0; i < figures_.size(); ++i) {
-        const QPolygonF& outline = figures_[i].outline;
-        const Prepared& prepared = prepared_[i];
-        FigureSight& sight = result.figures[i];
-        sight.blocks = blocks[i] != 0;
-        sight.outlineMetres = prepared.outlineMetres;
-        if (bound.hidesBox(result.eye, prepared.bounds)) {
-            continue;
-        }
-        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
-            const std::optional<int> key =
-                sight.blocks ? std::optional<int>(prepared.firstKey + int(j)) : std::nullopt;
-            sight.visibleMetres +=
-                probe.visibleFraction(outline.at(j), outline.at((j + 1) % outline.size()), key) *
-                prepared.edgeMetres[std::size_t(j)];
-        }
-        sight.seen = sight.visibleMetres >= leastSeenMetres;
-        if (!sight.seen) {
-            sight.visibleMetres = 0;
-        }
-        sight.visibleShare =
-            prepared.outlineMetres > 0
-                ? std::clamp(sight.visibleMetres / prepared.outlineMetres, 0.0, 1.0)
-                : 0.0;
+        result.figures.push_back(figureSight(i, blocks[i] != 0, result.eye, probe, bound));
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "layout/sight/PlayingArea.h"
 #include "layout/sight/SightTypes.h"
+#include "layout/sight/VisibilitySweep.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace qv::sight {
+
+class AngularBound;
+class EnvelopeProbe;
 
 // A layout made ready for questions of sight: the playing area and the
 // bunkers with their footprints and heights, worked out once so that an
@@ -70,6 +74,12 @@ private:
     QPointF standOutside(QPointF eye, const std::vector<int>& blocking,
                          std::vector<char>& standsIn) const;
     bool isOnOrInside(std::size_t figure, QPointF eye) const;
+    // The nearest wall in every direction, from the blocking figures and
+    // the playing area's sides; fills bound.
+    std::vector<EnvelopePiece> sweepFrom(QPointF eye, const std::vector<char>& blocks,
+                                         AngularBound& bound) const;
+    FigureSight figureSight(std::size_t figure, bool blocks, QPointF eye,
+                            const EnvelopeProbe& probe, const AngularBound& bound) const;
 
     PlayingArea area_;
     std::vector<SightFigure> figures_;

@@ -32,12 +32,6 @@ namespace {
 
 using SweepWall = VisibilitySweep::SweepWall;
 
-// A wall that covers no angle, or only a rounding error's worth: it is seen
-// edge on and hides nothing.
-bool seenEdgeOn(double turn, double lengthA, double lengthB) {
-    return !(std::abs(turn) > 1e-12 * lengthA * lengthB);
-}
-
 void addPiece(QPointF eye, QPointF from, QPointF to, double lo, double hi, const SweepWall& line,
               bool covers, AngularBound& bound, std::vector<SweepWall>& into) {
     if (!(hi > lo)) {
@@ -56,47 +50,36 @@ void addPiece(QPointF eye, QPointF from, QPointF to, double lo, double hi, const
 
 void addOriented(QPointF eye, const SightWall& given, bool covers, AngularBound& bound,
                  std::vector<SweepWall>& into) {
-    QPointF a = given.a;
-    QPointF b = given.b;
-    QPointF toA = a - eye;
-    QPointF toB = b - eye;
-    const double turn = cross(toA, toB);
-    if (seenEdgeOn(turn, geometry::length(toA), geometry::length(toB))) {
+    const std::optional<geometry::SeenEdge> seen = geometry::seenEdge(eye, given.a, given.b);
+    if (!seen) {
         return;
-    }
-    if (turn < 0) {
-        std::swap(a, b);
-        std::swap(toA, toB);
     }
     SweepWall line;
-    line.a = a;
-    line.step = b - a;
+    line.a = seen->from;
+    line.step = seen->to - seen->from;
     line.key = given.key;
-    const double lo = pseudoAngle(toA);
-    double hi = pseudoAngle(toB);
-    if (hi == 0) {
-        hi = 4; // ends on the +x ray, coming round to it
-    }
-    if (hi > lo) {
-        addPiece(eye, a, b, lo, hi, line, covers, bound, into);
+    if (!seen->acrossRay) {
+        addPiece(eye, seen->from, seen->to, seen->lo, seen->hi, line, covers, bound, into);
         return;
     }
-    // Crosses the +x ray: a lies below the eye's line, b on or above it.
-    const double along = (eye.y() - a.y()) / (b.y() - a.y());
-    const QPointF cut(a.x() + (b.x() - a.x()) * along, eye.y());
-    addPiece(eye, a, cut, lo, 4, line, covers, bound, into);
-    addPiece(eye, cut, b, 0, hi, line, covers, bound, into);
+    addPiece(eye, seen->from, seen->cut, seen->lo, 4, line, covers, bound, into);
+    addPiece(eye, seen->cut, seen->to, 0, seen->hi, line, covers, bound, into);
+}
+
+// How far along the line of sight in direction dir a wall's line lies, in
+// units of dir's length. The wall is met between its nearest and farthest
+// points: rounding on a wall seen almost edge on must not carry the point
+// past them.
+double reachOfLine(QPointF wallPoint, QPointF wallStep, double nearest, double farthest,
+                   QPointF eye, QPointF dir) {
+    const double t = cross(wallPoint - eye, wallStep) / cross(dir, wallStep);
+    const double length = geometry::length(dir);
+    return std::isfinite(t) ? std::clamp(t, nearest / length, farthest / length)
+                            : farthest / length;
 }
 
 double reachOf(const SweepWall& wall, QPointF eye, QPointF dir) {
-    const double across = cross(dir, wall.step);
-    const double length = geometry::length(dir);
-    const double t = cross(wall.a - eye, wall.step) / across;
-    // The wall is met between its nearest and farthest points: rounding on
-    // a wall seen almost edge on must not carry the point past them.
-    const double lowest = wall.nearest / length;
-    const double highest = wall.farthest / length;
-    return std::isfinite(t) ? std::clamp(t, lowest, highest) : highest;
+    return reachOfLine(wall.a, wall.step, wall.nearest, wall.farthest, eye, dir);
 }
 
 // Where the lines of two walls meet, as a pseudo-angle within lo .. hi;
@@ -266,12 +249,7 @@ void Sweep::emit(const SweepWall& wall, double start, double end) {
 } // namespace
 
 double EnvelopePiece::reach(QPointF eye, QPointF dir) const {
-    SweepWall wall;
-    wall.a = wallPoint;
-    wall.step = wallStep;
-    wall.nearest = nearest;
-    wall.farthest = farthest;
-    return reachOf(wall, eye, dir);
+    return reachOfLine(wallPoint, wallStep, nearest, farthest, eye, dir);
 }
 
 QPointF EnvelopePiece::pointAt(QPointF eye, double pseudoAngle) const {
