@@ -234,6 +234,7 @@ private Q_SLOTS:
     void hostileOutlinesGiveFiniteAnswers_data();
     void hostileOutlinesGiveFiniteAnswers();
     void aPlayingAreaOfNothingStillAnswers();
+    void anEyeWithNoWayOutSeesOverTheBunkers();
 };
 
 void LineOfSightTest::handComputedScenes_data() {
@@ -277,6 +278,18 @@ void LineOfSightTest::handComputedScenes_data() {
     QTest::newRow("an eye inside a bunker stands at its nearest side")
         << QList<QRectF>{{40, 40, 20, 20}} << QList<double>{1.8} << QPointF(50, 42)
         << QPointF(50, 40) << 4000.0 << QList<double>{0.25} << 0.05;
+    // On the side two touching bunkers share, 5 below their top edges: the
+    // eye goes up to those, not into the other bunker. The shared side is
+    // then in line with the eye; each top edge, 10 of 60, is seen.
+    QTest::newRow("an eye on the side two touching bunkers share")
+        << QList<QRectF>{{40, 40, 10, 20}, {50, 40, 10, 20}} << QList<double>{1.8, 1.8}
+        << QPointF(50, 45) << QPointF(50, 40) << 4000.0 << QList<double>{1.0 / 6, 1.0 / 6} << 0.05;
+    // Inside both of two overlapping bunkers: out through the nearer of the
+    // top and bottom edges (10 away) rather than the sides (17 and 18);
+    // the first found, the top. Both top edges, on one line, are seen.
+    QTest::newRow("an eye inside two overlapping bunkers")
+        << QList<QRectF>{{40, 40, 20, 20}, {55, 40, 20, 20}} << QList<double>{1.8, 1.8}
+        << QPointF(57, 50) << QPointF(57, 40) << 4000.0 << QList<double>{0.25, 0.25} << 0.05;
     // The side x = 50 lies in line with the eye: its shadow's left edge is
     // the side's own line; the ray through (60, 40) reaches x = 80:
     // (10 + 30) / 2 * 60 = 1200. The side in line shows no width, so only
@@ -496,6 +509,24 @@ void LineOfSightTest::aPlayingAreaOfNothingStillAnswers() {
         checkWhole(scene, result);
         QVERIFY(result.visibleShare > 0 && result.visibleShare < 1);
     }
+}
+
+void LineOfSightTest::anEyeWithNoWayOutSeesOverTheBunkers() {
+    // One bunker over the whole playing area, another inside it: no point
+    // of the area lies outside them, so the bunkers the eye stands in do
+    // not block; one it does not stand in still does.
+    const SightScene scene(
+        kSquareMetres,
+        boxes({{-10, -10, 120, 120}, {20, 20, 10, 10}, {60, 60, 10, 10}}, {1.8, 1.8, 1.8}));
+    const SightResult result = scene.look(QPointF(25, 25), qv::sight::kneelingEyeHeight);
+    checkWhole(scene, result);
+    QCOMPARE(result.eye, QPointF(25, 25));
+    QVERIFY(!result.figures[0].blocks && !result.figures[1].blocks && result.figures[2].blocks);
+    // Beyond the playing area nothing is seen; from inside, all round.
+    QCOMPARE(result.figures[0].visibleShare, 0.0);
+    QVERIFY(std::abs(result.figures[1].visibleShare - 1.0) < 1e-9);
+    QVERIFY(result.figures[2].seen && result.visibleShare < 1);
+    checkAgainstBruteForce(scene, result, 40, 40);
 }
 
 QTEST_MAIN(LineOfSightTest)

@@ -101,63 +101,62 @@ bool SightScene::isOnOrInside(std::size_t figure, QPointF eye) const {
            geometry::distanceToOutline(outline, eye) <= touching;
 }
 
-// Out of a bunker the eye stands in, by the shortest way: through the
-// nearest point of its outline, or straight off the edge it lies on.
+bool SightScene::isOnOrInsideAny(const std::vector<int>& blocking, QPointF eye) const {
+    return std::any_of(blocking.begin(), blocking.end(),
+                       [&](int figure) { return isOnOrInside(std::size_t(figure), eye); });
+}
+
+// Out of the bunkers the eye stands in or on, by the shortest way: to the
+// nearest point of their outlines (or of those of bunkers overlapping
+// them) that lies outside every blocking bunker, and off it.
 QPointF SightScene::standOutside(QPointF eye, const std::vector<int>& blocking,
                                  std::vector<char>& standsIn) const {
-    constexpr int kMostMoves = 8;
-    for (int move = 0; move < kMostMoves; ++move) {
-        bool moved = false;
-        for (const int index : blocking) {
-            const std::size_t figure = std::size_t(index);
-            if (standsIn[figure] || !isOnOrInside(figure, eye)) {
+    std::vector<int> within;
+    QRectF around;
+    for (const int figure : blocking) {
+        if (isOnOrInside(std::size_t(figure), eye)) {
+            within.push_back(figure);
+            around = around.united(prepared_[std::size_t(figure)].bounds);
+        }
+    }
+    if (within.empty()) {
+        return eye;
+    }
+    around.adjust(-touching, -touching, touching, touching);
+    std::optional<QPointF> best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const int index : blocking) {
+        const std::size_t figure = std::size_t(index);
+        if (!prepared_[figure].bounds.intersects(around)) {
+            continue;
+        }
+        const QPolygonF& outline = figures_[figure].outline;
+        for (qsizetype j = 0; j < edgeCount(outline); ++j) {
+            const QPointF a = outline.at(j);
+            const QPointF b = outline.at((j + 1) % outline.size());
+            const QPointF nearest = geometry::nearestOnSegment(eye, a, b);
+            const double distance = geometry::length(nearest - eye);
+            const double length = geometry::length(b - a);
+            if (distance >= bestDistance || !(length > 0)) {
                 continue;
             }
-            const QPolygonF& outline = figures_[figure].outline;
-            QPointF nearest = outline.constFirst();
-            QPointF along(1, 0);
-            for (qsizetype j = 0; j < edgeCount(outline); ++j) {
-                const QPointF a = outline.at(j);
-                const QPointF b = outline.at((j + 1) % outline.size());
-                const QPointF candidate = geometry::nearestOnSegment(eye, a, b);
-                if (geometry::length(candidate - eye) < geometry::length(nearest - eye) || j == 0) {
-                    nearest = candidate;
-                    along = b - a;
-                }
-            }
-            std::vector<QPointF> ways;
-            const QPointF out = nearest - eye;
-            if (geometry::length(out) > touching) {
-                ways.push_back(out / geometry::length(out));
-            }
-            if (geometry::length(along) > 0) {
-                const QPointF normal = QPointF(-along.y(), along.x()) / geometry::length(along);
-                ways.push_back(normal);
-                ways.push_back(-normal);
-            }
-            std::optional<QPointF> outside;
-            for (const QPointF& way : ways) {
-                const QPointF candidate = eyeInArea(nearest + way * standOff);
-                if (!isOnOrInside(figure, candidate)) {
-                    outside = candidate;
+            const QPointF normal = QPointF(a.y() - b.y(), b.x() - a.x()) / length;
+            for (const QPointF& off : {normal, -normal}) {
+                const QPointF candidate = eyeInArea(nearest + off * standOff);
+                if (!isOnOrInsideAny(blocking, candidate)) {
+                    best = candidate;
+                    bestDistance = distance;
                     break;
                 }
             }
-            if (outside) {
-                eye = *outside;
-                moved = true;
-                break;
-            }
-            standsIn[figure] = 1;
-        }
-        if (!moved) {
-            break;
         }
     }
-    for (const int index : blocking) {
-        if (isOnOrInside(std::size_t(index), eye)) {
-            standsIn[std::size_t(index)] = 1;
-        }
+    if (best) {
+        return *best;
+    }
+    // Shut in: the bunkers it stands in do not block.
+    for (const int figure : within) {
+        standsIn[std::size_t(figure)] = 1;
     }
     return eye;
 }

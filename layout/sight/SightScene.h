@@ -51,8 +51,9 @@ public:
     // - An eye on a blocking bunker's outline, or inside its footprint,
     //   stands just outside the outline at its nearest point: a player
     //   cannot stand inside a bunker, and one pressed against it is hidden
-    //   by it. Where bunkers overlap so that no such place is found, the
-    //   bunkers the eye is left in do not block.
+    //   by it. Among bunkers that touch or overlap it goes to the nearest
+    //   point of their outlines outside them all; where there is none (the
+    //   eye shut in), the bunkers it stands in do not block.
     // - Bunkers that touch or overlap hide as one; a line of sight through
     //   the single point where two touch sees nothing beyond it.
     // - An edge seen exactly edge on (in line with the eye) shows no width
@@ -74,6 +75,7 @@ private:
     QPointF standOutside(QPointF eye, const std::vector<int>& blocking,
                          std::vector<char>& standsIn) const;
     bool isOnOrInside(std::size_t figure, QPointF eye) const;
+    bool isOnOrInsideAny(const std::vector<int>& figures, QPointF eye) const;
     // The nearest wall in every direction, from the blocking figures and
     // the playing area's sides; fills bound.
     std::vector<EnvelopePiece> sweepFrom(QPointF eye, const std::vector<char>& blocks,
