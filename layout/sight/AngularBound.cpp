@@ -21,7 +21,10 @@ int clampedBin(double position) {
 
 } // namespace
 
-AngularBound::AngularBound() : bound_(binCount, std::numeric_limits<double>::infinity()) {}
+AngularBound::AngularBound()
+    : bound_(binCount, std::numeric_limits<double>::infinity()),
+      blockCap_(blockCount, std::numeric_limits<double>::infinity()),
+      blockMost_(blockCount, std::numeric_limits<double>::infinity()) {}
 
 void AngularBound::cover(double lo, double hi, double farthest) {
     if (!(hi > lo) || !std::isfinite(farthest)) {
@@ -30,21 +33,53 @@ void AngularBound::cover(double lo, double hi, double farthest) {
     // Only the bins the wall spans whole.
     const int first = int(std::ceil(std::max(0.0, lo * kBinsPerUnit)));
     const int last = std::min(binCount, int(std::floor(hi * kBinsPerUnit))) - 1;
-    for (int bin = first; bin <= last; ++bin) {
-        bound_[std::size_t(bin)] = std::min(bound_[std::size_t(bin)], farthest);
+    for (int block = first / binsPerBlock; first <= last && block <= last / binsPerBlock; ++block) {
+        const int from = std::max(first, block * binsPerBlock);
+        const int to = std::min(last, block * binsPerBlock + binsPerBlock - 1);
+        const std::size_t at = std::size_t(block);
+        if (to - from + 1 == binsPerBlock) {
+            // Whole blocks at once: a wall near the eye spans thousands of bins.
+            blockCap_[at] = std::min(blockCap_[at], farthest);
+            blockMost_[at] = std::min(blockMost_[at], farthest);
+            continue;
+        }
+        for (int bin = from; bin <= to; ++bin) {
+            bound_[std::size_t(bin)] = std::min(bound_[std::size_t(bin)], farthest);
+        }
+        double most = 0;
+        for (int bin = block * binsPerBlock; bin < (block + 1) * binsPerBlock; ++bin) {
+            most = std::max(most, bound_[std::size_t(bin)]);
+        }
+        blockMost_[at] = std::min(most, blockCap_[at]);
     }
 }
 
 bool AngularBound::hides(double lo, double hi, double nearest) const {
-    const int first = clampedBin(lo * kBinsPerUnit);
-    const int last = clampedBin(hi * kBinsPerUnit);
-    double farthest = 0;
-    for (int bin = first; bin <= last; ++bin) {
-        farthest = std::max(farthest, bound_[std::size_t(bin)]);
-    }
     // A margin for rounding: what lies right on the bound stays for the
     // exact work to decide.
-    return nearest > farthest * (1 + 1e-9) + 1e-9;
+    const auto beyond = [nearest](double bound) { return nearest > bound * (1 + 1e-9) + 1e-9; };
+    const int first = clampedBin(lo * kBinsPerUnit);
+    const int last = clampedBin(hi * kBinsPerUnit);
+    for (int block = first / binsPerBlock; block <= last / binsPerBlock; ++block) {
+        const int from = std::max(first, block * binsPerBlock);
+        const int to = std::min(last, block * binsPerBlock + binsPerBlock - 1);
+        if (to - from + 1 == binsPerBlock) {
+            if (!beyond(blockMost_[std::size_t(block)])) {
+                return false;
+            }
+            continue;
+        }
+        // A bin's bound is the smaller of its own and its block's cap.
+        if (beyond(blockCap_[std::size_t(block)])) {
+            continue;
+        }
+        for (int bin = from; bin <= to; ++bin) {
+            if (!beyond(bound_[std::size_t(bin)])) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool AngularBound::hidesBox(QPointF eye, const QRectF& box) const {

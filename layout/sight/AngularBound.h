@@ -32,7 +32,15 @@ public:
     bool hidesBox(QPointF eye, const QRectF& box) const;
 
 private:
+    // Bins in blocks, so that a wide wall or a wide question costs a step a
+    // block: a block's cap bounds all its bins, and its most is the
+    // largest bound among them.
+    static constexpr int binsPerBlock = 64;
+    static constexpr int blockCount = binCount / binsPerBlock;
+
     std::vector<double> bound_;
+    std::vector<double> blockCap_;
+    std::vector<double> blockMost_;
 };
 
 } // namespace qv::sight

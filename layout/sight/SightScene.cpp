@@ -123,32 +123,55 @@ QPointF SightScene::standOutside(QPointF eye, const std::vector<int>& blocking,
         return eye;
     }
     around.adjust(-touching, -touching, touching, touching);
-    std::optional<QPointF> best;
-    double bestDistance = std::numeric_limits<double>::infinity();
+    // The nearest points of every edge there, nearest first: the first
+    // that has a side outside every blocking bunker is the way out.
+    struct Exit {
+        double distance;
+        QPointF point;
+        QPointF normal;
+    };
+    std::vector<Exit> exits;
+    QRectF reach; // where the exits lie
     for (const int index : blocking) {
         const std::size_t figure = std::size_t(index);
         if (!prepared_[figure].bounds.intersects(around)) {
             continue;
         }
+        reach = reach.united(prepared_[figure].bounds);
         const QPolygonF& outline = figures_[figure].outline;
         for (qsizetype j = 0; j < edgeCount(outline); ++j) {
             const QPointF a = outline.at(j);
             const QPointF b = outline.at((j + 1) % outline.size());
-            const QPointF nearest = geometry::nearestOnSegment(eye, a, b);
-            const double distance = geometry::length(nearest - eye);
             const double length = geometry::length(b - a);
-            if (distance >= bestDistance || !(length > 0)) {
-                continue;
+            if (length > 0) {
+                const QPointF nearest = geometry::nearestOnSegment(eye, a, b);
+                exits.push_back({geometry::length(nearest - eye), nearest,
+                                 QPointF(a.y() - b.y(), b.x() - a.x()) / length});
             }
-            const QPointF normal = QPointF(a.y() - b.y(), b.x() - a.x()) / length;
-            for (const QPointF& off : {normal, -normal}) {
-                const QPointF candidate = eyeInArea(nearest + off * standOff);
-                if (!isOnOrInsideAny(blocking, candidate)) {
-                    best = candidate;
-                    bestDistance = distance;
-                    break;
-                }
+        }
+    }
+    std::stable_sort(exits.begin(), exits.end(),
+                     [](const Exit& x, const Exit& y) { return x.distance < y.distance; });
+    // Only bunkers that reach there can hold an exit.
+    const double margin = 2 * standOff;
+    reach.adjust(-margin, -margin, margin, margin);
+    std::vector<int> nearby;
+    for (const int figure : blocking) {
+        if (prepared_[std::size_t(figure)].bounds.intersects(reach)) {
+            nearby.push_back(figure);
+        }
+    }
+    std::optional<QPointF> best;
+    for (const Exit& exit : exits) {
+        for (const QPointF& off : {exit.normal, -exit.normal}) {
+            const QPointF candidate = eyeInArea(exit.point + off * standOff);
+            if (!isOnOrInsideAny(nearby, candidate)) {
+                best = candidate;
+                break;
             }
+        }
+        if (best) {
+            break;
         }
     }
     if (best) {
