@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/LengthUnit.h"
+#include "layout/sight/FieldDimensions.h"
 
 #include <QMargins>
 #include <QPointF>
@@ -13,11 +14,11 @@
 // centre line), y across it (negative above the middle).
 class FieldScale {
 public:
-    static constexpr double metresPerFoot = 0.3048;
-    static constexpr double lengthFeet = 150;
-    static constexpr double widthFeet = 120;
-    static constexpr double lengthMetres = lengthFeet * metresPerFoot;
-    static constexpr double widthMetres = widthFeet * metresPerFoot;
+    static constexpr double metresPerFoot = qv::sight::FieldDimensions::metresPerFoot;
+    static constexpr double lengthFeet = qv::sight::FieldDimensions::lengthFeet;
+    static constexpr double widthFeet = qv::sight::FieldDimensions::widthFeet;
+    static constexpr double lengthMetres = qv::sight::FieldDimensions::lengthMetres;
+    static constexpr double widthMetres = qv::sight::FieldDimensions::widthMetres;
 
     // What a set-up crew measures with a tape from a bunker's centre: the
     // distance to the centre line (across the field's length) and to the

@@ -14,6 +14,7 @@ namespace {
 const QList<QPair<QString, QString>> kFolders{
     {QStringLiteral("editing/export/"), QStringLiteral("export")},
     {QStringLiteral("field/pictures/"), QStringLiteral("pictures")},
+    {QStringLiteral("layout/sight/"), QStringLiteral("sight")},
     {QStringLiteral("base/"), QStringLiteral("base")},
     {QStringLiteral("assets/"), QStringLiteral("assets")},
     {QStringLiteral("widgets/"), QStringLiteral("widgets")},
@@ -25,29 +26,34 @@ const QList<QPair<QString, QString>> kFolders{
 };
 
 // What each layer may include besides itself:
-//   app -> editing -> field -> field/pictures -> base
+//   app -> editing -> field -> layout/sight -> field/pictures -> base
 //   widgets, settings, update -> base
 // The export engine is the part of editing that needs no widgets and no
-// field; the built-in pictures' paths are ground like base.
+// field; the built-in pictures' paths are ground like base. The sight
+// engine works on plain data and reads no pictures of its own.
 const QHash<QString, QSet<QString>> kAllowed{
     {QStringLiteral("base"), {}},
     {QStringLiteral("assets"), {QStringLiteral("base")}},
     {QStringLiteral("pictures"), {QStringLiteral("base")}},
+    {QStringLiteral("sight"), {QStringLiteral("base"), QStringLiteral("pictures")}},
     {QStringLiteral("widgets"), {QStringLiteral("base")}},
     {QStringLiteral("settings"), {QStringLiteral("base")}},
     {QStringLiteral("update"), {QStringLiteral("base")}},
     {QStringLiteral("field"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets")}},
+      QStringLiteral("sight"), QStringLiteral("widgets")}},
     {QStringLiteral("export"),
-     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures")}},
+     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
+      QStringLiteral("sight")}},
     {QStringLiteral("editing"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets"), QStringLiteral("field"), QStringLiteral("export")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("field"),
+      QStringLiteral("export")}},
     {QStringLiteral("app"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets"), QStringLiteral("settings"), QStringLiteral("update"),
-      QStringLiteral("field"), QStringLiteral("export"), QStringLiteral("editing")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("settings"),
+      QStringLiteral("update"), QStringLiteral("field"), QStringLiteral("export"),
+      QStringLiteral("editing")}},
 };
 
 QString layerOf(const QString& path) {
@@ -199,12 +205,17 @@ void LayersTest::theChecksCatchFaults() {
         {QStringLiteral("editing/Registry.cpp"),
          {QStringLiteral("#include \"field/Figure.h\""),
           QStringLiteral("void Figure::turn(int steps) {")}},
+        {QStringLiteral("layout/sight/Wall.cpp"),
+         {QStringLiteral("#include \"field/pictures/TPNGObject.h\""),
+          QStringLiteral("#include \"assets/Artwork.h\"")}},
     };
     QCOMPARE(upwardIncludes(fixture),
              QStringList({QStringLiteral("field/Figure.cpp:3: field includes export "
                                          "(editing/export/ExportComposer.h)"),
                           QStringLiteral("editing/export/Plan.cpp:1: export includes field "
-                                         "(field/Figure.h)")}));
+                                         "(field/Figure.h)"),
+                          QStringLiteral("layout/sight/Wall.cpp:2: sight includes assets "
+                                         "(assets/Artwork.h)")}));
     QCOMPARE(misplacedMethods(fixture),
              QStringList({QStringLiteral(
                  "editing/Registry.cpp:2: defines a method of Figure, declared in field/")}));
