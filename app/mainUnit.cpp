@@ -31,8 +31,9 @@
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
-#include "settings/TAppConfig.h"
 #include "field/pictures/PictureTooLarge.h"
+#include "field/pictures/RowBandStop.h"
+#include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
@@ -176,7 +177,10 @@ bool TmainForm::resizeEnabled() const {
     return frame_->resizeEnabled();
 }
 
-TmainForm::~TmainForm() = default;
+TmainForm::~TmainForm() {
+    // What is still being decoded for later is not wanted any more.
+    artStopping_ = true;
+}
 
 void TmainForm::loadHiddenPictures() {
     exportLogoImage = loadArtwork(qv::art::kExportLogoImage);
@@ -203,10 +207,14 @@ void TmainForm::loadArtworkAhead() {
     }
     // Decoding the full-size plan (34 MB of pixels) and making its drawing
     // copy take longer than the window's whole start.
-    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [] {
+    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [this] {
+        // A window that closes stops this at the next picture or band.
+        const RowBandStop stop(artStopping_);
         ExportPictures pictures;
         pictures.plan = loadArtwork(qv::art::kFieldMil);
+        RowBandStop::check();
         pictures.planDetail = pictures.plan.toPremultipliedImage();
+        RowBandStop::check();
         pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
         pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
         return pictures;

@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -356,6 +357,8 @@ private:
     int wheelRemainder_ = 0;
     // Where the status line's text ends, as last placed.
     int statusTextEnd_ = 0;
+    // Set as the window goes: the decoding ahead stops.
+    std::atomic<bool> artStopping_{false};
     // The thread of loadArtworkAhead. Last, so that it is the first to go:
     // the window ends only once that work is done, before the application
     // (whose threads the decoding uses) ends.
