@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
 #include "app/ErrorMessageBox.h"
+#include "app/StatusBarLayout.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
 #include "app/TZoomBox.h"
@@ -11,6 +12,7 @@
 #include "base/ErrorDisplay.h"
 #include "base/GuardedConnect.h"
 #include "base/PixelFont.h"
+#include "base/StatusLineMessages.h"
 #include "base/utilsUnit.h"
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
@@ -38,6 +40,7 @@
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
 #include "widgets/TClickLabel.h"
+#include "widgets/TElidingLabel.h"
 #include "widgets/TPNGButton.h"
 #include "widgets/WidgetColours.h"
 
@@ -81,8 +84,11 @@ constexpr QSize kToolbarSize{1170, 67};
 constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
-constexpr int kPositionWidth = 300;
 constexpr int kSwitchWidth = 24;
+// The status line's text at most; the readout may leave it less.
+constexpr int kStatusWidest = 574;
+constexpr int kReadoutTop = 3;
+constexpr int kLineHeight = 14;
 constexpr int kZoomBoxWidth = 84;
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
@@ -180,6 +186,10 @@ bool TmainForm::resizeEnabled() const {
 TmainForm::~TmainForm() {
     // What is still being decoded for later is not wanted any more.
     artStopping_ = true;
+    // The editor reports its history cleared as it goes, to a window whose
+    // members are partly gone by then.
+    editor_->disconnect(this);
+    editor_->disconnect(statusMessages_);
 }
 
 void TmainForm::loadHiddenPictures() {
@@ -291,11 +301,13 @@ void TmainForm::buildWorkArea() {
 
     bottonPanel = new QWidget(mainPanel);
     bottonPanel->setObjectName(QStringLiteral("bottonPanel"));
-    statusLabel = new QLabel(bottonPanel);
+    statusLabel = new TElidingLabel(bottonPanel);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setGeometry(3, 3, 574, 14);
+    statusLabel->setGeometry(3, 3, kStatusWidest, 14);
     statusLabel->setFont(arialFont(11, true));
     setTextColour(statusLabel, kCaptionColour);
+    statusMessages_ = new StatusLineMessages(StatusLineMessages::defaultHold, this);
+    connect(statusMessages_, &StatusLineMessages::changed, this, &TmainForm::showStatusMessage);
 }
 
 void TmainForm::buildToolbar() {
@@ -466,32 +478,53 @@ void TmainForm::placeStatusBar() {
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
         }
     }
-    if (positionLbl != nullptr) {
-        // Right-aligned before the switches.
-        positionLbl->setGeometry(barEnd - kPositionWidth - 4, 3, kPositionWidth, 14);
-        statusTextEnd_ =
-            statusLabel->x() +
-            std::min(statusLabel->width(),
-                     statusLabel->fontMetrics().horizontalAdvance(statusLabel->text()));
-        showReadoutIfClear();
-    }
+    // The readout is right-aligned before the switches.
+    readoutRight_ = barEnd - 4;
+    placeReadout();
 }
 
-// The readout shows only where it leaves the status line's text clear. It
-// changes at every pointer move; the rest of the status line does not.
-void TmainForm::showReadoutIfClear() {
-    positionLbl->setVisible(positionLbl->geometry().right() + 1 -
-                                positionLbl->fontMetrics().horizontalAdvance(positionLbl->text()) >=
-                            statusTextEnd_ + 12);
+// The readout changes at every pointer move; the rest of the status bar
+// does not.
+void TmainForm::placeReadout() {
+    QList<int> widths;
+    const QFontMetrics metrics = statusLabel->fontMetrics();
+    for (const QString& form : std::as_const(readoutForms_)) {
+        widths.append(metrics.horizontalAdvance(form));
+    }
+    const StatusBarLayout::Placed placed =
+        StatusBarLayout::place(statusLabel->x(), kStatusWidest, readoutRight_, widths);
+    if (positionLbl != nullptr) {
+        positionLbl->setText(placed.readoutForm >= 0 ? readoutForms_.at(placed.readoutForm)
+                                                     : QString());
+        positionLbl->setGeometry(placed.readoutLeft, kReadoutTop, placed.readoutWidth, kLineHeight);
+        positionLbl->setVisible(placed.readoutForm >= 0);
+    }
+    statusLabel->resize(placed.statusWidth, kLineHeight);
+    showStatusTip();
+}
+
+// Whole in the tooltip whenever the line shows less than there is.
+void TmainForm::showStatusTip() {
+    const QString tip = statusMessages_->toolTip();
+    statusLabel->setToolTip(statusLabel->isElided() || tip != statusLabel->text() ? tip
+                                                                                  : QString());
 }
 
 void TmainForm::setStatusLabel(const QString& text) {
-    statusLabel->setText(text.left(shortTextLength));
-    placeStatusBar();
+    statusMessages_->post(StatusLineMessages::Kind::routine, text.left(shortTextLength));
+}
+
+void TmainForm::reportRefusal(const QString& text) {
+    statusMessages_->post(StatusLineMessages::Kind::refusal, text);
+}
+
+void TmainForm::showStatusMessage() {
+    statusLabel->setText(statusMessages_->shown());
+    showStatusTip();
 }
 
 void TmainForm::closeForm() {
-    setStatusLabel(QStringLiteral("Закрываем.."));
+    statusMessages_->showNow(QStringLiteral("Закрываем.."));
     close();
 }
 
@@ -674,9 +707,10 @@ void TmainForm::printFieldBtnClick() {
 
 void TmainForm::noteSavedFile(const QString& path) {
     const QFontMetrics metrics(statusLabel->font());
-    setStatusLabel(SheetFileName::savedNote(path, [&](const QString& text) {
-        return metrics.horizontalAdvance(text) <= statusLabel->width();
-    }));
+    statusMessages_->post(StatusLineMessages::Kind::fileNote,
+                          SheetFileName::savedNote(path, [&](const QString& text) {
+                              return metrics.horizontalAdvance(text) <= statusLabel->width();
+                          }));
 }
 
 void TmainForm::inventoryBtnClick() {
@@ -770,6 +804,9 @@ void TmainForm::buildDocument() {
                                                  [this] { return files_->path(); });
     figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
     connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
+    connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
+    connect(editor_.get(), &LayoutEditor::changed, statusMessages_,
+            &StatusLineMessages::layoutChanged);
     buildDocumentActions();
     buildDocumentBar();
     buildFigureKeys();
@@ -1108,17 +1145,19 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
         measured = registry_->selection().constFirst();
     }
     if (measured != nullptr) {
-        positionLbl->setText(FieldScale::crewReadout(
-            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center()), lengthUnit_));
+        const FieldScale::CrewDistances distances =
+            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center());
+        readoutForms_ = {FieldScale::crewReadout(distances, lengthUnit_),
+                         FieldScale::crewReadoutShort(distances, lengthUnit_)};
     } else if (selectedCount > 1) {
-        positionLbl->setText(QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount));
+        readoutForms_ = {QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount)};
     } else if (viewportPos) {
         const QPointF onField = scrollBox->fieldPointAt(QPointF(*viewportPos));
-        positionLbl->setText(FieldScale::readout(scale.metresFromCentre(onField), lengthUnit_));
+        readoutForms_ = {FieldScale::readout(scale.metresFromCentre(onField), lengthUnit_)};
     } else {
-        positionLbl->clear();
+        readoutForms_.clear();
     }
-    showReadoutIfClear();
+    placeReadout();
 }
 
 void TmainForm::buildZoom() {
@@ -1276,8 +1315,8 @@ void TmainForm::switchSymmetry(bool on) {
                            QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
                                           "правую половину?"));
         if (mirror && registry_->count() + count > maxFigures) {
-            setStatusLabel(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
-                           QString::number(maxFigures) + QStringLiteral(" фигур."));
+            reportRefusal(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
+                          QString::number(maxFigures) + QStringLiteral(" фигур."));
         } else if (mirror) {
             added = missing;
         }

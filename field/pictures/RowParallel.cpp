@@ -36,6 +36,7 @@ void runRowsInParallel(int rowCount, qint64 pixelsPerRow, int threadCount,
         }
         return;
     }
+    RowBandStop::check();
     const int bandCount = std::min(rowCount, threads * bandsPerThread);
     parallelFor(bandCount, threads, [&](int band, bool onCallingThread) {
         // Only the calling thread can be stopped; its stop ends the others.
