@@ -1245,8 +1245,10 @@ void TmainForm::buildFieldSwitches() {
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
     connect(editor_.get(), &LayoutEditor::changed, this, &TmainForm::refreshReadout);
-    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
+    // The switch first: a change of unit applies the snapping it shows, and
+    // would store it.
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
+    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
     applySnap(snapAction->isChecked());
 }
 
