@@ -3,6 +3,8 @@
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
 #include "app/ErrorMessageBox.h"
+#include "app/MainWindowWorkspace.h"
+#include "app/RecentLayoutsMenu.h"
 #include "app/StatusBarLayout.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
@@ -35,6 +37,7 @@
 #include "field/TImageItem.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/RowBandStop.h"
+#include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
@@ -49,6 +52,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -143,11 +147,17 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildToolsPanel();
     connectRegistry();
     buildDocument();
+    // Where the user left it, if anywhere; a second window offset from that.
+    const bool fill = MainWindowWorkspace::restoreBounds(*this);
     cascade();
     registerFrameWidgets();
     // A failure while the window sets itself up is shown, and the window
     // opens all the same.
     guardUiEvent([this] { FormCreate(); });
+    if (fill) {
+        frame_->maximizeAndRestoreSizesForm();
+    }
+    MainWindowWorkspace::restoreZoom(*scrollBox);
 }
 
 void TmainForm::registerFrameWidgets() {
@@ -716,6 +726,13 @@ void TmainForm::noteSavedFile(const QString& path) {
 void TmainForm::inventoryBtnClick() {
     if (inventoryWindow == nullptr) {
         inventoryWindow = new TInventoryWindow(*registry_, this);
+        connect(inventoryWindow, &TInventoryWindow::hidden, this,
+                &MainWindowWorkspace::saveInventoryPlace);
+    }
+    if (!inventoryWindow->isVisible()) {
+        const QSize size = inventoryWindow->sizeForRows();
+        inventoryWindow->resize(size);
+        inventoryWindow->move(MainWindowWorkspace::inventoryPlace(geometry(), size));
     }
     inventoryWindow->show();
     inventoryWindow->raise();
@@ -910,6 +927,9 @@ void TmainForm::buildDocumentBar() {
     undoBtn = iconButton("undoBtn", qv::art::kUndoIcon, undoAction, QStringLiteral("Отменить"));
     redoBtn = iconButton("redoBtn", qv::art::kRedoIcon, redoAction, QStringLiteral("Повторить"));
 
+    recentLayouts_ =
+        new RecentLayoutsMenu(*menu, [this](const QString& path) { openRecentLayout(path); });
+    connect(files_.get(), &LayoutFiles::fileUsed, this, &RecentLayouts::add);
     connect(files_.get(), &LayoutFiles::displayNameChanged, this, [this](const QString& name) {
         documentName_ = name;
         placeDocumentBar();
@@ -945,7 +965,20 @@ void TmainForm::placeDocumentBar() {
 void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
     recovery_->flush();
+    MainWindowWorkspace::save(*this, *frame_, *scrollBox);
+    if (inventoryWindow != nullptr && inventoryWindow->isVisible()) {
+        MainWindowWorkspace::saveInventoryPlace(inventoryWindow->frameGeometry());
+    }
     QWidget::closeEvent(event);
+}
+
+void TmainForm::openRecentLayout(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        RecentLayouts::remove(path);
+        reportRefusal(QStringLiteral("Схема не найдена: ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    files_->open(path);
 }
 
 LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {

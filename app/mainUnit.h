@@ -49,6 +49,7 @@ class LayoutEditor;
 class LayoutFiles;
 class RecoveryFolder;
 class RecoveryKeeper;
+class RecentLayoutsMenu;
 class QAction;
 
 // What the main window needs from outside; tests replace the dialogs.
@@ -178,6 +179,10 @@ public:
     // Offset from the screen's middle by the number of other windows
     // running, so that a second window does not cover the first.
     static constexpr int cascadeStep = 32;
+
+    // Opens a layout the menu lists as recent; one gone since is dropped.
+    void openRecentLayout(const QString& path);
+    RecentLayoutsMenu* recentLayouts() const { return recentLayouts_; }
 
     // The layout commands, in the caption bar and on their shortcuts.
     QToolButton* documentBtn = nullptr;
@@ -364,6 +369,7 @@ private:
     QString documentName_;
     int wheelRemainder_ = 0;
     StatusLineMessages* statusMessages_ = nullptr;
+    RecentLayoutsMenu* recentLayouts_ = nullptr;
     // The readout's forms, longest first, and where it ends on the right.
     QStringList readoutForms_;
     int readoutRight_ = 0;
