@@ -3,6 +3,9 @@
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
 #include "app/ErrorMessageBox.h"
+#include "app/MainWindowWorkspace.h"
+#include "app/RecentLayoutsMenu.h"
+#include "app/StatusBarLayout.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
 #include "app/TZoomBox.h"
@@ -11,6 +14,7 @@
 #include "base/ErrorDisplay.h"
 #include "base/GuardedConnect.h"
 #include "base/PixelFont.h"
+#include "base/StatusLineMessages.h"
 #include "base/utilsUnit.h"
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
@@ -31,12 +35,15 @@
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
-#include "settings/TAppConfig.h"
 #include "field/pictures/PictureTooLarge.h"
+#include "field/pictures/RowBandStop.h"
+#include "settings/RecentLayouts.h"
+#include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
 #include "widgets/TClickLabel.h"
+#include "widgets/TElidingLabel.h"
 #include "widgets/TPNGButton.h"
 #include "widgets/WidgetColours.h"
 
@@ -45,6 +52,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -80,8 +88,11 @@ constexpr QSize kToolbarSize{1170, 67};
 constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
-constexpr int kPositionWidth = 300;
 constexpr int kSwitchWidth = 24;
+// The status line's text at most; the readout may leave it less.
+constexpr int kStatusWidest = 574;
+constexpr int kReadoutTop = 3;
+constexpr int kLineHeight = 14;
 constexpr int kZoomBoxWidth = 84;
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
@@ -136,11 +147,17 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildToolsPanel();
     connectRegistry();
     buildDocument();
+    // Where the user left it, if anywhere; a second window offset from that.
+    const bool fill = MainWindowWorkspace::restoreBounds(*this);
     cascade();
     registerFrameWidgets();
     // A failure while the window sets itself up is shown, and the window
     // opens all the same.
     guardUiEvent([this] { FormCreate(); });
+    if (fill) {
+        frame_->maximizeAndRestoreSizesForm();
+    }
+    MainWindowWorkspace::restoreZoom(*scrollBox);
 }
 
 void TmainForm::registerFrameWidgets() {
@@ -176,7 +193,14 @@ bool TmainForm::resizeEnabled() const {
     return frame_->resizeEnabled();
 }
 
-TmainForm::~TmainForm() = default;
+TmainForm::~TmainForm() {
+    // What is still being decoded for later is not wanted any more.
+    artStopping_ = true;
+    // The editor reports its history cleared as it goes, to a window whose
+    // members are partly gone by then.
+    editor_->disconnect(this);
+    editor_->disconnect(statusMessages_);
+}
 
 void TmainForm::loadHiddenPictures() {
     exportLogoImage = loadArtwork(qv::art::kExportLogoImage);
@@ -203,10 +227,14 @@ void TmainForm::loadArtworkAhead() {
     }
     // Decoding the full-size plan (34 MB of pixels) and making its drawing
     // copy take longer than the window's whole start.
-    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [] {
+    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [this] {
+        // A window that closes stops this at the next picture or band.
+        const RowBandStop stop(artStopping_);
         ExportPictures pictures;
         pictures.plan = loadArtwork(qv::art::kFieldMil);
+        RowBandStop::check();
         pictures.planDetail = pictures.plan.toPremultipliedImage();
+        RowBandStop::check();
         pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
         pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
         return pictures;
@@ -283,11 +311,13 @@ void TmainForm::buildWorkArea() {
 
     bottonPanel = new QWidget(mainPanel);
     bottonPanel->setObjectName(QStringLiteral("bottonPanel"));
-    statusLabel = new QLabel(bottonPanel);
+    statusLabel = new TElidingLabel(bottonPanel);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setGeometry(3, 3, 574, 14);
+    statusLabel->setGeometry(3, 3, kStatusWidest, 14);
     statusLabel->setFont(arialFont(11, true));
     setTextColour(statusLabel, kCaptionColour);
+    statusMessages_ = new StatusLineMessages(StatusLineMessages::defaultHold, this);
+    connect(statusMessages_, &StatusLineMessages::changed, this, &TmainForm::showStatusMessage);
 }
 
 void TmainForm::buildToolbar() {
@@ -458,32 +488,53 @@ void TmainForm::placeStatusBar() {
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
         }
     }
-    if (positionLbl != nullptr) {
-        // Right-aligned before the switches.
-        positionLbl->setGeometry(barEnd - kPositionWidth - 4, 3, kPositionWidth, 14);
-        statusTextEnd_ =
-            statusLabel->x() +
-            std::min(statusLabel->width(),
-                     statusLabel->fontMetrics().horizontalAdvance(statusLabel->text()));
-        showReadoutIfClear();
-    }
+    // The readout is right-aligned before the switches.
+    readoutRight_ = barEnd - 4;
+    placeReadout();
 }
 
-// The readout shows only where it leaves the status line's text clear. It
-// changes at every pointer move; the rest of the status line does not.
-void TmainForm::showReadoutIfClear() {
-    positionLbl->setVisible(positionLbl->geometry().right() + 1 -
-                                positionLbl->fontMetrics().horizontalAdvance(positionLbl->text()) >=
-                            statusTextEnd_ + 12);
+// The readout changes at every pointer move; the rest of the status bar
+// does not.
+void TmainForm::placeReadout() {
+    QList<int> widths;
+    const QFontMetrics metrics = statusLabel->fontMetrics();
+    for (const QString& form : std::as_const(readoutForms_)) {
+        widths.append(metrics.horizontalAdvance(form));
+    }
+    const StatusBarLayout::Placed placed =
+        StatusBarLayout::place(statusLabel->x(), kStatusWidest, readoutRight_, widths);
+    if (positionLbl != nullptr) {
+        positionLbl->setText(placed.readoutForm >= 0 ? readoutForms_.at(placed.readoutForm)
+                                                     : QString());
+        positionLbl->setGeometry(placed.readoutLeft, kReadoutTop, placed.readoutWidth, kLineHeight);
+        positionLbl->setVisible(placed.readoutForm >= 0);
+    }
+    statusLabel->resize(placed.statusWidth, kLineHeight);
+    showStatusTip();
+}
+
+// Whole in the tooltip whenever the line shows less than there is.
+void TmainForm::showStatusTip() {
+    const QString tip = statusMessages_->toolTip();
+    statusLabel->setToolTip(statusLabel->isElided() || tip != statusLabel->text() ? tip
+                                                                                  : QString());
 }
 
 void TmainForm::setStatusLabel(const QString& text) {
-    statusLabel->setText(text.left(shortTextLength));
-    placeStatusBar();
+    statusMessages_->post(StatusLineMessages::Kind::routine, text.left(shortTextLength));
+}
+
+void TmainForm::reportRefusal(const QString& text) {
+    statusMessages_->post(StatusLineMessages::Kind::refusal, text);
+}
+
+void TmainForm::showStatusMessage() {
+    statusLabel->setText(statusMessages_->shown());
+    showStatusTip();
 }
 
 void TmainForm::closeForm() {
-    setStatusLabel(QStringLiteral("Закрываем.."));
+    statusMessages_->showNow(QStringLiteral("Закрываем.."));
     close();
 }
 
@@ -666,14 +717,22 @@ void TmainForm::printFieldBtnClick() {
 
 void TmainForm::noteSavedFile(const QString& path) {
     const QFontMetrics metrics(statusLabel->font());
-    setStatusLabel(SheetFileName::savedNote(path, [&](const QString& text) {
-        return metrics.horizontalAdvance(text) <= statusLabel->width();
-    }));
+    statusMessages_->post(StatusLineMessages::Kind::fileNote,
+                          SheetFileName::savedNote(path, [&](const QString& text) {
+                              return metrics.horizontalAdvance(text) <= statusLabel->width();
+                          }));
 }
 
 void TmainForm::inventoryBtnClick() {
     if (inventoryWindow == nullptr) {
         inventoryWindow = new TInventoryWindow(*registry_, this);
+        connect(inventoryWindow, &TInventoryWindow::hidden, this,
+                &MainWindowWorkspace::saveInventoryPlace);
+    }
+    if (!inventoryWindow->isVisible()) {
+        const QSize size = inventoryWindow->sizeForRows();
+        inventoryWindow->resize(size);
+        inventoryWindow->move(MainWindowWorkspace::inventoryPlace(geometry(), size));
     }
     inventoryWindow->show();
     inventoryWindow->raise();
@@ -762,6 +821,9 @@ void TmainForm::buildDocument() {
                                                  [this] { return files_->path(); });
     figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
     connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
+    connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
+    connect(editor_.get(), &LayoutEditor::changed, statusMessages_,
+            &StatusLineMessages::layoutChanged);
     buildDocumentActions();
     buildDocumentBar();
     buildFigureKeys();
@@ -865,6 +927,9 @@ void TmainForm::buildDocumentBar() {
     undoBtn = iconButton("undoBtn", qv::art::kUndoIcon, undoAction, QStringLiteral("Отменить"));
     redoBtn = iconButton("redoBtn", qv::art::kRedoIcon, redoAction, QStringLiteral("Повторить"));
 
+    recentLayouts_ =
+        new RecentLayoutsMenu(*menu, [this](const QString& path) { openRecentLayout(path); });
+    connect(files_.get(), &LayoutFiles::fileUsed, this, &RecentLayouts::add);
     connect(files_.get(), &LayoutFiles::displayNameChanged, this, [this](const QString& name) {
         documentName_ = name;
         placeDocumentBar();
@@ -900,7 +965,20 @@ void TmainForm::placeDocumentBar() {
 void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
     recovery_->flush();
+    MainWindowWorkspace::save(*this, *frame_, *scrollBox);
+    if (inventoryWindow != nullptr && inventoryWindow->isVisible()) {
+        MainWindowWorkspace::saveInventoryPlace(inventoryWindow->frameGeometry());
+    }
     QWidget::closeEvent(event);
+}
+
+void TmainForm::openRecentLayout(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        RecentLayouts::remove(path);
+        reportRefusal(QStringLiteral("Схема не найдена: ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    files_->open(path);
 }
 
 LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
@@ -1100,17 +1178,19 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
         measured = registry_->selection().constFirst();
     }
     if (measured != nullptr) {
-        positionLbl->setText(FieldScale::crewReadout(
-            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center()), lengthUnit_));
+        const FieldScale::CrewDistances distances =
+            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center());
+        readoutForms_ = {FieldScale::crewReadout(distances, lengthUnit_),
+                         FieldScale::crewReadoutShort(distances, lengthUnit_)};
     } else if (selectedCount > 1) {
-        positionLbl->setText(QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount));
+        readoutForms_ = {QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount)};
     } else if (viewportPos) {
         const QPointF onField = scrollBox->fieldPointAt(QPointF(*viewportPos));
-        positionLbl->setText(FieldScale::readout(scale.metresFromCentre(onField), lengthUnit_));
+        readoutForms_ = {FieldScale::readout(scale.metresFromCentre(onField), lengthUnit_)};
     } else {
-        positionLbl->clear();
+        readoutForms_.clear();
     }
-    showReadoutIfClear();
+    placeReadout();
 }
 
 void TmainForm::buildZoom() {
@@ -1198,8 +1278,10 @@ void TmainForm::buildFieldSwitches() {
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
     connect(editor_.get(), &LayoutEditor::changed, this, &TmainForm::refreshReadout);
-    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
+    // The switch first: a change of unit applies the snapping it shows, and
+    // would store it.
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
+    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
     applySnap(snapAction->isChecked());
 }
 
@@ -1268,8 +1350,8 @@ void TmainForm::switchSymmetry(bool on) {
                            QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
                                           "правую половину?"));
         if (mirror && registry_->count() + count > maxFigures) {
-            setStatusLabel(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
-                           QString::number(maxFigures) + QStringLiteral(" фигур."));
+            reportRefusal(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
+                          QString::number(maxFigures) + QStringLiteral(" фигур."));
         } else if (mirror) {
             added = missing;
         }

@@ -55,6 +55,11 @@ QString FieldScale::crewReadout(const CrewDistances& distances, LengthUnit unit)
            QStringLiteral(" · от боковой ") + formatLength(distances.fromSideline, unit);
 }
 
+QString FieldScale::crewReadoutShort(const CrewDistances& distances, LengthUnit unit) {
+    return QStringLiteral("ц. л. ") + formatLength(distances.fromCentreLine, unit) +
+           QStringLiteral(" · бок. ") + formatLength(distances.fromSideline, unit);
+}
+
 double FieldScale::distanceMetres(QPointF from, QPointF to) const {
     return std::hypot((to.x() - from.x()) / pixelsPerMetreX_,
                       (to.y() - from.y()) / pixelsPerMetreY_);

@@ -48,6 +48,9 @@ public:
     // What a crew measures for a bunker, e.g. "От центр. линии 5,2 м · от
     // боковой 3,1 м".
     static QString crewReadout(const CrewDistances& distances, LengthUnit unit);
+    // The same where the status bar is short of room, e.g. "ц. л. 5,2 м ·
+    // бок. 3,1 м".
+    static QString crewReadoutShort(const CrewDistances& distances, LengthUnit unit);
     // A measuring line's label, e.g. "12,3 м · 35°".
     QString measureText(QPointF from, QPointF to, LengthUnit unit) const;
     // A length given in metres, in the unit, to the nearest resolution of

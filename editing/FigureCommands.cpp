@@ -215,7 +215,7 @@ void FigureCommands::paste(const QMimeData& data, std::optional<QPointF> at) {
     try {
         figures = FigureFragmentFormat::fromJson(bytes);
     } catch (const AppError& error) {
-        Q_EMIT message(error.text());
+        Q_EMIT refused(error.text());
         return;
     }
     // With symmetry the pasted figures get their twins made afresh where
@@ -260,7 +260,7 @@ void FigureCommands::duplicateSelection() {
 bool FigureCommands::addIfRoom(const LayoutSnapshot& figures, const QString& text) {
     const int total = registry_.count() + static_cast<int>(figures.size());
     if (total > FigureRegistry::maxFigures) {
-        Q_EMIT message(QStringLiteral("Фигуры не добавлены: на поле помещается не больше ") +
+        Q_EMIT refused(QStringLiteral("Фигуры не добавлены: на поле помещается не больше ") +
                        QString::number(FigureRegistry::maxFigures) +
                        QStringLiteral(", а их стало бы ") + QString::number(total) +
                        QStringLiteral("."));

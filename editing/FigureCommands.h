@@ -74,6 +74,9 @@ public:
 Q_SIGNALS:
     // Something the user should read in the status line.
     void message(const QString& text);
+    // Why the last command did nothing: to be read before later reports
+    // replace it.
+    void refused(const QString& text);
 
 private:
     LayoutSnapshot selectedFigures() const;

@@ -78,6 +78,7 @@ bool LayoutFiles::open(const QString& path) {
         return false;
     }
     setPath(QFileInfo(path).absoluteFilePath());
+    Q_EMIT fileUsed(path_);
     return true;
 }
 
@@ -101,5 +102,6 @@ bool LayoutFiles::saveTo(const QString& path) {
     path_ = QFileInfo(path).absoluteFilePath();
     editor_.markSaved();
     announce();
+    Q_EMIT fileUsed(path_);
     return true;
 }

@@ -975,8 +975,14 @@ private Q_SLOTS:
             QCOMPARE(error.text(), inDrawing ? QStringLiteral("drawing failed")
                                              : QStringLiteral("consuming failed"));
         }
-        // Nothing after the failed band is handed over.
-        QCOMPARE(consumedRows, 32 * 40);
+        // Nothing after the failed band is handed over. Bands before it that
+        // other threads were still drawing when it failed may be left out:
+        // the picture is given up either way.
+        QVERIFY2(consumedRows <= 32 * 40 && consumedRows % 32 == 0,
+                 qPrintable(QString::number(consumedRows)));
+        if (!inDrawing) {
+            QCOMPARE(consumedRows, 32 * 40);
+        }
     }
 
     void writesExactlyTheChosenPath_data() {

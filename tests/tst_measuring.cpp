@@ -49,6 +49,8 @@ private Q_SLOTS:
     void snapPutsTheCentreOnTheGrid_data();
     void snapPutsTheCentreOnTheGrid();
     void unitsAreRemembered();
+    void storedSwitchesSurviveTheStart_data();
+    void storedSwitchesSurviveTheStart();
 };
 
 void MeasuringTest::readoutOfASelectedBunker_data() {
@@ -243,6 +245,49 @@ void MeasuringTest::unitsAreRemembered() {
     MainWindowFixture next(
         [](TmainForm::Options&) { TAppConfig::writeBool(QStringLiteral("LengthInFeet"), true); });
     QCOMPARE(next.window().lengthUnit(), LengthUnit::feet);
+}
+
+void MeasuringTest::storedSwitchesSurviveTheStart_data() {
+    QTest::addColumn<bool>("feet");
+    QTest::addColumn<bool>("snap");
+    for (const bool feet : {false, true}) {
+        for (const bool snap : {false, true}) {
+            QTest::addRow("%s, snapping %s", feet ? "feet" : "metres", snap ? "on" : "off")
+                << feet << snap;
+        }
+    }
+}
+
+void MeasuringTest::storedSwitchesSurviveTheStart() {
+    QFETCH(bool, feet);
+    QFETCH(bool, snap);
+    MainWindowFixture fixture([&](TmainForm::Options&) {
+        TAppConfig::writeBool(QStringLiteral("LengthInFeet"), feet);
+        TAppConfig::writeBool(QStringLiteral("SnapToGrid"), snap);
+    });
+    TmainForm& window = fixture.window();
+    QCOMPARE(window.lengthUnit(), feet ? LengthUnit::feet : LengthUnit::metres);
+    QCOMPARE(window.snapAction->isChecked(), snap);
+    // The start leaves both as they were stored.
+    QCOMPARE(TAppConfig::readBool(QStringLiteral("LengthInFeet")), feet);
+    QCOMPARE(TAppConfig::readBool(QStringLiteral("SnapToGrid")), snap);
+    // And the drag snaps, or not, as the switch says.
+    fixture.openFigures({{QStringLiteral("SD"), QRect(400, 400, 55, 55), 1}});
+    TFieldFigure* dorito = window.fieldFigures.at(0);
+    const QPoint by(3, 2);
+    const QRect before = window.figureRegistry().fieldBox(dorito);
+    fixture.dragFigure(dorito, by);
+    const QRect after = window.figureRegistry().fieldBox(dorito);
+    if (!snap) {
+        QCOMPARE(after.topLeft(), before.topLeft() + by);
+    } else {
+        const QPointF centre = QRectF(after).center();
+        const double step = feet ? 0.3048 : 0.5;
+        QVERIFY(offGrid((centre.x() - 667.5) / kPixelsPerMetreX, step) <=
+                0.5 / kPixelsPerMetreX + 1e-9);
+        QVERIFY(offGrid((centre.y() - 541) / kPixelsPerMetreY, step) <=
+                0.5 / kPixelsPerMetreY + 1e-9);
+    }
 }
 
 QTEST_MAIN(MeasuringTest)

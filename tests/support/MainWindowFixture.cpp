@@ -84,6 +84,11 @@ MainWindowFixture::~MainWindowFixture() {
     ErrorDisplay::setSink({});
 }
 
+void MainWindowFixture::closeWindow() {
+    window_->closeForm();
+    window_.reset();
+}
+
 QString MainWindowFixture::recoveryPath() const {
     return window_->recoveryKeeper().store().path();
 }

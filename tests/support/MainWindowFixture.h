@@ -30,6 +30,9 @@ public:
     MainWindowFixture& operator=(const MainWindowFixture&) = delete;
 
     TmainForm& window() { return *window_; }
+    // Closes the window with its close button's command and destroys it,
+    // as the program's end does; window() is gone afterwards.
+    void closeWindow();
 
     // Resizes the window so that the field area has exactly this size.
     void setFieldAreaSize(QSize size);
