@@ -12,6 +12,7 @@
 #include "base/GuardedConnect.h"
 #include "base/PixelFont.h"
 #include "base/utilsUnit.h"
+#include "editing/CrewCoordinates.h"
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
 #include "editing/FigureCommands.h"
@@ -622,6 +623,7 @@ std::optional<ExportLayout> TmainForm::sheetLayout() {
     layout.eventName = popupPnlInside->eventName();
     layout.eventLocation = popupPnlInside->eventLocation();
     layout.logo = &exportLogoImage;
+    layout.symmetric = editor_->isSymmetric();
     return layout;
 }
 
@@ -1100,8 +1102,8 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
         measured = registry_->selection().constFirst();
     }
     if (measured != nullptr) {
-        positionLbl->setText(FieldScale::crewReadout(
-            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center()), lengthUnit_));
+        const CrewCoordinates crew(scale, lengthUnit_);
+        positionLbl->setText(crew.readout(crew.ofBox(registry_->fieldBox(measured))));
     } else if (selectedCount > 1) {
         positionLbl->setText(QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount));
     } else if (viewportPos) {

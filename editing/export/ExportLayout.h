@@ -30,6 +30,7 @@ struct ExportLayout {
     QString eventName;
     QString eventLocation;
     const TPNGObject* logo = nullptr; // truecolour; none leaves the top corners empty
+    bool symmetric = false;           // the layout mirrors its halves: twins are marked
 };
 
 // The built-in pictures around the field: the plan at full resolution
