@@ -25,6 +25,7 @@
 #include "editing/RecoveryFolder.h"
 #include "editing/RecoveryKeeper.h"
 #include "editing/SheetFileName.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/ShownFigurePictures.h"
 #include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
@@ -546,11 +547,14 @@ void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) co
 }
 
 FigurePlacement TmainForm::figurePlacement() {
+    // Drags are placed from the window's corner: the viewport lies inside
+    // the field area beside its rulers.
+    const QPoint viewport = scrollBox->viewport()->pos();
     return {scrollBox,
             fieldImage,
             this,
-            layoutMargin,
-            static_cast<quint16>(topPnl->height() + toolsPnl->height()),
+            static_cast<quint16>(layoutMargin + viewport.x()),
+            static_cast<quint16>(topPnl->height() + toolsPnl->height() + viewport.y()),
             fieldSize,
             playingAreaMargins,
             deleteButtonImage,
@@ -624,6 +628,8 @@ std::optional<ExportLayout> TmainForm::sheetLayout() {
     layout.eventLocation = popupPnlInside->eventLocation();
     layout.logo = &exportLogoImage;
     layout.symmetric = editor_->isSymmetric();
+    layout.scaleMarks =
+        SheetScaleMarksBuilder::build(FieldScale(fieldSize, playingAreaMargins), lengthUnit_);
     return layout;
 }
 
@@ -1208,8 +1214,10 @@ void TmainForm::buildFieldSwitches() {
 void TmainForm::setLengthUnit(LengthUnit unit) {
     const bool changed = unit != lengthUnit_;
     lengthUnit_ = unit;
-    // The crew's set-up pages measure in the same units.
+    // The crew's set-up pages and the rulers measure in the same units.
     exporter_->setLengthUnit(unit);
+    const FieldScale scale(fieldSize, playingAreaMargins);
+    scrollBox->setRulers(scale.rulerAlong(unit), scale.rulerAcross(unit));
     const bool feet = unit == LengthUnit::feet;
     unitsAction->setText(feet ? QStringLiteral("фт") : QStringLiteral("м"));
     unitsAction->setToolTip(feet

@@ -19,6 +19,9 @@ public:
     static constexpr double widthFeet = 120;
     static constexpr double lengthMetres = lengthFeet * metresPerFoot;
     static constexpr double widthMetres = widthFeet * metresPerFoot;
+    // The grid the built-in plan draws, from the centre line and the middle
+    // line outwards.
+    static constexpr double planGridMetres = 3.0;
 
     FieldScale(QSize fieldSize, QMargins playingArea);
 

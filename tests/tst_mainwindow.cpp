@@ -177,7 +177,7 @@ void MainWindowTest::wheelScrollsFieldArea_data() {
         QTest::newRow(QByteArray(where + "ctrl up past the left").constData())
             << overBars << true << 10 << 1 << 0;
         QTest::newRow(QByteArray(where + "ctrl down past the end").constData())
-            << overBars << true << 430 << -3 << -1;
+            << overBars << true << 460 << -3 << -1;
     }
 }
 
