@@ -16,7 +16,7 @@ CrewCoordinates::CrewCoordinates(const FieldScale& scale, LengthUnit unit)
     : scale_(scale), unit_(unit) {}
 
 double CrewCoordinates::resolution(LengthUnit unit) {
-    return unit == LengthUnit::feet ? 0.5 : 0.1;
+    return FieldScale::tapeResolution(unit);
 }
 
 double CrewCoordinates::ontoGrid(double metres, double pixelsPerMetre) const {

@@ -57,9 +57,14 @@ double FieldScale::angleToLengthDegrees(QPointF from, QPointF to) const {
     return std::atan2(across, along) * 180.0 / M_PI;
 }
 
+double FieldScale::tapeResolution(LengthUnit unit) {
+    return unit == LengthUnit::feet ? 0.5 : 0.1;
+}
+
 QString FieldScale::measureText(QPointF from, QPointF to, LengthUnit unit) const {
-    return formatLength(distanceMetres(from, to), unit) + QStringLiteral(" · ") +
-           QString::number(std::lround(angleToLengthDegrees(from, to))) + QChar(0x00B0);
+    return formatLength(distanceMetres(from, to), unit, tapeResolution(unit)) +
+           QStringLiteral(" · ") + QString::number(std::lround(angleToLengthDegrees(from, to))) +
+           QChar(0x00B0);
 }
 
 double FieldScale::inUnit(double metres, LengthUnit unit) {

@@ -50,7 +50,11 @@ public:
 
     // What the status bar shows, e.g. "X −3,4 м   Y 12,0 м".
     static QString readout(QPointF metres, LengthUnit unit = LengthUnit::metres);
-    // A measuring line's label, e.g. "12,3 м · 35°".
+    // What lengths are read to, as a tape is read: a tenth of a metre, half
+    // a foot.
+    static double tapeResolution(LengthUnit unit);
+    // A measuring line's label, read to the tape's resolution, e.g.
+    // "12,3 м · 35°".
     QString measureText(QPointF from, QPointF to, LengthUnit unit) const;
     // A length given in metres, in the unit, to the nearest resolution of
     // that unit (0.1 for a tenth), with its unit: "5,2 м", "17,5 фт".

@@ -105,9 +105,9 @@ void MeasuringTest::measuringLine_data() {
     QTest::addColumn<QString>("label");
     // From (100, 100) to (400, 500): 300 px along (11.160 m) and 400 px
     // across (14.899 m): 18.615 m or 61.07 ft, at 53.2 degrees to the
-    // sidelines.
+    // sidelines; read as a tape is, to a tenth of a metre or half a foot.
     QTest::newRow("metres") << int(LengthUnit::metres) << QStringLiteral("18,6\u00a0м · 53°");
-    QTest::newRow("feet") << int(LengthUnit::feet) << QStringLiteral("61,1\u00a0фт · 53°");
+    QTest::newRow("feet") << int(LengthUnit::feet) << QStringLiteral("61,0\u00a0фт · 53°");
 }
 
 void MeasuringTest::measuringLine() {
