@@ -20,7 +20,8 @@ int pixelOf(double position) {
 
 } // namespace
 
-TFieldRuler::TFieldRuler(Edge edge, QWidget* parent) : QWidget(parent), edge_(edge) {
+TFieldRuler::TFieldRuler(Edge edge, QWidget* parent)
+    : QWidget(parent), edge_(edge), font_(labelFont()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -35,6 +36,11 @@ QColor TFieldRuler::background() {
 
 QColor TFieldRuler::ink() {
     return kInk;
+}
+
+void TFieldRuler::setTicks(std::vector<RulerTick> ticks) {
+    ticks_ = std::move(ticks);
+    update();
 }
 
 void TFieldRuler::setUnit(const QString& unit) {
@@ -71,7 +77,7 @@ void TFieldRuler::paintEvent(QPaintEvent* event) {
     if (edge_ != Edge::top) {
         painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
     }
-    painter.setFont(labelFont());
+    painter.setFont(font_);
     painter.setPen(kInk);
     if (edge_ == Edge::corner) {
         painter.drawText(rect().adjusted(0, 0, -1, -1), Qt::AlignCenter, unit_);
@@ -84,17 +90,16 @@ void TFieldRuler::paintEvent(QPaintEvent* event) {
 }
 
 void TFieldRuler::paintTicks(QPainter& painter, const QRect& exposed) const {
-    if (!ticks_) {
-        return;
-    }
-    const QFontMetrics metrics(labelFont());
+    const QFontMetrics metrics(font_);
     const bool top = edge_ == Edge::top;
-    // Labels reach half their width past their mark: a repaint of a strip
-    // draws the marks whose labels reach into it.
-    const int reach = top ? width() : metrics.height();
+    // Labels reach half their width (or height) past their mark: a repaint
+    // of a strip, as the pointer's mark moves, draws only the marks whose
+    // labels reach into it. Laying out a label costs more than the rest.
+    const int reach =
+        (top ? metrics.horizontalAdvance(QStringLiteral("−888")) : metrics.height()) / 2 + 1;
     const int from = (top ? exposed.left() : exposed.top()) - reach;
     const int to = (top ? exposed.right() : exposed.bottom()) + reach;
-    for (const RulerTick& tick : ticks_()) {
+    for (const RulerTick& tick : ticks_) {
         const int at = pixelOf(tick.position);
         if (at < from || at > to) {
             continue;

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,7 +16,6 @@ class TFieldRuler : public QWidget {
     Q_OBJECT
 public:
     enum class Edge { top, left, corner };
-    using Ticks = std::function<std::vector<RulerTick>()>;
 
     // The top ruler's height; the left one is as wide as the widest label
     // either unit has on the field ("−60"), with its mark, needs, so that
@@ -30,8 +28,8 @@ public:
 
     TFieldRuler(Edge edge, QWidget* parent);
 
-    // The marks to draw, asked at every paint.
-    void setTicks(Ticks ticks) { ticks_ = std::move(ticks); }
+    // The marks to draw, in order along the ruler; repaints.
+    void setTicks(std::vector<RulerTick> ticks);
     // The unit's symbol, shown in the corner.
     void setUnit(const QString& unit);
     QString unit() const { return unit_; }
@@ -51,7 +49,8 @@ private:
     QRect pointerStrip(int position) const;
 
     Edge edge_;
-    Ticks ticks_;
+    std::vector<RulerTick> ticks_;
+    QFont font_;
     QString unit_;
     std::optional<int> pointer_;
 };

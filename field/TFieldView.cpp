@@ -75,6 +75,7 @@ TFieldView::~TFieldView() {
 void TFieldView::setFieldSize(QSize size) {
     scene_->setSceneRect(0, 0, size.width(), size.height());
     setSceneRect(0, 0, size.width(), size.height());
+    updateRulers();
 }
 
 // The scroll bars count screen pixels; the rest of the program counts field
@@ -231,6 +232,7 @@ void TFieldView::wheelEvent(QWheelEvent* event) {
 void TFieldView::setRulers(const RulerScale& along, const RulerScale& across) {
     along_ = along;
     across_ = across;
+    stepForPixels_ = 0;
     if (!hasRulers()) {
         rulerTop_ = new TFieldRuler(TFieldRuler::Edge::top, this);
         rulerLeft_ = new TFieldRuler(TFieldRuler::Edge::left, this);
@@ -238,8 +240,6 @@ void TFieldView::setRulers(const RulerScale& along, const RulerScale& across) {
         rulerTop_->setObjectName(QStringLiteral("rulerTop"));
         rulerLeft_->setObjectName(QStringLiteral("rulerLeft"));
         rulerCorner_->setObjectName(QStringLiteral("rulerCorner"));
-        rulerTop_->setTicks([this] { return rulerTicks(Qt::Horizontal); });
-        rulerLeft_->setTicks([this] { return rulerTicks(Qt::Vertical); });
         rulerLeft_->resize(TFieldRuler::leftWidth, 0);
         rulerTop_->resize(0, TFieldRuler::thickness);
         setViewportMargins(TFieldRuler::leftWidth, TFieldRuler::thickness, 0, 0);
@@ -265,10 +265,16 @@ RulerScale TFieldView::viewed(const RulerScale& scale, Qt::Orientation orientati
 int TFieldView::rulerStepTenths() const {
     // One step for both rulers, worked out along the top, where the labels
     // stand side by side: the two scales differ by a fraction of a percent.
-    const QFontMetricsF metrics(TFieldRuler::labelFont());
-    return RulerTicks::labelStepTenths(
-        viewed(along_, Qt::Horizontal), labelSpacing, labelGap,
-        [&metrics](const QString& label) { return metrics.horizontalAdvance(label); });
+    // It depends on the zoom alone, not on the scroll.
+    const RulerScale scale = viewed(along_, Qt::Horizontal);
+    if (scale.pixelsPerUnit != stepForPixels_) {
+        const QFontMetricsF metrics(TFieldRuler::labelFont());
+        step_ = RulerTicks::labelStepTenths(
+            scale, labelSpacing, labelGap,
+            [&metrics](const QString& label) { return metrics.horizontalAdvance(label); });
+        stepForPixels_ = scale.pixelsPerUnit;
+    }
+    return step_;
 }
 
 std::vector<RulerTick> TFieldView::rulerTicks(Qt::Orientation orientation) const {
@@ -294,8 +300,8 @@ void TFieldView::placeRulers() {
 
 void TFieldView::updateRulers() {
     if (hasRulers()) {
-        rulerTop_->update();
-        rulerLeft_->update();
+        rulerTop_->setTicks(rulerTicks(Qt::Horizontal));
+        rulerLeft_->setTicks(rulerTicks(Qt::Vertical));
     }
 }
 
@@ -311,6 +317,7 @@ bool TFieldView::viewportEvent(QEvent* event) {
     case QEvent::Resize:
         // Scroll bars coming and going resize the viewport alone.
         placeRulers();
+        updateRulers();
         break;
     case QEvent::MouseMove:
         showPointerOnRulers(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -339,10 +346,10 @@ void TFieldView::scrollContentsBy(int dx, int dy) {
     // The rulers stay; what they mark moves with the field.
     if (hasRulers()) {
         if (dx != 0) {
-            rulerTop_->update();
+            rulerTop_->setTicks(rulerTicks(Qt::Horizontal));
         }
         if (dy != 0) {
-            rulerLeft_->update();
+            rulerLeft_->setTicks(rulerTicks(Qt::Vertical));
         }
     }
 }

@@ -165,6 +165,10 @@ private:
     TMeasureLine* measure_ = nullptr;
     RulerScale along_;
     RulerScale across_;
+    // The labelled step last worked out, and the pixels a unit took then:
+    // measuring labels costs more than the marks themselves.
+    mutable double stepForPixels_ = 0;
+    mutable int step_ = 0;
     TFieldRuler* rulerTop_ = nullptr;
     TFieldRuler* rulerLeft_ = nullptr;
     TFieldRuler* rulerCorner_ = nullptr;
