@@ -27,6 +27,17 @@ void setUnit(TmainForm& window, LengthUnit unit) {
     }
 }
 
+// The window's field in the unit, at the zoom, scrolled by field pixels.
+TFieldView* showField(TmainForm& window, LengthUnit unit, qreal zoom, QPoint scroll) {
+    setUnit(window, unit);
+    TFieldView* area = window.scrollBox;
+    area->setZoom(zoom);
+    area->setScrollX(scroll.x());
+    area->setScrollY(scroll.y());
+    QCoreApplication::processEvents();
+    return area;
+}
+
 // The value a label says: digits with a true minus sign, or a decimal comma.
 double valueOf(const QString& label) {
     QString plain = label;
@@ -82,12 +93,7 @@ void FieldRulersTest::labelsFollowZoomScrollAndUnit() {
     QFETCH(double, step);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    setUnit(window, LengthUnit(unit));
-    TFieldView* area = window.scrollBox;
-    area->setZoom(zoom);
-    area->setScrollX(scroll.x());
-    area->setScrollY(scroll.y());
-    QCoreApplication::processEvents();
+    TFieldView* area = showField(window, LengthUnit(unit), zoom, scroll);
     const double perUnit = unit == int(LengthUnit::feet) ? kMetresPerFoot : 1.0;
     // Where the view shows the field's corner: zoomed out, the field sits
     // in the middle of the area; scrolled, it has moved up and left.
@@ -171,12 +177,7 @@ void FieldRulersTest::rulersDrawTheirMarks() {
     QFETCH(qreal, zoom);
     QFETCH(int, unit);
     MainWindowFixture fixture;
-    TmainForm& window = fixture.window();
-    setUnit(window, LengthUnit(unit));
-    TFieldView* area = window.scrollBox;
-    area->setZoom(zoom);
-    area->setScrollX(200);
-    QCoreApplication::processEvents();
+    TFieldView* area = showField(fixture.window(), LengthUnit(unit), zoom, QPoint(200, 0));
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
         TFieldRuler* ruler = area->ruler(orientation);
         const QImage shown = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -222,10 +223,7 @@ void FieldRulersTest::rulersDrawTheirMarks() {
 void FieldRulersTest::rulersStayPutAndFollowTheUnit() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    setUnit(window, LengthUnit::metres);
-    TFieldView* area = window.scrollBox;
-    area->setZoom(1.5);
-    QCoreApplication::processEvents();
+    TFieldView* area = showField(window, LengthUnit::metres, 1.5, QPoint(0, 0));
     TFieldRuler* top = area->ruler(Qt::Horizontal);
     TFieldRuler* left = area->ruler(Qt::Vertical);
     const QRect topPlace = top->geometry();

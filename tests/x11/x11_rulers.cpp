@@ -8,68 +8,15 @@
 #include "field/TFieldRuler.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"
+#include "x11/RealInput.h"
 
-#include <QProcess>
-#include <QScreen>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace {
-
-bool xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(60);
-        QCoreApplication::processEvents();
-    }
-}
-
-// What the X server shows where the widget is.
-QImage onScreen(QWidget* widget) {
-    const QPoint topLeft = widget->mapTo(widget->window(), QPoint(0, 0));
-    return widget->screen()
-        ->grabWindow(widget->window()->winId(), topLeft.x(), topLeft.y(), widget->width(),
-                     widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 // The same widget painted afresh.
 QImage painted(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// Wheel notches towards the user (down, or right with Ctrl) over spot, as a
-// user turns the wheel; waits until the field has moved.
-bool turnWheel(TFieldView* area, QPoint spot, int notches, bool ctrl) {
-    const auto position = [&] { return ctrl ? area->scrollX() : area->scrollY(); };
-    const int before = position();
-    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}) ||
-        !xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(spot.x()),
-                  QString::number(spot.y())})) {
-        return false;
-    }
-    if (ctrl && !xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")})) {
-        return false;
-    }
-    QTest::qWait(100);
-    const bool clicked =
-        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
-                 QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
-    const int expected = before + notches * TmainForm::wheelScrollStep;
-    // Zoomed, each notch is rounded to whole screen pixels.
-    const bool moved =
-        clicked &&
-        QTest::qWaitFor([&] { return std::abs(position() - expected) <= notches; }, 5000);
-    const bool released = !ctrl || xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")});
-    return moved && released;
 }
 
 } // namespace
