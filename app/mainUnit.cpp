@@ -16,6 +16,7 @@
 #include "base/PixelFont.h"
 #include "base/StatusLineMessages.h"
 #include "base/utilsUnit.h"
+#include "editing/CrewCoordinates.h"
 #include "editing/FieldExporter.h"
 #include "editing/FieldScale.h"
 #include "editing/FigureCommands.h"
@@ -28,6 +29,7 @@
 #include "editing/RecoveryFolder.h"
 #include "editing/RecoveryKeeper.h"
 #include "editing/SheetFileName.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/ShownFigurePictures.h"
 #include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
@@ -596,11 +598,14 @@ void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) co
 }
 
 FigurePlacement TmainForm::figurePlacement() {
+    // Drags are placed from the window's corner: the viewport lies inside
+    // the field area beside its rulers.
+    const QPoint viewport = scrollBox->viewport()->pos();
     return {scrollBox,
             fieldImage,
             this,
-            layoutMargin,
-            static_cast<quint16>(topPnl->height() + toolsPnl->height()),
+            static_cast<quint16>(layoutMargin + viewport.x()),
+            static_cast<quint16>(topPnl->height() + toolsPnl->height() + viewport.y()),
             fieldSize,
             playingAreaMargins,
             deleteButtonImage,
@@ -673,6 +678,9 @@ std::optional<ExportLayout> TmainForm::sheetLayout() {
     layout.eventName = popupPnlInside->eventName();
     layout.eventLocation = popupPnlInside->eventLocation();
     layout.logo = &exportLogoImage;
+    layout.symmetric = editor_->isSymmetric();
+    layout.scaleMarks =
+        SheetScaleMarksBuilder::build(FieldScale(fieldSize, playingAreaMargins), lengthUnit_);
     return layout;
 }
 
@@ -1178,10 +1186,9 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
         measured = registry_->selection().constFirst();
     }
     if (measured != nullptr) {
-        const FieldScale::CrewDistances distances =
-            scale.crewDistances(QRectF(registry_->fieldBox(measured)).center());
-        readoutForms_ = {FieldScale::crewReadout(distances, lengthUnit_),
-                         FieldScale::crewReadoutShort(distances, lengthUnit_)};
+        const CrewCoordinates crew(scale, lengthUnit_);
+        const CrewCoordinates::Position position = crew.ofBox(registry_->fieldBox(measured));
+        readoutForms_ = {crew.readout(position), crew.readoutShort(position)};
     } else if (selectedCount > 1) {
         readoutForms_ = {QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount)};
     } else if (viewportPos) {
@@ -1288,8 +1295,10 @@ void TmainForm::buildFieldSwitches() {
 void TmainForm::setLengthUnit(LengthUnit unit) {
     const bool changed = unit != lengthUnit_;
     lengthUnit_ = unit;
-    // The crew's set-up pages measure in the same units.
+    // The crew's set-up pages and the rulers measure in the same units.
     exporter_->setLengthUnit(unit);
+    const FieldScale scale(fieldSize, playingAreaMargins);
+    scrollBox->setRulers(scale.rulerAlong(unit), scale.rulerAcross(unit));
     const bool feet = unit == LengthUnit::feet;
     unitsAction->setText(feet ? QStringLiteral("фт") : QStringLiteral("м"));
     unitsAction->setToolTip(feet

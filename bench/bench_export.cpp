@@ -19,6 +19,7 @@
 #include "editing/FieldScale.h"
 #include "editing/FigureCatalogue.h"
 #include "editing/MasterPictures.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
@@ -141,6 +142,9 @@ public:
         layout.eventName = QStringLiteral("Кубок Весны 2024");
         layout.eventLocation = QStringLiteral("12 мая, 10:00, Казань, парк Победы");
         layout.logo = &logo;
+        // With its rulers and caption, as the window hands it over.
+        layout.scaleMarks = SheetScaleMarksBuilder::build(
+            FieldScale(QSize(1300, 1051), QMargins(53, 50, 18, 19)), LengthUnit::metres);
         QRandomGenerator random(2024);
         const auto& kinds = FigureCatalogue::kinds();
         while (int(layout.figures.size()) + 2 <= figureCount) {

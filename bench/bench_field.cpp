@@ -22,6 +22,7 @@
 #include "field/TFreeManager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,7 +169,11 @@ Timings timeDragSteps(QWidget* viewport, QPoint grab) {
         101, [] {},
         [&] {
             ++step;
-            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+            // The pointer itself goes there too, as a real one does: the
+            // drag's scrolling near the edges reads where it is.
+            const QPoint at = grab + QPoint(step % 40, (step * 3) % 30);
+            QCursor::setPos(viewport->mapToGlobal(at));
+            QTest::mouseMove(viewport, at);
             settle();
         });
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);
@@ -232,7 +237,6 @@ void benchZoom() {
                     zoomStep.median, zoomStep.slowest, drag.median, drag.slowest);
     }
 }
-
 
 // 512 figures of every kind spread over the middle of the field, all
 // selected: a drag step of the whole group and a turn of every figure, each

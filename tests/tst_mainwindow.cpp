@@ -182,7 +182,7 @@ void MainWindowTest::wheelScrollsFieldArea_data() {
         QTest::newRow(QByteArray(where + "ctrl up past the left").constData())
             << overBars << true << 10 << 1 << 0;
         QTest::newRow(QByteArray(where + "ctrl down past the end").constData())
-            << overBars << true << 430 << -3 << -1;
+            << overBars << true << 460 << -3 << -1;
     }
 }
 
@@ -285,10 +285,10 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     QVERIFY(window.positionLbl->text().startsWith(QStringLiteral("X −22,9 м")));
 
     // While a bunker is dragged it shows what a crew measures for it: its
-    // centre's distances from the centre line and the nearer sideline. The
-    // drag stops it at the top limit: box (102, 50), centre (120, 68), 547.5
-    // and 18 field pixels from the lines, at 1229 px per 45.72 m and 982 px
-    // per 36.576 m.
+    // centre's distances from the centre line, with the half, and from the
+    // nearer sideline, named. The drag stops it at the top limit: box (102,
+    // 50), centre (120, 68), 547.5 and 18 field pixels from the lines, at
+    // 1229 px per 45.72 m and 982 px per 36.576 m.
     TFieldFigure* figure = fixture.clickKind(4);
     const QRect box = window.figureRegistry().fieldBox(figure);
     figure->imageMouseDown(Qt::LeftButton, 18, 18);
@@ -298,7 +298,7 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     QVERIFY(moved != box);
     QCOMPARE(moved.topLeft(), QPoint(102, 50));
     QCOMPARE(window.positionLbl->text(),
-             QStringLiteral("От центр. линии 20,4\u00a0м · от боковой 0,7\u00a0м"));
+             QStringLiteral("20,4\u00a0м лев. · 0,7\u00a0м от верхней"));
     figure->imageMouseUp(Qt::LeftButton);
 
     // The readout comes first: with a long text beside it in a narrow

@@ -6,6 +6,7 @@
 
 #include "app/StatusBarLayout.h"
 #include "base/StatusLineMessages.h"
+#include "editing/CrewCoordinates.h"
 #include "editing/FieldScale.h"
 #include "editing/FigureCommands.h"
 #include "editing/FigureFragmentFormat.h"
@@ -75,10 +76,10 @@ void StatusLineTest::readoutStaysReadable() {
              qPrintable(readout->text()));
     if (selected == 1) {
         const FieldScale scale(TmainForm::fieldSize, TmainForm::playingAreaMargins);
-        const FieldScale::CrewDistances distances = scale.crewDistances(
-            QRectF(window.figureRegistry().fieldBox(window.fieldFigures.at(0))).center());
-        const QStringList forms{FieldScale::crewReadout(distances, unit),
-                                FieldScale::crewReadoutShort(distances, unit)};
+        const CrewCoordinates crew(scale, unit);
+        const CrewCoordinates::Position position =
+            crew.ofBox(window.figureRegistry().fieldBox(window.fieldFigures.at(0)));
+        const QStringList forms{crew.readout(position), crew.readoutShort(position)};
         QVERIFY2(forms.contains(readout->text()), qPrintable(readout->text()));
     } else {
         QCOMPARE(readout->text(), QStringLiteral("Выбрано фигур: 3"));

@@ -5,6 +5,7 @@
 #include "editing/LayoutEditor.h"
 #include "editing/RecoveryKeeper.h"
 #include "field/TFieldFigure.h"
+#include "field/TFieldRuler.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
 
@@ -95,7 +96,15 @@ QString MainWindowFixture::recoveryPath() const {
 
 void MainWindowFixture::setFieldAreaSize(QSize size) {
     const QSize chrome = window_->size() - window_->scrollBox->size();
-    window_->resize(size + chrome);
+    window_->resize(size + rulerSpace() + chrome);
+}
+
+QSize MainWindowFixture::rulerSpace() const {
+    const TFieldView* area = window_->scrollBox;
+    if (!area->hasRulers()) {
+        return {};
+    }
+    return {area->ruler(Qt::Vertical)->width(), area->ruler(Qt::Horizontal)->height()};
 }
 
 TFieldFigure* MainWindowFixture::clickKind(int kindNumber) {
