@@ -17,7 +17,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
     libzip-dev libsodium-dev libjpeg-dev
     fonts-liberation fontconfig
-    xvfb xauth xdotool x11-utils jq
+    xvfb xauth xdotool x11-utils jq openbox
     desktop-file-utils libxml2-utils shared-mime-info
     poppler-utils
     qt6-translations-l10n

@@ -1,5 +1,6 @@
 #include "app/BorderlessFrame.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,6 +135,10 @@ bool BorderlessFrame::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::MouseButtonPress && isRegistered(moveWidgets_, widget))
         return captionPress(widget, event);
+    if (event->type() == QEvent::MouseMove && pressedAt_ && isRegistered(moveWidgets_, widget))
+        return captionDrag(event);
+    if (event->type() == QEvent::MouseButtonRelease && isRegistered(moveWidgets_, widget))
+        pressedAt_.reset();
     if (event->type() == QEvent::MouseButtonDblClick && isRegistered(doubleClickWidgets_, widget))
         return captionDoubleClick(widget, event);
     return false;
@@ -164,10 +169,27 @@ bool BorderlessFrame::windowEvent(QEvent* event) {
 
 // Any mouse button moves the window, but only from the caption widgets
 // themselves: a press that reached the caption bar from its application icon
-// or another child goes its normal way.
+// or another child goes its normal way. The move starts once the pointer
+// moves with the button held: a window manager that is handed the pointer
+// at the press takes the clicks after it too, and a double click would
+// then never arrive.
 bool BorderlessFrame::captionPress(QWidget* watched, QEvent* event) {
     if (!isRegistered(moveWidgets_, widgetUnder(watched, event)))
         return false;
+    pressedAt_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    return true;
+}
+
+bool BorderlessFrame::captionDrag(QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->buttons() == Qt::NoButton) {
+        pressedAt_.reset();
+        return false;
+    }
+    if ((mouse->globalPosition().toPoint() - *pressedAt_).manhattanLength() <
+        QApplication::startDragDistance())
+        return true;
+    pressedAt_.reset();
     enableMoveForm();
     return true;
 }
@@ -175,6 +197,7 @@ bool BorderlessFrame::captionPress(QWidget* watched, QEvent* event) {
 bool BorderlessFrame::captionDoubleClick(QWidget* watched, QEvent* event) {
     if (!isRegistered(doubleClickWidgets_, widgetUnder(watched, event)))
         return false;
+    pressedAt_.reset();
     maximizeAndRestoreSizesForm();
     return true;
 }

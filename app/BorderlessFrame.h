@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -30,9 +31,9 @@ public:
 
     explicit BorderlessFrame(QWidget* window);
 
-    // Presses on these move the window: the caption bar, its labels and the
-    // version label (topPnl, topPnlAppNameLbl, topPnlAppDescLbl, topRightPnl,
-    // versionLbl).
+    // Presses on these move the window once the pointer moves with the
+    // button held: the caption bar, its labels and the version label
+    // (topPnl, topPnlAppNameLbl, topPnlAppDescLbl, topRightPnl, versionLbl).
     void addMoveWidget(QWidget* widget);
     // Double clicks on these fill or restore the window (topPnl, the two
     // labels, topRightPnl).
@@ -66,6 +67,7 @@ protected:
 private:
     bool windowEvent(QEvent* event);
     bool captionPress(QWidget* watched, QEvent* event);
+    bool captionDrag(QEvent* event);
     bool captionDoubleClick(QWidget* watched, QEvent* event);
     void paintOutline();
     bool pressOnOwnSurface(QEvent* event);
@@ -78,6 +80,8 @@ private:
     QList<QPointer<QWidget>> moveWidgets_;
     QList<QPointer<QWidget>> doubleClickWidgets_;
     FrameGeometryState state_;
+    // Where a press on the caption bar was, until it becomes a move.
+    std::optional<QPoint> pressedAt_;
     SystemMove systemMove_;
     SystemResize systemResize_;
     WorkArea workArea_;

@@ -3,6 +3,9 @@
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
 #include "app/ErrorMessageBox.h"
+#include "app/MainWindowWorkspace.h"
+#include "app/RecentLayoutsMenu.h"
+#include "app/StatusBarLayout.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
 #include "app/TZoomBox.h"
@@ -11,7 +14,9 @@
 #include "base/ErrorDisplay.h"
 #include "base/GuardedConnect.h"
 #include "base/PixelFont.h"
+#include "base/StatusLineMessages.h"
 #include "base/utilsUnit.h"
+#include "editing/CrewCoordinates.h"
 #include "editing/FieldExporter.h"
 #include "editing/FigureClipboard.h"
 #include "editing/FileChoosers.h"
@@ -20,6 +25,7 @@
 #include "editing/RecoveryFolder.h"
 #include "editing/RecoveryKeeper.h"
 #include "editing/SheetFileName.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/SymmetrySwitch.h"
 #include "editing/TInventoryWindow.h"
 #include "editing/TToolsPanel.h"
@@ -30,17 +36,20 @@
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "field/pictures/PictureTooLarge.h"
+#include "field/pictures/RowBandStop.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCommands.h"
 #include "layout/GridSnap.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
 #include "layout/ShownFigurePictures.h"
+#include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
 #include "widgets/TClickLabel.h"
+#include "widgets/TElidingLabel.h"
 #include "widgets/TPNGButton.h"
 #include "widgets/WidgetColours.h"
 
@@ -49,6 +58,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -84,8 +94,11 @@ constexpr QSize kToolbarSize{1170, 67};
 constexpr int kToolbarButtonSide = 65;
 constexpr QSize kToolbarIconSize{53, 61};
 constexpr QSize kBannerSize{386, 85};
-constexpr int kPositionWidth = 300;
 constexpr int kSwitchWidth = 24;
+// The status line's text at most; the readout may leave it less.
+constexpr int kStatusWidest = 574;
+constexpr int kReadoutTop = 3;
+constexpr int kLineHeight = 14;
 constexpr int kZoomBoxWidth = 84;
 
 QLabel* captionLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font) {
@@ -144,11 +157,17 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildToolsPanel();
     connectLayout();
     buildDocument();
+    // Where the user left it, if anywhere; a second window offset from that.
+    const bool fill = MainWindowWorkspace::restoreBounds(*this);
     cascade();
     registerFrameWidgets();
     // A failure while the window sets itself up is shown, and the window
     // opens all the same.
     guardUiEvent([this] { FormCreate(); });
+    if (fill) {
+        frame_->maximizeAndRestoreSizesForm();
+    }
+    MainWindowWorkspace::restoreZoom(*scrollBox);
 }
 
 void TmainForm::registerFrameWidgets() {
@@ -184,7 +203,14 @@ bool TmainForm::resizeEnabled() const {
     return frame_->resizeEnabled();
 }
 
-TmainForm::~TmainForm() = default;
+TmainForm::~TmainForm() {
+    // What is still being decoded for later is not wanted any more.
+    artStopping_ = true;
+    // The document reports its history cleared as it goes, to a window whose
+    // members are partly gone by then.
+    document_->disconnect(this);
+    document_->disconnect(statusMessages_);
+}
 
 const LayoutModel& TmainForm::layoutModel() const {
     return document_->model();
@@ -215,10 +241,14 @@ void TmainForm::loadArtworkAhead() {
     }
     // Decoding the full-size plan (34 MB of pixels) and making its drawing
     // copy take longer than the window's whole start.
-    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [] {
+    exportPicturesLoading_ = QtConcurrent::run(&artLoader_, [this] {
+        // A window that closes stops this at the next picture or band.
+        const RowBandStop stop(artStopping_);
         ExportPictures pictures;
         pictures.plan = loadArtwork(qv::art::kFieldMil);
+        RowBandStop::check();
         pictures.planDetail = pictures.plan.toPremultipliedImage();
+        RowBandStop::check();
         pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
         pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
         return pictures;
@@ -295,11 +325,13 @@ void TmainForm::buildWorkArea() {
 
     bottonPanel = new QWidget(mainPanel);
     bottonPanel->setObjectName(QStringLiteral("bottonPanel"));
-    statusLabel = new QLabel(bottonPanel);
+    statusLabel = new TElidingLabel(bottonPanel);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setGeometry(3, 3, 574, 14);
+    statusLabel->setGeometry(3, 3, kStatusWidest, 14);
     statusLabel->setFont(arialFont(11, true));
     setTextColour(statusLabel, kCaptionColour);
+    statusMessages_ = new StatusLineMessages(StatusLineMessages::defaultHold, this);
+    connect(statusMessages_, &StatusLineMessages::changed, this, &TmainForm::showStatusMessage);
 }
 
 void TmainForm::buildToolbar() {
@@ -499,32 +531,53 @@ void TmainForm::placeStatusBar() {
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
         }
     }
-    if (positionLbl != nullptr) {
-        // Right-aligned before the switches.
-        positionLbl->setGeometry(barEnd - kPositionWidth - 4, 3, kPositionWidth, 14);
-        statusTextEnd_ =
-            statusLabel->x() +
-            std::min(statusLabel->width(),
-                     statusLabel->fontMetrics().horizontalAdvance(statusLabel->text()));
-        showReadoutIfClear();
-    }
+    // The readout is right-aligned before the switches.
+    readoutRight_ = barEnd - 4;
+    placeReadout();
 }
 
-// The readout shows only where it leaves the status line's text clear. It
-// changes at every pointer move; the rest of the status line does not.
-void TmainForm::showReadoutIfClear() {
-    positionLbl->setVisible(positionLbl->geometry().right() + 1 -
-                                positionLbl->fontMetrics().horizontalAdvance(positionLbl->text()) >=
-                            statusTextEnd_ + 12);
+// The readout changes at every pointer move; the rest of the status bar
+// does not.
+void TmainForm::placeReadout() {
+    QList<int> widths;
+    const QFontMetrics metrics = statusLabel->fontMetrics();
+    for (const QString& form : std::as_const(readoutForms_)) {
+        widths.append(metrics.horizontalAdvance(form));
+    }
+    const StatusBarLayout::Placed placed =
+        StatusBarLayout::place(statusLabel->x(), kStatusWidest, readoutRight_, widths);
+    if (positionLbl != nullptr) {
+        positionLbl->setText(placed.readoutForm >= 0 ? readoutForms_.at(placed.readoutForm)
+                                                     : QString());
+        positionLbl->setGeometry(placed.readoutLeft, kReadoutTop, placed.readoutWidth, kLineHeight);
+        positionLbl->setVisible(placed.readoutForm >= 0);
+    }
+    statusLabel->resize(placed.statusWidth, kLineHeight);
+    showStatusTip();
+}
+
+// Whole in the tooltip whenever the line shows less than there is.
+void TmainForm::showStatusTip() {
+    const QString tip = statusMessages_->toolTip();
+    statusLabel->setToolTip(statusLabel->isElided() || tip != statusLabel->text() ? tip
+                                                                                  : QString());
 }
 
 void TmainForm::setStatusLabel(const QString& text) {
-    statusLabel->setText(text.left(shortTextLength));
-    placeStatusBar();
+    statusMessages_->post(StatusLineMessages::Kind::routine, text.left(shortTextLength));
+}
+
+void TmainForm::reportRefusal(const QString& text) {
+    statusMessages_->post(StatusLineMessages::Kind::refusal, text);
+}
+
+void TmainForm::showStatusMessage() {
+    statusLabel->setText(statusMessages_->shown());
+    showStatusTip();
 }
 
 void TmainForm::closeForm() {
-    setStatusLabel(QStringLiteral("Закрываем.."));
+    statusMessages_->showNow(QStringLiteral("Закрываем.."));
     close();
 }
 
@@ -586,11 +639,14 @@ void TmainForm::getFigureKindInfo(const QString& code, TFigureKindInfo& info) co
 }
 
 FigurePlacement TmainForm::figurePlacement() {
+    // Drags are placed from the window's corner: the viewport lies inside
+    // the field area beside its rulers.
+    const QPoint viewport = scrollBox->viewport()->pos();
     return {scrollBox,
             fieldImage,
             this,
-            layoutMargin,
-            static_cast<quint16>(topPnl->height() + toolsPnl->height()),
+            static_cast<quint16>(layoutMargin + viewport.x()),
+            static_cast<quint16>(topPnl->height() + toolsPnl->height() + viewport.y()),
             fieldSize,
             playingAreaMargins,
             deleteButtonImage,
@@ -693,14 +749,22 @@ void TmainForm::printFieldBtnClick() {
 
 void TmainForm::noteSavedFile(const QString& path) {
     const QFontMetrics metrics(statusLabel->font());
-    setStatusLabel(SheetFileName::savedNote(path, [&](const QString& text) {
-        return metrics.horizontalAdvance(text) <= statusLabel->width();
-    }));
+    statusMessages_->post(StatusLineMessages::Kind::fileNote,
+                          SheetFileName::savedNote(path, [&](const QString& text) {
+                              return metrics.horizontalAdvance(text) <= statusLabel->width();
+                          }));
 }
 
 void TmainForm::inventoryBtnClick() {
     if (inventoryWindow == nullptr) {
         inventoryWindow = new TInventoryWindow(document_->model(), this);
+        connect(inventoryWindow, &TInventoryWindow::hidden, this,
+                &MainWindowWorkspace::saveInventoryPlace);
+    }
+    if (!inventoryWindow->isVisible()) {
+        const QSize size = inventoryWindow->sizeForRows();
+        inventoryWindow->resize(size);
+        inventoryWindow->move(MainWindowWorkspace::inventoryPlace(geometry(), size));
     }
     inventoryWindow->show();
     inventoryWindow->raise();
@@ -767,6 +831,8 @@ void TmainForm::buildDocument() {
     tool_ = std::make_unique<FieldEditTool>(*document_, *figureCommands_, *items_, scrollBox);
     clipboard_ = std::make_unique<FigureClipboard>(*document_, *figureCommands_);
     connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
+    connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);
+    connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
     readout_.emplace(*document_, [this] { return tool_->draggedBox(); });
     LayoutFiles::Dialogs dialogs;
     dialogs.askOpenPath = [this] {
@@ -792,6 +858,8 @@ void TmainForm::buildDocument() {
                                                  [this] { return files_->path(); });
     // A drag held still is no change yet: the copy waits for its end.
     recovery_->setBusy([this] { return tool_->isDragging(); });
+    connect(document_.get(), &LayoutDocument::changed, statusMessages_,
+            &StatusLineMessages::layoutChanged);
     buildDocumentActions();
     buildDocumentBar();
     buildFigureKeys();
@@ -894,6 +962,9 @@ void TmainForm::buildDocumentBar() {
     undoBtn = iconButton("undoBtn", qv::art::kUndoIcon, undoAction, QStringLiteral("Отменить"));
     redoBtn = iconButton("redoBtn", qv::art::kRedoIcon, redoAction, QStringLiteral("Повторить"));
 
+    recentLayouts_ =
+        new RecentLayoutsMenu(*menu, [this](const QString& path) { openRecentLayout(path); });
+    connect(files_.get(), &LayoutFiles::fileUsed, this, &RecentLayouts::add);
     connect(files_.get(), &LayoutFiles::displayNameChanged, this, [this](const QString& name) {
         documentName_ = name;
         placeDocumentBar();
@@ -929,7 +1000,20 @@ void TmainForm::placeDocumentBar() {
 void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
     recovery_->flush();
+    MainWindowWorkspace::save(*this, *frame_, *scrollBox);
+    if (inventoryWindow != nullptr && inventoryWindow->isVisible()) {
+        MainWindowWorkspace::saveInventoryPlace(inventoryWindow->frameGeometry());
+    }
     QWidget::closeEvent(event);
+}
+
+void TmainForm::openRecentLayout(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        RecentLayouts::remove(path);
+        reportRefusal(QStringLiteral("Схема не найдена: ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    files_->open(path);
 }
 
 LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
@@ -1106,8 +1190,8 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
     if (viewportPos) {
         pointer = scrollBox->fieldPointAt(QPointF(*viewportPos));
     }
-    positionLbl->setText(readout_->text(pointer));
-    showReadoutIfClear();
+    readoutForms_ = readout_->forms(pointer);
+    placeReadout();
 }
 
 void TmainForm::buildZoom() {
@@ -1195,8 +1279,10 @@ void TmainForm::buildFieldSwitches() {
                    [this](const QLineF& line) { labelMeasure(line); });
     connect(document_.get(), &LayoutDocument::changed, this, &TmainForm::refreshReadout);
     connect(tool_.get(), &FieldEditTool::dragMoved, this, &TmainForm::refreshReadout);
-    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
+    // The switch first: a change of unit applies the snapping it shows, and
+    // would store it.
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
+    setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
     applySnap(snapAction->isChecked());
 }
 
@@ -1204,8 +1290,10 @@ void TmainForm::setLengthUnit(LengthUnit unit) {
     const bool changed = unit != lengthUnit_;
     lengthUnit_ = unit;
     readout_->setUnit(unit);
-    // The crew's set-up pages measure in the same units.
+    // The crew's set-up pages and the rulers measure in the same units.
     exporter_->setLengthUnit(unit);
+    const FieldScale scale(fieldSize, playingAreaMargins);
+    scrollBox->setRulers(scale.rulerAlong(unit), scale.rulerAcross(unit));
     const bool feet = unit == LengthUnit::feet;
     unitsAction->setText(feet ? QStringLiteral("фт") : QStringLiteral("м"));
     unitsAction->setToolTip(feet
@@ -1251,7 +1339,7 @@ void TmainForm::switchSymmetry(bool on) {
     symmetryAction->setChecked(document_->isSymmetric());
     SymmetrySwitch::switchTo(
         *document_, on, [this](int missing) { return askMirrorMissing(missing); },
-        [this](const QString& text) { setStatusLabel(text); });
+        [this](const QString& text) { reportRefusal(text); });
 }
 
 void TmainForm::followZoom(qreal factor) {

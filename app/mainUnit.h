@@ -12,6 +12,7 @@
 #include "layout/LayoutModel.h"
 #include "layout/LengthUnit.h"
 #include "update/TAppAutoUpdate.h"
+#include "widgets/TElidingLabel.h"
 
 #include <QDialog>
 #include <QFuture>
@@ -23,6 +24,7 @@
 #include <QSize>
 #include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,7 @@ class QPrinter;
 class QToolButton;
 class BorderlessFrame;
 class TClickLabel;
+class StatusLineMessages;
 class TSysCtrls;
 class TField;
 class TFieldFigure;
@@ -52,6 +55,7 @@ class LayoutDocument;
 class LayoutFiles;
 class RecoveryFolder;
 class RecoveryKeeper;
+class RecentLayoutsMenu;
 class QAction;
 
 // What the main window needs from outside; tests replace the dialogs.
@@ -117,6 +121,10 @@ public:
     void FormResize();
     void arrangeLayout();
     void setStatusLabel(const QString& text);
+    // A refusal or an error of the user's last step: shown over the routine
+    // reports for a while, kept whole in the status line's tooltip.
+    void reportRefusal(const QString& text);
+    StatusLineMessages& statusMessages() { return *statusMessages_; }
     void closeForm();
     void minimizeForm();
     void showHelp();
@@ -183,6 +191,10 @@ public:
     // running, so that a second window does not cover the first.
     static constexpr int cascadeStep = 32;
 
+    // Opens a layout the menu lists as recent; one gone since is dropped.
+    void openRecentLayout(const QString& path);
+    RecentLayoutsMenu* recentLayouts() const { return recentLayouts_; }
+
     // The layout commands, in the caption bar and on their shortcuts.
     QToolButton* documentBtn = nullptr;
     QToolButton* undoBtn = nullptr;
@@ -233,9 +245,9 @@ public:
     // "Состав поля", made when first opened.
     TInventoryWindow* inventoryWindow = nullptr;
     QWidget* bottonPanel;
-    QLabel* statusLabel;
+    TElidingLabel* statusLabel;
     // Where the pointer is on the field in metres, or the dragged bunker's
-    // centre; beside the status line when there is room.
+    // centre; beside the status line, before whose text it comes.
     QLabel* positionLbl = nullptr;
     // The field view's zoom, at the right end of the status line.
     TZoomBox* zoomBox = nullptr;
@@ -314,7 +326,9 @@ private:
     void showPosition(std::optional<QPoint> viewportPos);
     void refreshReadout() { showPosition(pointerInView_); }
     void placeStatusBar();
-    void showReadoutIfClear();
+    void placeReadout();
+    void showStatusMessage();
+    void showStatusTip();
     void buildFieldSwitches();
     QToolButton* statusSwitch(const char* name, QAction* action);
     void switchSymmetry(bool on);
@@ -366,8 +380,13 @@ private:
     // The layout's name as the document button would show it whole.
     QString documentName_;
     int wheelRemainder_ = 0;
-    // Where the status line's text ends, as last placed.
-    int statusTextEnd_ = 0;
+    StatusLineMessages* statusMessages_ = nullptr;
+    RecentLayoutsMenu* recentLayouts_ = nullptr;
+    // The readout's forms, longest first, and where it ends on the right.
+    QStringList readoutForms_;
+    int readoutRight_ = 0;
+    // Set as the window goes: the decoding ahead stops.
+    std::atomic<bool> artStopping_{false};
     // The thread of loadArtworkAhead. Last, so that it is the first to go:
     // the window ends only once that work is done, before the application
     // (whose threads the decoding uses) ends.

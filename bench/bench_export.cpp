@@ -16,6 +16,7 @@
 // into a PDF document in memory (goal: under 300 ms).
 
 #include "editing/CrewSheetBuilder.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
@@ -139,6 +140,9 @@ public:
         layout.eventName = QStringLiteral("Кубок Весны 2024");
         layout.eventLocation = QStringLiteral("12 мая, 10:00, Казань, парк Победы");
         layout.logo = &logo;
+        // With its rulers and caption, as the window hands it over.
+        layout.scaleMarks = SheetScaleMarksBuilder::build(
+            FieldScale(QSize(1300, 1051), QMargins(53, 50, 18, 19)), LengthUnit::metres);
         QRandomGenerator random(2024);
         const auto& kinds = FigureCatalogue::kinds();
         while (int(layout.figures.size()) + 2 <= figureCount) {

@@ -23,6 +23,7 @@
 #include "layout/SymmetryTwins.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,7 +175,11 @@ Timings timeDragSteps(QWidget* viewport, QPoint grab) {
         101, [] {},
         [&] {
             ++step;
-            QTest::mouseMove(viewport, grab + QPoint(step % 40, (step * 3) % 30));
+            // The pointer itself goes there too, as a real one does: the
+            // drag's scrolling near the edges reads where it is.
+            const QPoint at = grab + QPoint(step % 40, (step * 3) % 30);
+            QCursor::setPos(viewport->mapToGlobal(at));
+            QTest::mouseMove(viewport, at);
             settle();
         });
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, grab);

@@ -5,6 +5,7 @@
 #include "editing/CrewSheetBuilder.h"
 #include "editing/SheetFileName.h"
 #include "editing/SheetPrinter.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
@@ -86,7 +87,10 @@ std::optional<ExportLayout> FieldExporter::sheetLayout() const {
     if (document_.model().isEmpty()) {
         return std::nullopt;
     }
-    return ExportLayoutBuilder::build(document_.model(), masters_, &document_.logo());
+    ExportLayout layout =
+        ExportLayoutBuilder::build(document_.model(), masters_, &document_.logo());
+    layout.scaleMarks = SheetScaleMarksBuilder::build(document_.geometry().scale(), lengthUnit_);
+    return layout;
 }
 
 void FieldExporter::prepareLogo(const TPNGObject& logo) {

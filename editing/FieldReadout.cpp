@@ -1,5 +1,6 @@
 #include "editing/FieldReadout.h"
 
+#include "editing/CrewCoordinates.h"
 #include "layout/FieldScale.h"
 #include "layout/LayoutDocument.h"
 
@@ -7,23 +8,25 @@ FieldReadout::FieldReadout(const LayoutDocument& document,
                            std::function<std::optional<QRect>()> draggedBox)
     : document_(document), draggedBox_(std::move(draggedBox)) {}
 
-QString FieldReadout::text(std::optional<QPointF> pointer) const {
+QStringList FieldReadout::forms(std::optional<QPointF> pointer) const {
     const FieldScale scale = document_.geometry().scale();
     const LayoutSelection& selection = document_.selection();
-    // A bunker being dragged or the one bunker selected: the two numbers a
-    // crew measures for it. Several selected: how many.
+    // A bunker being dragged or the one bunker selected: where a crew tapes
+    // it. Several selected: how many.
     std::optional<QRect> measured = draggedBox_ ? draggedBox_() : std::nullopt;
     if (!measured && selection.size() == 1) {
         measured = document_.model().figure(selection.ids().constFirst())->box;
     }
     if (measured) {
-        return FieldScale::crewReadout(scale.crewDistances(QRectF(*measured).center()), unit_);
+        const CrewCoordinates crew(scale, unit_);
+        const CrewCoordinates::Position position = crew.ofBox(*measured);
+        return {crew.readout(position), crew.readoutShort(position)};
     }
     if (selection.size() > 1) {
-        return QStringLiteral("Выбрано фигур: ") + QString::number(selection.size());
+        return {QStringLiteral("Выбрано фигур: ") + QString::number(selection.size())};
     }
     if (pointer) {
-        return FieldScale::readout(scale.metresFromCentre(*pointer), unit_);
+        return {FieldScale::readout(scale.metresFromCentre(*pointer), unit_)};
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,9 +14,9 @@
 class LayoutDocument;
 
 // What the readout beside the status line says, read from the layout: for
-// the bunker being dragged, or the one selected, the distances a set-up
-// crew measures from its centre; with several selected, how many; otherwise
-// where the pointer is, from the field's centre. Lengths in the unit chosen.
+// the bunker being dragged, or the one selected, where it stands as a
+// set-up crew tapes it; with several selected, how many; otherwise where
+// the pointer is, from the field's centre. Lengths in the unit chosen.
 class FieldReadout {
 public:
     // draggedBox gives the box of the bunker a drag shows now, if one runs.
@@ -24,8 +25,10 @@ public:
     LengthUnit unit() const { return unit_; }
     void setUnit(LengthUnit unit) { unit_ = unit; }
 
-    // For the pointer at this field point; none when it is off the field.
-    QString text(std::optional<QPointF> pointer) const;
+    // Its forms, longest first (a shorter one for a short status bar), for
+    // the pointer at this field point, or off the field with none; empty
+    // when there is nothing to say.
+    QStringList forms(std::optional<QPointF> pointer) const;
     // A measuring line's label: its length and its angle to the sidelines.
     QString measureText(const QLineF& line) const;
 

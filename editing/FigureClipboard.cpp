@@ -13,9 +13,7 @@
 
 FigureClipboard::FigureClipboard(LayoutDocument& document, FigureCommands& commands,
                                  QObject* parent)
-    : QObject(parent), document_(document), commands_(commands) {
-    connect(&commands_, &FigureCommands::message, this, &FigureClipboard::message);
-}
+    : QObject(parent), document_(document), commands_(commands) {}
 
 void FigureClipboard::copySelection() {
     LayoutSnapshot figures;
@@ -67,7 +65,7 @@ void FigureClipboard::paste(const QMimeData& data, std::optional<QPointF> at) {
     try {
         figures = FigureFragmentFormat::fromJson(bytes);
     } catch (const AppError& error) {
-        Q_EMIT message(error.text());
+        Q_EMIT refused(error.text());
         return;
     }
     const int run = bytes == lastPasted_ ? pasteRun_ + 1 : 1;

@@ -29,6 +29,9 @@ public:
 Q_SIGNALS:
     // Something the user should read in the status line.
     void message(const QString& text);
+    // Why the clipboard's figures were not pasted: to be read before later
+    // reports replace it.
+    void refused(const QString& text);
 
 private:
     LayoutDocument& document_;

@@ -1,5 +1,7 @@
 #include "editing/FileChoosers.h"
 
+#include "editing/SheetFileName.h"
+
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -37,16 +39,39 @@ std::optional<QString> askSavePath(QFileDialog& dialog, const QString& proposedN
 
 } // namespace
 
+namespace {
+
+// The extension a name typed without one gets: the chosen type's; none for
+// all files.
+QString extensionFor(const QString& filter) {
+    if (filter == kJpegFilter) {
+        return QStringLiteral("jpg");
+    }
+    return filter == kPngFilter ? QStringLiteral("png") : QString();
+}
+
+} // namespace
+
 std::optional<SheetFileChoice> FileChoosers::askExportFile(QWidget* parent,
                                                            const QString& proposedName) {
     QFileDialog dialog(parent, QStringLiteral("Сохранить как изоображение"));
     dialog.setNameFilters({kJpegFilter, kPngFilter, kAllFilesFilter});
-    const std::optional<QString> path = askSavePath(dialog, proposedName);
-    if (!path) {
+    // The dialog adds it before it asks about replacing a file, so that it
+    // asks about the file that is written.
+    dialog.setDefaultSuffix(extensionFor(kJpegFilter));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(extensionFor(filter)); });
+    const std::optional<QString> chosen = askSavePath(dialog, proposedName);
+    if (!chosen) {
         return std::nullopt;
     }
-    const bool png = dialog.selectedNameFilter() == kPngFilter;
-    return SheetFileChoice{*path, png ? SheetFileFormat::Png : SheetFileFormat::Jpeg};
+    const QString filter = dialog.selectedNameFilter();
+    const QString path = SheetFileName::withDefaultExtension(*chosen, extensionFor(filter));
+    // A name typed with a picture's extension says what it is to hold.
+    const SheetFileFormat format = SheetFileName::pictureFormatOf(
+        path, filter == kPngFilter ? SheetFileFormat::Png : SheetFileFormat::Jpeg);
+    return SheetFileChoice{path, format};
 }
 
 std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
@@ -57,16 +82,18 @@ std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
         filters.append(filter.text);
     }
     dialog.setNameFilters(filters);
-    const std::optional<QString> path = askSavePath(dialog, proposedName);
-    if (!path) {
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const std::optional<QString> chosen = askSavePath(dialog, proposedName);
+    if (!chosen) {
         return std::nullopt;
     }
+    const QString path = SheetFileName::withDefaultExtension(*chosen, QStringLiteral("pdf"));
     for (const PdfFilter& filter : kPdfFilters) {
         if (dialog.selectedNameFilter() == filter.text) {
-            return SheetPdfChoice{*path, filter.paper, filter.withCrewPages};
+            return SheetPdfChoice{path, filter.paper, filter.withCrewPages};
         }
     }
-    return SheetPdfChoice{*path};
+    return SheetPdfChoice{path};
 }
 
 QString FileChoosers::askLogoFile(QWidget* parent) {

@@ -13,13 +13,15 @@ class QWidget;
 class FileChoosers {
 public:
     // Where to save the exported picture, as JPEG or PNG: asks before
-    // overwriting, proposes proposedName and adds no extension to what the
-    // user types.
+    // overwriting, proposes proposedName and adds the chosen type's
+    // extension to a name typed without one. A name typed with a picture's
+    // extension is written in that format.
     static std::optional<SheetFileChoice>
     askExportFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.jpg"));
 
     // Where to save the sheet as a PDF document, on A4 or A3 paper, with
-    // or without the crew's set-up pages.
+    // or without the crew's set-up pages; ".pdf" is added to a name typed
+    // without an extension.
     static std::optional<SheetPdfChoice>
     askPdfFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.pdf"));
 

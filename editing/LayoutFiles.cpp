@@ -79,6 +79,7 @@ bool LayoutFiles::open(const QString& path) {
         return false;
     }
     setPath(QFileInfo(path).absoluteFilePath());
+    Q_EMIT fileUsed(path_);
     return true;
 }
 
@@ -102,5 +103,6 @@ bool LayoutFiles::saveTo(const QString& path) {
     path_ = QFileInfo(path).absoluteFilePath();
     document_.markSaved();
     announce();
+    Q_EMIT fileUsed(path_);
     return true;
 }

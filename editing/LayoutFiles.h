@@ -46,6 +46,8 @@ public:
 
 Q_SIGNALS:
     void displayNameChanged(const QString& name);
+    // The layout was opened from or saved to this file (an absolute path).
+    void fileUsed(const QString& path);
 
 private:
     bool saveTo(const QString& path);

@@ -4,6 +4,7 @@
 #include "layout/FieldDocument.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -62,4 +63,23 @@ QString SheetFileName::savedNote(const QString& path,
         }
     }
     return whole;
+}
+
+QString SheetFileName::withDefaultExtension(const QString& path, const QString& extension) {
+    const QFileInfo file(path);
+    if (extension.isEmpty() || file.fileName().isEmpty() || !file.suffix().isEmpty()) {
+        return path;
+    }
+    return path + QLatin1Char('.') + extension;
+}
+
+SheetFileFormat SheetFileName::pictureFormatOf(const QString& path, SheetFileFormat chosen) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return SheetFileFormat::Png;
+    }
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        return SheetFileFormat::Jpeg;
+    }
+    return chosen;
 }

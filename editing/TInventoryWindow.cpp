@@ -6,12 +6,15 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-constexpr QSize kWindowSize{300, 420};
+constexpr int kLeastWidth = 300;
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
     auto* item = new QTableWidgetItem(text);
@@ -27,7 +30,6 @@ TInventoryWindow::TInventoryWindow(const LayoutModel& model, QWidget* parent)
     setObjectName(QStringLiteral("inventoryWindow"));
     setWindowTitle(QStringLiteral("Состав поля"));
     setFont(arialFont(12));
-    resize(kWindowSize);
 
     table_ = new QTableWidget(0, 3, this);
     table_->setObjectName(QStringLiteral("inventoryTable"));
@@ -58,6 +60,28 @@ void TInventoryWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void TInventoryWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    Q_EMIT hidden(frameGeometry());
+}
+
+QSize TInventoryWindow::sizeForRows() const {
+    const int rows = std::max(1, table_->rowCount());
+    const int rowHeight = table_->verticalHeader()->defaultSectionSize();
+    const int tableHeight = table_->horizontalHeader()->sizeHint().height() + rows * rowHeight +
+                            2 * table_->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    int height = margins.top() + tableHeight + layout()->spacing() +
+                 totalLbl_->sizeHint().height() + margins.bottom();
+    if (const QScreen* shown = screen()) {
+        height = std::min(height, shown->availableGeometry().height() - 40);
+    }
+    const int width =
+        std::max(kLeastWidth, table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                                  margins.left() + margins.right());
+    return {width, height};
+}
+
 void TInventoryWindow::refreshSoon() {
     // Hidden, it counts again when it is shown.
     if (refreshPending_ || !isVisible()) {
@@ -81,4 +105,8 @@ void TInventoryWindow::refresh() {
     const int total = FigureInventory::total(lines);
     totalLbl_->setText(total == 0 ? QStringLiteral("На поле нет фигур")
                                   : QStringLiteral("Всего: %1").arg(total));
+    // Rows added while it is open still show whole.
+    if (isVisible() && height() < sizeForRows().height()) {
+        resize(width(), sizeForRows().height());
+    }
 }

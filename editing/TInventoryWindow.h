@@ -14,8 +14,17 @@ class TInventoryWindow : public QWidget {
 public:
     explicit TInventoryWindow(const LayoutModel& model, QWidget* parent = nullptr);
 
+    // Tall enough for the rows it lists, where the screen allows, and wide
+    // enough for the names; it grows as rows are added while it is open.
+    QSize sizeForRows() const;
+
+Q_SIGNALS:
+    // Closed by the user, or with the main window: where it stood.
+    void hidden(const QRect& bounds);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Counts again once the current change is over: a burst of changes

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "field/FieldZoom.h"
+#include "field/TFieldRuler.h"
 #include "field/TMeasureLine.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ TFieldView::~TFieldView() {
 void TFieldView::setFieldSize(QSize size) {
     scene_->setSceneRect(0, 0, size.width(), size.height());
     setSceneRect(0, 0, size.width(), size.height());
+    updateRulers();
 }
 
 // The scroll bars count screen pixels; the rest of the program counts field
@@ -117,7 +119,7 @@ void TFieldView::zoomOut() {
 
 void TFieldView::fitField() {
     fitting_ = true;
-    applyZoom(FieldZoom::fitting(fieldRect().size().toSize(), size()), QPointF(0, 0));
+    applyZoom(FieldZoom::fitting(fieldRect().size().toSize(), sizeBesideRulers()), QPointF(0, 0));
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
 }
@@ -138,6 +140,7 @@ void TFieldView::applyZoom(qreal factor, QPointF anchor) {
     verticalScrollBar()->setSingleStep(step);
     horizontalScrollBar()->setValue(qRound(shown.x() * factor - anchor.x()));
     verticalScrollBar()->setValue(qRound(shown.y() * factor - anchor.y()));
+    updateRulers();
     if (changed || fitting_) {
         Q_EMIT zoomChanged(zoom_, fitting_);
     }
@@ -147,8 +150,16 @@ QRectF TFieldView::fieldRect() const {
     return scene_->sceneRect();
 }
 
+QSize TFieldView::sizeBesideRulers() const {
+    if (!hasRulers()) {
+        return size();
+    }
+    return size() - QSize(rulerLeft_->width(), rulerTop_->height());
+}
+
 QSize TFieldView::fieldAreaSize() const {
-    return {static_cast<int>(width() / zoom_), static_cast<int>(height() / zoom_)};
+    const QSize outer = sizeBesideRulers();
+    return {static_cast<int>(outer.width() / zoom_), static_cast<int>(outer.height() / zoom_)};
 }
 
 QPointF TFieldView::fieldPointAt(QPointF viewportPos) const {
@@ -218,7 +229,105 @@ void TFieldView::wheelEvent(QWheelEvent* event) {
     }
 }
 
+void TFieldView::setRulers(const RulerScale& along, const RulerScale& across) {
+    along_ = along;
+    across_ = across;
+    stepForPixels_ = 0;
+    if (!hasRulers()) {
+        rulerTop_ = new TFieldRuler(TFieldRuler::Edge::top, this);
+        rulerLeft_ = new TFieldRuler(TFieldRuler::Edge::left, this);
+        rulerCorner_ = new TFieldRuler(TFieldRuler::Edge::corner, this);
+        rulerTop_->setObjectName(QStringLiteral("rulerTop"));
+        rulerLeft_->setObjectName(QStringLiteral("rulerLeft"));
+        rulerCorner_->setObjectName(QStringLiteral("rulerCorner"));
+        rulerLeft_->resize(TFieldRuler::leftWidth, 0);
+        rulerTop_->resize(0, TFieldRuler::thickness);
+        setViewportMargins(TFieldRuler::leftWidth, TFieldRuler::thickness, 0, 0);
+        for (TFieldRuler* ruler : {rulerTop_, rulerLeft_, rulerCorner_}) {
+            ruler->show();
+        }
+    }
+    rulerCorner_->setUnit(along.unit);
+    placeRulers();
+    updateRulers();
+}
+
+TFieldRuler* TFieldView::ruler(Qt::Orientation orientation) const {
+    return orientation == Qt::Horizontal ? rulerTop_ : rulerLeft_;
+}
+
+RulerScale TFieldView::viewed(const RulerScale& scale, Qt::Orientation orientation) const {
+    const QTransform shown = viewportTransform();
+    return orientation == Qt::Horizontal ? scale.viewed(shown.m11(), shown.dx())
+                                         : scale.viewed(shown.m22(), shown.dy());
+}
+
+int TFieldView::rulerStepTenths() const {
+    // One step for both rulers, worked out along the top, where the labels
+    // stand side by side: the two scales differ by a fraction of a percent.
+    // It depends on the zoom alone, not on the scroll.
+    const RulerScale scale = viewed(along_, Qt::Horizontal);
+    if (scale.pixelsPerUnit != stepForPixels_) {
+        const QFontMetricsF metrics(TFieldRuler::labelFont());
+        step_ = RulerTicks::labelStepTenths(
+            scale, labelSpacing, labelGap,
+            [&metrics](const QString& label) { return metrics.horizontalAdvance(label); });
+        stepForPixels_ = scale.pixelsPerUnit;
+    }
+    return step_;
+}
+
+std::vector<RulerTick> TFieldView::rulerTicks(Qt::Orientation orientation) const {
+    if (!hasRulers()) {
+        return {};
+    }
+    const int step = rulerStepTenths();
+    const RulerScale scale = viewed(orientation == Qt::Horizontal ? along_ : across_, orientation);
+    const int length = orientation == Qt::Horizontal ? viewport()->width() : viewport()->height();
+    return RulerTicks::marks(scale, step, RulerTicks::minorStepTenths(scale, step, minorSpacing), 0,
+                             length);
+}
+
+void TFieldView::placeRulers() {
+    if (!hasRulers()) {
+        return;
+    }
+    const QRect shown = viewport()->geometry();
+    rulerTop_->setGeometry(shown.left(), 0, shown.width(), shown.top());
+    rulerLeft_->setGeometry(0, shown.top(), shown.left(), shown.height());
+    rulerCorner_->setGeometry(0, 0, shown.left(), shown.top());
+}
+
+void TFieldView::updateRulers() {
+    if (hasRulers()) {
+        rulerTop_->setTicks(rulerTicks(Qt::Horizontal));
+        rulerLeft_->setTicks(rulerTicks(Qt::Vertical));
+    }
+}
+
+void TFieldView::showPointerOnRulers(std::optional<QPoint> viewportPos) {
+    if (hasRulers()) {
+        rulerTop_->setPointer(viewportPos ? std::optional(viewportPos->x()) : std::nullopt);
+        rulerLeft_->setPointer(viewportPos ? std::optional(viewportPos->y()) : std::nullopt);
+    }
+}
+
 bool TFieldView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Resize:
+        // Scroll bars coming and going resize the viewport alone.
+        placeRulers();
+        updateRulers();
+        break;
+    case QEvent::MouseMove:
+        showPointerOnRulers(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+        showPointerOnRulers(std::nullopt);
+        break;
+    default:
+        break;
+    }
     // A touchpad pinch: the field point between the fingers stays put.
     if (event->type() == QEvent::NativeGesture) {
         const auto* gesture = static_cast<QNativeGestureEvent*>(event);
@@ -234,10 +343,20 @@ bool TFieldView::viewportEvent(QEvent* event) {
 void TFieldView::scrollContentsBy(int dx, int dy) {
     ++scrollCount_;
     QGraphicsView::scrollContentsBy(dx, dy);
+    // The rulers stay; what they mark moves with the field.
+    if (hasRulers()) {
+        if (dx != 0) {
+            rulerTop_->setTicks(rulerTicks(Qt::Horizontal));
+        }
+        if (dy != 0) {
+            rulerLeft_->setTicks(rulerTicks(Qt::Vertical));
+        }
+    }
 }
 
 void TFieldView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
+    placeRulers();
     if (fitting_) {
         fitField();
     }

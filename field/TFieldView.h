@@ -1,20 +1,27 @@
 #pragma once
 
+#include "base/RulerScale.h"
+#include "base/RulerTicks.h"
+
 #include <QGraphicsView>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QGraphicsScene;
 class QRubberBand;
+class TFieldRuler;
 class TMeasureLine;
 
 // The scrolling field area. Its scene is in field coordinates (origin at the
 // field picture's top-left corner); positions handed out to the rest of the
 // program are viewport coordinates, i.e. field coordinates minus the scroll
 // positions. The view may be zoomed: then only the drawing scales, and every
-// position and scroll position handed out stays in field pixels.
+// position and scroll position handed out stays in field pixels. Rulers
+// along its top and left edges, once given their scales, lie outside the
+// viewport and never scroll.
 class TFieldView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -48,7 +55,8 @@ public:
     // until another zoom is chosen.
     void fitField();
 
-    // The area's outer size, scroll bars included, in field pixels.
+    // The area's outer size, scroll bars included and the rulers left out,
+    // in field pixels.
     QSize fieldAreaSize() const;
     // The field point shown at a viewport position.
     QPointF fieldPointAt(QPointF viewportPos) const;
@@ -75,6 +83,26 @@ public:
     std::optional<QLineF> measureLine() const;
     void setMeasureText(const QString& text);
     void clearMeasure();
+
+    // Rulers along the area's top and left edges, in the unit of these
+    // scales (in field pixels: along the field's length, across it); each
+    // marks its scale's stretch, with labels at steps of 1, 2 or 5 times a
+    // power of ten that never crowd at the present zoom. Given again, as
+    // when the unit changes, they show the new scales.
+    void setRulers(const RulerScale& along, const RulerScale& across);
+    bool hasRulers() const { return rulerTop_ != nullptr; }
+    // What the rulers show now: the marks along the top edge (horizontal)
+    // or the left edge, in viewport pixels, and the labelled step in tenths
+    // of the unit.
+    std::vector<RulerTick> rulerTicks(Qt::Orientation orientation) const;
+    int rulerStepTenths() const;
+    TFieldRuler* ruler(Qt::Orientation orientation) const;
+    TFieldRuler* rulerCorner() const { return rulerCorner_; }
+    // Labels on the top ruler are this far apart at least, and this far
+    // clear of each other; small marks at least minorSpacing.
+    static constexpr double labelSpacing = 36;
+    static constexpr double labelGap = 10;
+    static constexpr double minorSpacing = 6;
 
     // Names of the controls on the field: valid identifiers, unique in the
     // area. Throws the toolkit's naming errors; the old name stays then.
@@ -112,6 +140,13 @@ private:
 
     void applyZoom(qreal factor, QPointF anchor);
     QRectF fieldRect() const;
+    // The area's size without the rulers.
+    QSize sizeBesideRulers() const;
+    void placeRulers();
+    void updateRulers();
+    void showPointerOnRulers(std::optional<QPoint> viewportPos);
+    // A scale seen through the view's present zoom and scroll.
+    RulerScale viewed(const RulerScale& scale, Qt::Orientation orientation) const;
 
     QGraphicsScene* scene_;
     qreal zoom_ = 1.0;
@@ -128,4 +163,13 @@ private:
     // Drawing a measuring line: the drag began there (field coordinates).
     std::optional<QPointF> measureStart_;
     TMeasureLine* measure_ = nullptr;
+    RulerScale along_;
+    RulerScale across_;
+    // The labelled step last worked out, and the pixels a unit took then:
+    // measuring labels costs more than the marks themselves.
+    mutable double stepForPixels_ = 0;
+    mutable int step_ = 0;
+    TFieldRuler* rulerTop_ = nullptr;
+    TFieldRuler* rulerLeft_ = nullptr;
+    TFieldRuler* rulerCorner_ = nullptr;
 };

@@ -1,27 +1,16 @@
 #include "layout/FieldScale.h"
 
-#include <QLocale>
+#include "base/RussianNumber.h"
 
-#include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Russian numbers: a decimal comma and a true minus sign, never "−0,0".
-QString russianNumber(double value, double resolution) {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const double rounded = std::round(value / resolution) * resolution;
-    const int decimals = resolution >= 1.0 ? 0 : 1;
-    const QString text = russian.toString(rounded == 0.0 ? 0.0 : rounded, 'f', decimals);
-    return text.startsWith(QLatin1Char('-')) ? QStringLiteral("−") + text.mid(1) : text;
-}
-
-} // namespace
-
-FieldScale::FieldScale(QSize fieldSize, QMargins playingArea) {
+FieldScale::FieldScale(QSize fieldSize, QMargins playingArea)
+    : fieldSize_(fieldSize), playingArea_(playingArea) {
     const double width = fieldSize.width() - playingArea.left() - playingArea.right();
     const double height = fieldSize.height() - playingArea.top() - playingArea.bottom();
     centre_ = QPointF(playingArea.left() + width / 2, playingArea.top() + height / 2);
+    left_ = playingArea.left();
+    right_ = playingArea.left() + width;
     top_ = playingArea.top();
     bottom_ = playingArea.top() + height;
     pixelsPerMetreX_ = width / lengthMetres;
@@ -38,21 +27,20 @@ QPointF FieldScale::fieldPointFromMetres(QPointF metres) const {
             centre_.y() + metres.y() * pixelsPerMetreY_};
 }
 
-FieldScale::CrewDistances FieldScale::crewDistances(QPointF fieldPoint) const {
-    const double toSide = std::min(fieldPoint.y() - top_, bottom_ - fieldPoint.y());
-    return {std::abs(fieldPoint.x() - centre_.x()) / pixelsPerMetreX_,
-            std::max(0.0, toSide) / pixelsPerMetreY_};
+RulerScale FieldScale::rulerAlong(LengthUnit unit) const {
+    const double perUnit = pixelsPerMetreX_ * (unit == LengthUnit::feet ? metresPerFoot : 1.0);
+    return {centre_.x(), perUnit, left_, right_, unitSymbol(unit)};
+}
+
+RulerScale FieldScale::rulerAcross(LengthUnit unit) const {
+    const double perUnit = pixelsPerMetreY_ * (unit == LengthUnit::feet ? metresPerFoot : 1.0);
+    return {centre_.y(), perUnit, top_, bottom_, unitSymbol(unit)};
 }
 
 QString FieldScale::readout(QPointF metres, LengthUnit unit) {
     const QString symbol = QStringLiteral(" ") + unitSymbol(unit);
-    return QStringLiteral("X ") + russianNumber(inUnit(metres.x(), unit), 0.1) + symbol +
-           QStringLiteral("   Y ") + russianNumber(inUnit(metres.y(), unit), 0.1) + symbol;
-}
-
-QString FieldScale::crewReadout(const CrewDistances& distances, LengthUnit unit) {
-    return QStringLiteral("От центр. линии ") + formatLength(distances.fromCentreLine, unit) +
-           QStringLiteral(" · от боковой ") + formatLength(distances.fromSideline, unit);
+    return QStringLiteral("X ") + RussianNumber::rounded(inUnit(metres.x(), unit), 0.1) + symbol +
+           QStringLiteral("   Y ") + RussianNumber::rounded(inUnit(metres.y(), unit), 0.1) + symbol;
 }
 
 double FieldScale::distanceMetres(QPointF from, QPointF to) const {
@@ -69,9 +57,14 @@ double FieldScale::angleToLengthDegrees(QPointF from, QPointF to) const {
     return std::atan2(across, along) * 180.0 / M_PI;
 }
 
+double FieldScale::tapeResolution(LengthUnit unit) {
+    return unit == LengthUnit::feet ? 0.5 : 0.1;
+}
+
 QString FieldScale::measureText(QPointF from, QPointF to, LengthUnit unit) const {
-    return formatLength(distanceMetres(from, to), unit) + QStringLiteral(" · ") +
-           QString::number(std::lround(angleToLengthDegrees(from, to))) + QChar(0x00B0);
+    return formatLength(distanceMetres(from, to), unit, tapeResolution(unit)) +
+           QStringLiteral(" · ") + QString::number(std::lround(angleToLengthDegrees(from, to))) +
+           QChar(0x00B0);
 }
 
 double FieldScale::inUnit(double metres, LengthUnit unit) {
@@ -83,7 +76,7 @@ QString FieldScale::unitSymbol(LengthUnit unit) {
 }
 
 QString FieldScale::formatNumber(double metres, LengthUnit unit, double resolution) {
-    return russianNumber(inUnit(metres, unit), resolution);
+    return RussianNumber::rounded(inUnit(metres, unit), resolution);
 }
 
 QString FieldScale::formatLength(double metres, LengthUnit unit, double resolution) {

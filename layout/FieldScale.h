@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/RulerScale.h"
 #include "layout/LengthUnit.h"
+#include "layout/sight/FieldDimensions.h"
 
 #include <QMargins>
 #include <QPointF>
@@ -13,28 +15,33 @@
 // centre line), y across it (negative above the middle).
 class FieldScale {
 public:
-    static constexpr double metresPerFoot = 0.3048;
-    static constexpr double lengthFeet = 150;
-    static constexpr double widthFeet = 120;
-    static constexpr double lengthMetres = lengthFeet * metresPerFoot;
-    static constexpr double widthMetres = widthFeet * metresPerFoot;
-
-    // What a set-up crew measures with a tape from a bunker's centre: the
-    // distance to the centre line (across the field's length) and to the
-    // nearer sideline (the long edges), both in metres and never negative.
-    struct CrewDistances {
-        double fromCentreLine = 0;
-        double fromSideline = 0;
-    };
+    static constexpr double metresPerFoot = qv::sight::FieldDimensions::metresPerFoot;
+    static constexpr double lengthFeet = qv::sight::FieldDimensions::lengthFeet;
+    static constexpr double widthFeet = qv::sight::FieldDimensions::widthFeet;
+    static constexpr double lengthMetres = qv::sight::FieldDimensions::lengthMetres;
+    static constexpr double widthMetres = qv::sight::FieldDimensions::widthMetres;
+    // The grid the built-in plan draws, from the centre line and the middle
+    // line outwards.
+    static constexpr double planGridMetres = 3.0;
 
     FieldScale(QSize fieldSize, QMargins playingArea);
+
+    QSize fieldSize() const { return fieldSize_; }
+    QMargins playingArea() const { return playingArea_; }
 
     QPointF metresFromCentre(QPointF fieldPoint) const;
     // The field point at this many metres from the centre.
     QPointF fieldPointFromMetres(QPointF metres) const;
-    CrewDistances crewDistances(QPointF fieldPoint) const;
     double pixelsPerMetreX() const { return pixelsPerMetreX_; }
     double pixelsPerMetreY() const { return pixelsPerMetreY_; }
+    // From the centre to either sideline, in metres.
+    static constexpr double halfWidthMetres = widthMetres / 2;
+
+    // The rulers of the plan in the unit, in field pixels: along its length
+    // from the centre line, across it from the middle line, marked over the
+    // playing area.
+    RulerScale rulerAlong(LengthUnit unit) const;
+    RulerScale rulerAcross(LengthUnit unit) const;
 
     // The distance between two field points in metres, and the acute angle
     // its line makes with the field's length, in degrees (0 along the
@@ -44,10 +51,11 @@ public:
 
     // What the status bar shows, e.g. "X −3,4 м   Y 12,0 м".
     static QString readout(QPointF metres, LengthUnit unit = LengthUnit::metres);
-    // What a crew measures for a bunker, e.g. "От центр. линии 5,2 м · от
-    // боковой 3,1 м".
-    static QString crewReadout(const CrewDistances& distances, LengthUnit unit);
-    // A measuring line's label, e.g. "12,3 м · 35°".
+    // What lengths are read to, as a tape is read: a tenth of a metre, half
+    // a foot.
+    static double tapeResolution(LengthUnit unit);
+    // A measuring line's label, read to the tape's resolution, e.g.
+    // "12,3 м · 35°".
     QString measureText(QPointF from, QPointF to, LengthUnit unit) const;
     // A length given in metres, in the unit, to the nearest resolution of
     // that unit (0.1 for a tenth), with its unit: "5,2 м", "17,5 фт".
@@ -60,7 +68,11 @@ public:
     static double inUnit(double metres, LengthUnit unit);
 
 private:
+    QSize fieldSize_;
+    QMargins playingArea_;
     QPointF centre_;
+    double left_;
+    double right_;
     double top_;
     double bottom_;
     double pixelsPerMetreX_;

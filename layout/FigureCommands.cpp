@@ -290,7 +290,7 @@ void FigureCommands::clear() {
 bool FigureCommands::addIfRoom(const LayoutSnapshot& figures, const QString& text) {
     const int total = document_.model().count() + static_cast<int>(figures.size());
     if (total > LayoutModel::maxFigures) {
-        Q_EMIT message(QStringLiteral("Фигуры не добавлены: на поле помещается не больше ") +
+        Q_EMIT refused(QStringLiteral("Фигуры не добавлены: на поле помещается не больше ") +
                        QString::number(LayoutModel::maxFigures) +
                        QStringLiteral(", а их стало бы ") + QString::number(total) +
                        QStringLiteral("."));

@@ -91,8 +91,9 @@ public:
     static constexpr int nudgeMergeId = 1000;
 
 Q_SIGNALS:
-    // Something the user should read in the status line.
-    void message(const QString& text);
+    // Why the last command did nothing: to be read before later reports
+    // replace it.
+    void refused(const QString& text);
 
 private:
     // Adds the figures as one step when the field has room for them;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 GridSnap::GridSnap(const FieldScale& scale, LengthUnit unit)
-    : scale_(scale), stepMetres_(unit == LengthUnit::feet ? FieldScale::metresPerFoot : 0.5) {}
+    : scale_(scale), stepMetres_(stepMetres(unit)) {}
+
+double GridSnap::stepMetres(LengthUnit unit) {
+    return unit == LengthUnit::feet ? FieldScale::metresPerFoot : 0.5;
+}
 
 QPoint GridSnap::snapped(QPoint wanted, QSize box, const QRect& limits) const {
     const QPointF origin = scale_.fieldPointFromMetres(QPointF(0, 0));

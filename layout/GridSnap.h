@@ -13,6 +13,8 @@ class GridSnap {
 public:
     GridSnap(const FieldScale& scale, LengthUnit unit);
 
+    // Every half metre in metres, every foot in feet.
+    static double stepMetres(LengthUnit unit);
     double stepMetres() const { return stepMetres_; }
     // The left and top of a box of this size whose centre is the grid point
     // nearest to where wanted puts it, among those that keep the box's left

@@ -1,6 +1,7 @@
 #include "assets/Artwork.h"
 #include "layout/FigureKindTable.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -153,6 +154,8 @@ private Q_SLOTS:
     void elbowHasItsCornerAtTheTopRight();
     void fieldPlanPlayingAreaMatchesTheMargins();
     void legendSquareIsOneGridCellOfThePlan();
+    void fieldPlanBorderCarriesNoScales();
+    void fieldPlanKeepsEverythingButItsScales();
 };
 
 void ArtworkTest::rgbaPictures_data() {
@@ -399,6 +402,48 @@ void ArtworkTest::legendSquareIsOneGridCellOfThePlan() {
     QCOMPARE(width, height);
     QVERIFY2(qAbs(width - spacingX) <= 1.5, qPrintable(QString::number(width)));
     QVERIFY2(qAbs(height - spacingY) <= 1.5, qPrintable(QString::number(height)));
+}
+
+// The plan's top and left border strips held its scales, up to 2 pixels
+// from the playing area (which starts 125.2 pixels down and 132.7 across);
+// the playing area's own boundary line reaches 3 pixels out.
+constexpr int kScaleRows = 124;
+constexpr int kScaleColumns = 132;
+
+void ArtworkTest::fieldPlanBorderCarriesNoScales() {
+    // The view, the sheet and the crew's plan draw their rulers in the
+    // user's unit themselves: the strips are the border's colour alone, up
+    // to the boundary line.
+    const QImage plan = loadArgb(QString::fromLatin1(qv::art::kFieldMil));
+    const QRgb border = plan.pixel(0, 0);
+    QCOMPARE(qAlpha(border), 255);
+    const QRect top(0, 0, plan.width(), kScaleRows - 3);
+    const QRect left(0, 0, kScaleColumns - 3, plan.height());
+    for (const QRect& strip : {top, left}) {
+        for (int y = strip.top(); y <= strip.bottom(); ++y) {
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                if (plan.pixel(x, y) != border) {
+                    QFAIL(qPrintable(QStringLiteral("a mark at %1, %2").arg(x).arg(y)));
+                }
+            }
+        }
+    }
+}
+
+void ArtworkTest::fieldPlanKeepsEverythingButItsScales() {
+    // Everything right of and below the strips, the playing area above all,
+    // is pixel for pixel the plan as it was drawn with its scales in the
+    // strips: the digest of those pixels (ARGB, row by row) then.
+    const QImage plan = loadArgb(QString::fromLatin1(qv::art::kFieldMil));
+    QCOMPARE(plan.size(), QSize(3256, 2632));
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (int y = kScaleRows; y < plan.height(); ++y) {
+        digest.addData(
+            QByteArrayView(reinterpret_cast<const char*>(plan.constScanLine(y)) + kScaleColumns * 4,
+                           (plan.width() - kScaleColumns) * 4));
+    }
+    QCOMPARE(digest.result().toHex(),
+             QByteArray("4420d6d34f03644f17749b83810a2ee95e96e7b4965191ebd8a8a0bb3a6f43bc"));
 }
 
 QTEST_GUILESS_MAIN(ArtworkTest)

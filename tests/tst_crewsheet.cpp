@@ -295,44 +295,44 @@ private Q_SLOTS:
         // Centre (649, 541): 18.5 px = 0.688 m = 2.26 ft from the line;
         // 491 px = 18.288 m = 60 ft from either side.
         QTest::newRow("C, middle, m")
-            << QStringLiteral("C") << QRect(631, 523, 36, 36) << 0 << m << QStringLiteral("0,7")
-            << QStringLiteral("18,3") << QStringLiteral("0°");
+            << QStringLiteral("C") << QRect(631, 523, 36, 36) << 0 << m
+            << QStringLiteral("0,7 лев.") << QStringLiteral("18,3 верх.") << QStringLiteral("0°");
         QTest::newRow("C, middle, ft")
-            << QStringLiteral("C") << QRect(631, 523, 36, 36) << 0 << ft << QStringLiteral("2,5")
-            << QStringLiteral("60,0") << QStringLiteral("0°");
+            << QStringLiteral("C") << QRect(631, 523, 36, 36) << 0 << ft
+            << QStringLiteral("2,5 лев.") << QStringLiteral("60,0 верх.") << QStringLiteral("0°");
         // Centre (1010.5, 130.5): 343 px = 12.760 m = 41.86 ft; 80.5 px from
         // the top side = 2.998 m = 9.84 ft.
         QTest::newRow("MD, right top, m")
-            << QStringLiteral("MD") << QRect(980, 100, 61, 61) << 2 << m << QStringLiteral("12,8")
-            << QStringLiteral("3,0") << QStringLiteral("90°");
-        QTest::newRow("MD, right top, ft")
-            << QStringLiteral("MD") << QRect(980, 100, 61, 61) << 2 << ft << QStringLiteral("42,0")
-            << QStringLiteral("10,0") << QStringLiteral("90°");
+            << QStringLiteral("MD") << QRect(980, 100, 61, 61) << 2 << m
+            << QStringLiteral("12,8 прав.") << QStringLiteral("3,0 верх.") << QStringLiteral("90°");
+        QTest::newRow("MD, right top, ft") << QStringLiteral("MD") << QRect(980, 100, 61, 61) << 2
+                                           << ft << QStringLiteral("42,0 прав.")
+                                           << QStringLiteral("10,0 верх.") << QStringLiteral("90°");
         // Turned by one step its box is the diagonal, 96: centre (248, 948),
         // 419.5 px = 15.606 m = 51.20 ft; 84 px from the bottom side =
         // 3.129 m = 10.26 ft.
         QTest::newRow("Br turned, left bottom, m")
-            << QStringLiteral("Br") << QRect(200, 900, 96, 96) << 1 << m << QStringLiteral("15,6")
-            << QStringLiteral("3,1") << QStringLiteral("45°");
+            << QStringLiteral("Br") << QRect(200, 900, 96, 96) << 1 << m
+            << QStringLiteral("15,6 лев.") << QStringLiteral("3,1 ниж.") << QStringLiteral("45°");
         QTest::newRow("Br turned, left bottom, ft")
-            << QStringLiteral("Br") << QRect(200, 900, 96, 96) << 1 << ft << QStringLiteral("51,0")
-            << QStringLiteral("10,5") << QStringLiteral("45°");
+            << QStringLiteral("Br") << QRect(200, 900, 96, 96) << 1 << ft
+            << QStringLiteral("51,0 лев.") << QStringLiteral("10,5 ниж.") << QStringLiteral("45°");
         // Centre (668, 720): half a pixel off the line; 312 px from the
         // bottom = 11.621 m = 38.13 ft.
         QTest::newRow("T on the line, m")
             << QStringLiteral("T") << QRect(648, 700, 40, 40) << 0 << m << QStringLiteral("0,0")
-            << QStringLiteral("11,6") << QStringLiteral("0°");
+            << QStringLiteral("11,6 ниж.") << QStringLiteral("0°");
         QTest::newRow("T on the line, ft")
             << QStringLiteral("T") << QRect(648, 700, 40, 40) << 0 << ft << QStringLiteral("0,0")
-            << QStringLiteral("38,0") << QStringLiteral("0°");
+            << QStringLiteral("38,0 ниж.") << QStringLiteral("0°");
         // Xh at step 7 (box 209): centre (1104.5, 884.5), 437 px = 16.257 m
         // = 53.34 ft; 147.5 px from the bottom = 5.494 m = 18.02 ft.
         QTest::newRow("Xh, step 7, m")
             << QStringLiteral("Xh") << QRect(1000, 780, 209, 209) << 7 << m
-            << QStringLiteral("16,3") << QStringLiteral("5,5") << QStringLiteral("315°");
-        QTest::newRow("Xh, step 7, ft")
-            << QStringLiteral("Xh") << QRect(1000, 780, 209, 209) << 7 << ft
-            << QStringLiteral("53,5") << QStringLiteral("18,0") << QStringLiteral("315°");
+            << QStringLiteral("16,3 прав.") << QStringLiteral("5,5 ниж.") << QStringLiteral("315°");
+        QTest::newRow("Xh, step 7, ft") << QStringLiteral("Xh") << QRect(1000, 780, 209, 209) << 7
+                                        << ft << QStringLiteral("53,5 прав.")
+                                        << QStringLiteral("18,0 ниж.") << QStringLiteral("315°");
     }
 
     void distancesAsTheCrewMeasuresThem() {
@@ -727,13 +727,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("unit");
         QTest::addColumn<QStringList>("rows"); // for each figure below, its row after the number
         QTest::newRow("metres") << int(LengthUnit::metres)
-                                << QStringList{
-                                       "Цилиндр C 0,7 18,3 0°", "Средний дорито MD 12,8 3,0 90°",
-                                       "Кирпич Br 15,6 3,1 45°", "Половина X Xh 16,3 5,5 315°"};
+                                << QStringList{"Цилиндр C 0,7 лев. 18,3 верх. 0°",
+                                               "Средний дорито MD 12,8 прав. 3,0 верх. 90°",
+                                               "Кирпич Br 15,6 лев. 3,1 ниж. 45°",
+                                               "Половина X Xh 16,3 прав. 5,5 ниж. 315°"};
         QTest::newRow("feet") << int(LengthUnit::feet)
-                              << QStringList{
-                                     "Цилиндр C 2,5 60,0 0°", "Средний дорито MD 42,0 10,0 90°",
-                                     "Кирпич Br 51,0 10,5 45°", "Половина X Xh 53,5 18,0 315°"};
+                              << QStringList{"Цилиндр C 2,5 лев. 60,0 верх. 0°",
+                                             "Средний дорито MD 42,0 прав. 10,0 верх. 90°",
+                                             "Кирпич Br 51,0 лев. 10,5 ниж. 45°",
+                                             "Половина X Xh 53,5 прав. 18,0 ниж. 315°"};
     }
 
     void numbersOnThePlanMatchTheTable() {
@@ -804,6 +806,99 @@ private Q_SLOTS:
                 texts.append(word->text);
             }
             QCOMPARE(texts.join(QLatin1Char(' ')), rows[qsizetype(i)]);
+        }
+    }
+
+    void twinRowsReadBack_data() {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QStringList>("rows");
+        // Left to right: a dorito near the top (centre 219.5, 169.5: 448 px
+        // = 16.666 m = 54.68 ft left of the line, 119.5 px = 4.451 m =
+        // 14.60 ft below the top), a medium dorito near the bottom (330.5,
+        // 830.5: 337 px = 12.537 m, within a pixel of the 12.5 m line and
+        // of the 41 ft one; 201.5 px = 7.505 m = 24.62 ft above the
+        // bottom), a cylinder on the line (468 px = 17.432 m = 57.19 ft
+        // from the top), then the twins of the first two.
+        QTest::newRow("metres") << int(LengthUnit::metres)
+                                << QStringList{"1 ↔ 5 Малый дорито SD 16,7 лев. 4,5 верх. 0°",
+                                               "2 ↔ 4 Средний дорито MD 12,5 лев. 7,5 ниж. 90°",
+                                               "3 Цилиндр C 0,0 17,4 верх. 0°",
+                                               "4 ↔ 2 Средний дорито MD 12,5 прав. 7,5 ниж. 270°",
+                                               "5 ↔ 1 Малый дорито SD 16,7 прав. 4,5 верх. 0°"};
+        QTest::newRow("feet") << int(LengthUnit::feet)
+                              << QStringList{"1 ↔ 5 Малый дорито SD 54,5 лев. 14,5 верх. 0°",
+                                             "2 ↔ 4 Средний дорито MD 41,0 лев. 24,5 ниж. 90°",
+                                             "3 Цилиндр C 0,0 57,0 верх. 0°",
+                                             "4 ↔ 2 Средний дорито MD 41,0 прав. 24,5 ниж. 270°",
+                                             "5 ↔ 1 Малый дорито SD 54,5 прав. 14,5 верх. 0°"};
+    }
+
+    // With symmetry on, a bunker and its mirror image: rows that name each
+    // other, the same numbers, the other half; both sidelines; read back
+    // from the PDF's text line by line.
+    void twinRowsReadBack() {
+        QFETCH(int, unit);
+        QFETCH(QStringList, rows);
+        const Placed top{"SD", QRect(200, 150, 39, 39), 0};
+        const Placed bottom{"MD", QRect(300, 800, 61, 61), 2};
+        const auto mirrored = [](const Placed& figure, int step) {
+            return Placed{figure.code,
+                          QRect(1335 - figure.box.right() - 1, figure.box.top(), figure.box.width(),
+                                figure.box.height()),
+                          step};
+        };
+        ExportLayout layout = layouts.make({mirrored(bottom, 6),
+                                            top,
+                                            {"C", QRect(649, 500, 36, 36), 0},
+                                            bottom,
+                                            mirrored(top, 0)});
+        layout.symmetric = true;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("twins.pdf"));
+        writePdf(path, layout, SheetPaper::A4, true, LengthUnit(unit));
+        const CrewSheetContent content = contentOf(layout, LengthUnit(unit));
+        const CrewSheetLayout sheet(content, layout, kPlanPicture);
+        const double tableLeft =
+            10 * kPointsPerMm + sheet.pages()[0].columns[0].area.left() * (72.0 / 300.0);
+
+        // The table's words, gathered into lines from the top down.
+        std::vector<PdfWord> words;
+        for (const PdfWord& word : pdfWords(path, 2)) {
+            if (word.box.left() >= tableLeft - 1) {
+                words.push_back(word);
+            }
+        }
+        std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.box.center().y() < b.box.center().y();
+        });
+        std::vector<std::vector<PdfWord>> lines;
+        for (const PdfWord& word : words) {
+            if (lines.empty() ||
+                !near(lines.back().front().box.center().y(), word.box.center().y(), 2)) {
+                lines.emplace_back();
+            }
+            lines.back().push_back(word);
+        }
+        QStringList got;
+        for (std::vector<PdfWord>& line : lines) {
+            std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) {
+                return a.box.left() < b.box.left();
+            });
+            QStringList texts;
+            for (const PdfWord& word : line) {
+                texts.append(word.text);
+            }
+            // Rows begin with their number; the headers do not.
+            if (texts.front().toInt() > 0) {
+                got.append(texts.join(QLatin1Char(' ')));
+            }
+        }
+        QCOMPARE(got, rows);
+        // The note under the plan says how the rows are to be read.
+        const QString text = pageText(path, 2).simplified();
+        for (const char* phrase : {"лев. или прав.", "верх. или ниж.", "по часовой стрелке",
+                                   "0° — фигура так, как на её кнопке", "«1 ↔ 33» — пара"}) {
+            QVERIFY2(text.contains(QString::fromUtf8(phrase)), phrase);
         }
     }
 };

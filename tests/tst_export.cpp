@@ -1,5 +1,8 @@
+#include "assets/Artwork.h"
 #include "base/AppError.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/export/BandPipeline.h"
+#include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
@@ -25,6 +28,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <memory>
@@ -117,6 +121,12 @@ struct ClearArtwork {
 ExportFigure figureAt(const TPNGObject& picture, int left, int top, int width, int height,
                       quint8 step = 0, const QString& caption = {}) {
     return {&picture, step, QRect(left, top, width, height), caption};
+}
+
+const FieldScale kScale(QSize(1300, 1051), QMargins(53, 50, 18, 19));
+
+TPNGObject builtIn(const char* path) {
+    return TPNGObject::loadFromFile(QString::fromLatin1(path), PngLimits::builtIn());
 }
 
 int planValue(int fieldValue) {
@@ -579,14 +589,36 @@ private Q_SLOTS:
         QVERIFY(boundsWhere(canvas, between, [](Rgb c) { return c != white; }).isNull());
     }
 
+    void planCaptionClearsThePrintersMargin_data() {
+        QTest::addColumn<int>("unit"); // -1: no scale marks given
+        QTest::newRow("no marks") << -1;
+        QTest::newRow("metres") << int(LengthUnit::metres);
+        QTest::newRow("feet") << int(LengthUnit::feet);
+    }
+
     void planCaptionClearsThePrintersMargin() {
-        // No titles, logo or figures: what ink is left is the plan's caption.
+        QFETCH(int, unit);
+        // No titles, logo or figures: what ink is left beside the plan is
+        // the plan's caption; the rulers lie on the plan.
         const TPNGObject plan = solidPicture(3256, 2632, {10, 200, 10});
         const TPNGObject legend = solidPicture(284, 2061, {200, 10, 200});
         const TPNGObject mark = solidPicture(418, 496, {10, 200, 200});
-        const QImage canvas = ExportComposer::compose({}, {plan, legend, mark});
+        ExportLayout layout;
+        if (unit >= 0) {
+            layout.scaleMarks = SheetScaleMarksBuilder::build(kScale, LengthUnit(unit));
+        }
+        const QImage canvas = ExportComposer::compose(layout, {plan, legend, mark});
 
-        const QRect caption = boundsWhere(canvas, QRect(0, 0, 4100, 2900), isDark);
+        // Whatever is dark off the plan, where the rulers lie, is the caption.
+        const QRect onPlan(422, 268, 3256, 2632);
+        QRect caption;
+        for (int y = 0; y < 2900; ++y) {
+            for (int x = 0; x < 4100; ++x) {
+                if (!onPlan.contains(x, y) && isDark(canvasPixel(canvas, x, y))) {
+                    caption |= QRect(x, y, 1, 1);
+                }
+            }
+        }
         QVERIFY(!caption.isNull());
         const QRect printable = QRect(0, 0, 4100, 2900).adjusted(60, 60, -60, -60);
         QVERIFY2(printable.contains(caption), qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -598,6 +630,180 @@ private Q_SLOTS:
         QVERIFY(caption.left() >= 3678);
         QVERIFY(caption.top() > 445);
         QVERIFY(caption.bottom() < 794);
+    }
+
+    void sheetCaptionNamesTheUnitFirst_data() {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QStringList>("lines");
+        // The plan's grid is 3 m: 9.8425 ft.
+        QTest::newRow("metres") << int(LengthUnit::metres)
+                                << QStringList{"Поле 45,72 × 36,58 м", "(150 × 120 футов)",
+                                               "сетка 3 м"};
+        QTest::newRow("feet") << int(LengthUnit::feet)
+                              << QStringList{"Поле 150 × 120 футов", "(45,72 × 36,58 м)",
+                                             "сетка 9,84 фт (3 м)"};
+    }
+
+    void sheetCaptionNamesTheUnitFirst() {
+        QFETCH(int, unit);
+        QFETCH(QStringList, lines);
+        QCOMPARE(SheetScaleMarksBuilder::build(kScale, LengthUnit(unit)).caption, lines);
+    }
+
+    void rulersMarkThePlanInTheUnit_data() {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("labelStep"); // between labelled marks, in plan pixels
+        QTest::addColumn<double>("minorStep");
+        QTest::addColumn<int>("labelsAlong");
+        QTest::addColumn<int>("labelsAcross");
+        // The full-size plan shows the 1300 x 1051 field 3256 / 1300 and
+        // 2632 / 1051 times as large: 1229 px for 45.72 m along, 982 px for
+        // 36.576 m across, become 67.327 and 67.235 plan pixels a metre.
+        // Metres: labels every 3 m (the plan's grid), from -21 to 21 along
+        // and -18 to 18 across; feet: every 10 ft, -70 to 70 and -60 to 60.
+        QTest::newRow("metres") << int(LengthUnit::metres) << 3.0 << 1.0 << 15 << 13;
+        QTest::newRow("feet") << int(LengthUnit::feet) << 3.048 << 0.3048 << 15 << 13;
+    }
+
+    // Marks and labels where the unit puts them, in the border strips of
+    // the plan only; the crew's plan, cut from the sheet, shows them too.
+    void rulersMarkThePlanInTheUnit() {
+        QFETCH(int, unit);
+        QFETCH(double, labelStep);
+        QFETCH(double, minorStep);
+        QFETCH(int, labelsAlong);
+        QFETCH(int, labelsAcross);
+        const TPNGObject plan = solidPicture(3256, 2632, {10, 200, 10});
+        const TPNGObject legend = solidPicture(284, 2061, {200, 10, 200});
+        const TPNGObject mark = solidPicture(418, 496, {10, 200, 200});
+        ExportLayout layout;
+        layout.scaleMarks = SheetScaleMarksBuilder::build(kScale, LengthUnit(unit));
+        const QImage canvas = ExportComposer::compose(layout, {plan, legend, mark});
+
+        const double sx = 3256.0 / 1300, sy = 2632.0 / 1051;
+        const double perMetreX = 1229 / 45.72 * sx, perMetreY = 982 / 36.576 * sy;
+        const double centreX = 667.5 * sx, middleY = 541 * sy;
+        const double areaLeft = 53 * sx, areaTop = 50 * sy;
+        const double areaRight = 1282 * sx, areaBottom = 1032 * sy;
+        const QPoint origin(422, 268);
+        const auto dark = [&](double x, double y) {
+            return isDark(canvasPixel(canvas, origin.x() + int(std::floor(x)),
+                                      origin.y() + int(std::floor(y))));
+        };
+        // Labelled marks 30 pixels long, 2 pixels out from the playing area;
+        // small marks 14; nothing half-way between two small marks.
+        int along = 0;
+        for (int n = -100; n <= 100; ++n) {
+            const double x = centreX + n * minorStep * perMetreX;
+            // Marks on the playing area's very edge (60 ft is the sideline) count.
+            if (x < areaLeft - 1e-6 || x > areaRight + 1e-6) {
+                continue;
+            }
+            const bool labelled = n % int(std::lround(labelStep / minorStep)) == 0;
+            QVERIFY2(dark(x, areaTop - 8), qPrintable(QString::number(n)));
+            QCOMPARE(dark(x, areaTop - 25), labelled);
+            if (x + minorStep * perMetreX < areaRight) {
+                QVERIFY(!dark(x + minorStep * perMetreX / 2, areaTop - 8));
+            }
+            if (labelled) {
+                // Its label above it, and none half-way to the next.
+                bool ink = false;
+                for (int dx = -30; dx <= 30 && !ink; ++dx) {
+                    for (int y = int(areaTop) - 85; y < int(areaTop) - 40 && !ink; ++y) {
+                        ink = dark(x + dx, y);
+                    }
+                }
+                QVERIFY2(ink, qPrintable(QString::number(n)));
+                for (int y = int(areaTop) - 85; y < int(areaTop) - 40; ++y) {
+                    QVERIFY(!dark(x + labelStep * perMetreX / 2, y));
+                }
+                ++along;
+            }
+        }
+        QCOMPARE(along, labelsAlong);
+        int across = 0;
+        for (int n = -100; n <= 100; ++n) {
+            const double y = middleY + n * minorStep * perMetreY;
+            if (y < areaTop - 1e-6 || y > areaBottom + 1e-6) {
+                continue;
+            }
+            const bool labelled = n % int(std::lround(labelStep / minorStep)) == 0;
+            QVERIFY2(dark(areaLeft - 8, y), qPrintable(QString::number(n)));
+            QCOMPARE(dark(areaLeft - 25, y), labelled);
+            across += labelled ? 1 : 0;
+        }
+        QCOMPARE(across, labelsAcross);
+        // The playing area itself is untouched.
+        QVERIFY(
+            boundsWhere(canvas,
+                        QRect(origin + QPoint(int(std::ceil(areaLeft)), int(std::ceil(areaTop))),
+                              origin + QPoint(3255, 2631)),
+                        [](Rgb c) {
+                            return c != Rgb{10, 200, 10};
+                        })
+                .isNull());
+        // The crew's plan is the sheet's, at half its density, rulers and all.
+        const QImage crewPlan = CrewSheetPainter::planPicture(canvas, QSize(3256, 2632));
+        const QRgb tick = crewPlan.pixel(int(centreX / 2), int((areaTop - 20) / 2));
+        QVERIFY2(qGreen(tick) < 128, qPrintable(QString::number(tick, 16)));
+    }
+
+    // A layout without changes exports the sheet it always did, but for the
+    // rulers in the plan's border strips and, in feet, the caption: with
+    // the built-in pictures, whose plan keeps everything but its scales
+    // (tst_artwork), against the sheet drawn without scale marks.
+    void unchangedLayoutDiffersOnlyInRulersAndCaption_data() {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("captionChanges");
+        QTest::newRow("metres") << int(LengthUnit::metres) << false;
+        QTest::newRow("feet") << int(LengthUnit::feet) << true;
+    }
+
+    void unchangedLayoutDiffersOnlyInRulersAndCaption() {
+        QFETCH(int, unit);
+        QFETCH(bool, captionChanges);
+        const TPNGObject plan = builtIn(qv::art::kFieldMil);
+        const TPNGObject legend = builtIn(qv::art::kFieldMilLegend);
+        const TPNGObject mark = builtIn(qv::art::kFieldMakerMark);
+        const TPNGObject logo = builtIn(qv::art::kExportLogoImage);
+        const MasterPictures masters;
+        const TPNGObject brick = masters.picture(QStringLiteral("figureSB"));
+        const TPNGObject cylinder = masters.picture(QStringLiteral("figureC"));
+        ExportLayout before;
+        before.eventName = QStringLiteral("Кубок");
+        before.eventLocation = QStringLiteral("12 мая, Казань");
+        before.logo = &logo;
+        before.figures = {figureAt(brick, 100, 50, 68, 68, 1, QStringLiteral("Br")),
+                          figureAt(cylinder, 940, 720, 36, 36, 0, QStringLiteral("C"))};
+        ExportLayout after = before;
+        after.scaleMarks = SheetScaleMarksBuilder::build(kScale, LengthUnit(unit));
+        const QImage old = ExportComposer::compose(before, {plan, legend, mark});
+        const QImage now = ExportComposer::compose(after, {plan, legend, mark});
+
+        // The strips above and left of the playing area, and the caption's
+        // corner beside the plan above the legend.
+        const QRect top(422, 268, 3256, 124);
+        const QRect left(422, 268, 132, 2632);
+        const QRect caption(3678, 445, 4100 - 3678, 794 - 445);
+        QRect changed;
+        bool captionChanged = false;
+        for (int y = 0; y < 2900; ++y) {
+            const uchar* a = old.constScanLine(y);
+            const uchar* b = now.constScanLine(y);
+            for (int x = 0; x < 4100; ++x) {
+                if (std::memcmp(a + 3 * x, b + 3 * x, 3) == 0) {
+                    continue;
+                }
+                const QPoint at(x, y);
+                captionChanged = captionChanged || caption.contains(at);
+                if (!top.contains(at) && !left.contains(at) && !caption.contains(at)) {
+                    QFAIL(qPrintable(QStringLiteral("changed at %1, %2").arg(x).arg(y)));
+                }
+                changed |= QRect(at, QSize(1, 1));
+            }
+        }
+        QVERIFY(!changed.isNull());
+        QCOMPARE(captionChanged, captionChanges);
     }
 
     void refusedPicturesFailWithTheRoutinesReason_data() {
@@ -969,8 +1175,14 @@ private Q_SLOTS:
             QCOMPARE(error.text(), inDrawing ? QStringLiteral("drawing failed")
                                              : QStringLiteral("consuming failed"));
         }
-        // Nothing after the failed band is handed over.
-        QCOMPARE(consumedRows, 32 * 40);
+        // Nothing after the failed band is handed over. Bands before it that
+        // other threads were still drawing when it failed may be left out:
+        // the picture is given up either way.
+        QVERIFY2(consumedRows <= 32 * 40 && consumedRows % 32 == 0,
+                 qPrintable(QString::number(consumedRows)));
+        if (!inDrawing) {
+            QCOMPARE(consumedRows, 32 * 40);
+        }
     }
 
     void writesExactlyTheChosenPath_data() {

@@ -140,7 +140,9 @@ void FieldFiguresTest::newFigureIsCentredInTheVisibleField() {
     MainWindowFixture fixture;
     fixture.setFieldAreaSize(QSize(849, 465));
     TmainForm& window = fixture.window();
-    QCOMPARE(window.scrollBox->size(), QSize(849, 465));
+    // The area beside its rulers, where the field scrolls.
+    QCOMPARE(window.scrollBox->size(), QSize(849, 465) + fixture.rulerSpace());
+    QCOMPARE(window.scrollBox->fieldAreaSize(), QSize(849, 465));
     window.scrollBox->setScrollX(scroll.x());
     window.scrollBox->setScrollY(scroll.y());
     QCOMPARE(QPoint(window.scrollBox->scrollX(), window.scrollBox->scrollY()), scroll);

@@ -171,6 +171,7 @@ class FieldItemsTest : public QObject {
 private Q_SLOTS:
     void everyFigureShowsItsRecord_data();
     void everyFigureShowsItsRecord();
+    void everyKindAtEveryStepOpensWhereverTheFieldIsScrolled();
     void everyKindAtEveryStepShowsWhatATurnMakes_data();
     void everyKindAtEveryStepShowsWhatATurnMakes();
     void onlyTheFiguresAnEditNamesAreTouched();
@@ -287,6 +288,34 @@ void FieldItemsTest::everyFigureShowsItsRecord() {
     history.redo();
     QCOMPARE(field.document.model().snapshot(), after);
     QVERIFY(showsTheRecords(field));
+}
+
+// A layout of every kind at every step, placed on the scrolled field and
+// opened again on one scrolled elsewhere: the same records, each shown.
+void FieldItemsTest::everyKindAtEveryStepOpensWhereverTheFieldIsScrolled() {
+    BareField placed;
+    int x = 60;
+    for (const FigureKind& kind : FigureCatalogue::kinds()) {
+        for (quint8 step = 0; step < 8; ++step) {
+            const QString code = QString::fromLatin1(kind.code);
+            placed.commands.addKind(code, QPoint(x % 900 + 120, 250 + step * 40));
+            placed.figureAt(placed.document.model().count() - 1)->rotationStep(step);
+            x += 37;
+        }
+    }
+    QVERIFY(showsTheRecords(placed));
+    const LayoutSnapshot saved = placed.document.model().snapshot();
+    QCOMPARE(int(saved.size()), 18 * 8);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        QCOMPARE(int(saved[i].step), int(i % 8));
+    }
+
+    BareField copy;
+    copy.area->setScrollX(0);
+    copy.area->setScrollY(0);
+    copy.open(saved);
+    QCOMPARE(copy.document.model().snapshot(), saved);
+    QVERIFY(showsTheRecords(copy));
 }
 
 void FieldItemsTest::everyKindAtEveryStepShowsWhatATurnMakes_data() {

@@ -17,8 +17,8 @@ private Q_SLOTS:
     void pixelsBecomeMetresFromTheCentre();
     void readoutIsRussian_data();
     void readoutIsRussian();
-    void crewDistances_data();
-    void crewDistances();
+    void rulersFollowTheUnit_data();
+    void rulersFollowTheUnit();
     void lengthsInEitherUnit_data();
     void lengthsInEitherUnit();
     void metresBackToPixels();
@@ -58,32 +58,6 @@ void FieldScaleTest::readoutIsRussian() {
     QCOMPARE(FieldScale::readout(metres), text);
 }
 
-void FieldScaleTest::crewDistances_data() {
-    QTest::addColumn<QPointF>("field");
-    QTest::addColumn<double>("fromCentreLine");
-    QTest::addColumn<double>("fromSideline");
-    // 1229 px for 45.72 m along the length, 982 px for 36.576 m across.
-    QTest::newRow("centre spot") << QPointF(667.5, 541) << 0.0 << 18.288;
-    QTest::newRow("left end, top side") << QPointF(53, 50) << 22.86 << 0.0;
-    QTest::newRow("right half, near the bottom")
-        << QPointF(667.5 + 122.9, 1032 - 98.2) << 4.572 << 3.6576;
-    QTest::newRow("left half, near the top")
-        << QPointF(667.5 - 245.8, 50 + 49.1) << 9.144 << 1.8288;
-    QTest::newRow("outside the sideline counts as on it")
-        << QPointF(100, 40) << 567.5 * 45.72 / 1229 << 0.0;
-}
-
-void FieldScaleTest::crewDistances() {
-    QFETCH(QPointF, field);
-    QFETCH(double, fromCentreLine);
-    QFETCH(double, fromSideline);
-    const FieldScale::CrewDistances got = FieldScale(kField, kPlayingArea).crewDistances(field);
-    QVERIFY2(std::abs(got.fromCentreLine - fromCentreLine) < 1e-9,
-             qPrintable(QString::number(got.fromCentreLine, 'f', 6)));
-    QVERIFY2(std::abs(got.fromSideline - fromSideline) < 1e-9,
-             qPrintable(QString::number(got.fromSideline, 'f', 6)));
-}
-
 void FieldScaleTest::lengthsInEitherUnit_data() {
     QTest::addColumn<double>("metres");
     QTest::addColumn<int>("unit");
@@ -107,6 +81,40 @@ void FieldScaleTest::lengthsInEitherUnit() {
     QFETCH(double, resolution);
     QFETCH(QString, text);
     QCOMPARE(FieldScale::formatLength(metres, LengthUnit(unit), resolution), text);
+}
+
+void FieldScaleTest::rulersFollowTheUnit_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("perUnitAlong");
+    QTest::addColumn<double>("perUnitAcross");
+    QTest::addColumn<QString>("symbol");
+    // 1229 px for 45.72 m or 150 ft along, 982 px for 36.576 m or 120 ft across.
+    QTest::newRow("metres") << int(LengthUnit::metres) << 1229 / 45.72 << 982 / 36.576
+                            << QStringLiteral("м");
+    QTest::newRow("feet") << int(LengthUnit::feet) << 1229 / 150.0 << 982 / 120.0
+                          << QStringLiteral("фт");
+}
+
+void FieldScaleTest::rulersFollowTheUnit() {
+    QFETCH(int, unit);
+    QFETCH(double, perUnitAlong);
+    QFETCH(double, perUnitAcross);
+    QFETCH(QString, symbol);
+    const FieldScale scale(kField, kPlayingArea);
+    const RulerScale along = scale.rulerAlong(LengthUnit(unit));
+    const RulerScale across = scale.rulerAcross(LengthUnit(unit));
+    // Zero on the centre line and on the middle line; marks over the
+    // playing area only.
+    QCOMPARE(along.zero, 667.5);
+    QCOMPARE(across.zero, 541.0);
+    QVERIFY(std::abs(along.pixelsPerUnit - perUnitAlong) < 1e-9);
+    QVERIFY(std::abs(across.pixelsPerUnit - perUnitAcross) < 1e-9);
+    QCOMPARE(along.first, 53.0);
+    QCOMPARE(along.last, 1282.0);
+    QCOMPARE(across.first, 50.0);
+    QCOMPARE(across.last, 1032.0);
+    QCOMPARE(along.unit, symbol);
+    QCOMPARE(across.unit, symbol);
 }
 
 void FieldScaleTest::metresBackToPixels() {

@@ -249,9 +249,10 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
 void FieldZoomTest::fitShowsTheWholeFieldAndFollowsTheWindow_data() {
     QTest::addColumn<QSize>("windowSize");
     QTest::addColumn<int>("percent");
-    // The field area's height decides at both sizes.
-    QTest::newRow("866x615") << QSize(866, 615) << 44;
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << 88;
+    // The field area's height beside the top ruler decides at both sizes:
+    // 463 - 20 and 928 - 20 pixels for the field's 1051.
+    QTest::newRow("866x615") << QSize(866, 615) << 42;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 86;
 }
 
 void FieldZoomTest::fitShowsTheWholeFieldAndFollowsTheWindow() {

@@ -358,7 +358,7 @@ void FigureCommandsTest::mirroringAFullFieldStopsAtTheLimit() {
 void FigureCommandsTest::aFullFieldAddsNothing() {
     Layout layout(LayoutSnapshot(511, kLonely), false);
     QString said;
-    QObject::connect(&layout.commands, &FigureCommands::message,
+    QObject::connect(&layout.commands, &FigureCommands::refused,
                      [&said](const QString& text) { said = text; });
     // With symmetry a figure and its twin would be two.
     layout.document.setSymmetric(true);

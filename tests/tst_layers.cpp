@@ -14,6 +14,7 @@ namespace {
 const QList<QPair<QString, QString>> kFolders{
     {QStringLiteral("editing/export/"), QStringLiteral("export")},
     {QStringLiteral("field/pictures/"), QStringLiteral("pictures")},
+    {QStringLiteral("layout/sight/"), QStringLiteral("sight")},
     {QStringLiteral("layout/"), QStringLiteral("layout")},
     {QStringLiteral("base/"), QStringLiteral("base")},
     {QStringLiteral("assets/"), QStringLiteral("assets")},
@@ -26,35 +27,38 @@ const QList<QPair<QString, QString>> kFolders{
 };
 
 // What each layer may include besides itself:
-//   app -> editing -> field -> layout -> field/pictures -> base
+//   app -> editing -> field -> layout -> layout/sight -> field/pictures -> base
 //   widgets, settings, update -> base
 // The export engine is the part of editing that needs no widgets and no
 // field: it reads the layout; the built-in pictures' paths are ground like
-// base.
+// base. The sight engine works on plain data and reads no pictures of its
+// own.
 const QHash<QString, QSet<QString>> kAllowed{
     {QStringLiteral("base"), {}},
     {QStringLiteral("assets"), {QStringLiteral("base")}},
     {QStringLiteral("pictures"), {QStringLiteral("base")}},
+    {QStringLiteral("sight"), {QStringLiteral("base"), QStringLiteral("pictures")}},
     {QStringLiteral("layout"),
-     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures")}},
+     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
+      QStringLiteral("sight")}},
     {QStringLiteral("widgets"), {QStringLiteral("base")}},
     {QStringLiteral("settings"), {QStringLiteral("base")}},
     {QStringLiteral("update"), {QStringLiteral("base")}},
     {QStringLiteral("field"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets"), QStringLiteral("layout")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("layout")}},
     {QStringLiteral("export"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("layout")}},
+      QStringLiteral("sight"), QStringLiteral("layout")}},
     {QStringLiteral("editing"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets"), QStringLiteral("layout"), QStringLiteral("field"),
-      QStringLiteral("export")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("layout"),
+      QStringLiteral("field"), QStringLiteral("export")}},
     {QStringLiteral("app"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("widgets"), QStringLiteral("settings"), QStringLiteral("update"),
-      QStringLiteral("layout"), QStringLiteral("field"), QStringLiteral("export"),
-      QStringLiteral("editing")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("settings"),
+      QStringLiteral("update"), QStringLiteral("layout"), QStringLiteral("field"),
+      QStringLiteral("export"), QStringLiteral("editing")}},
 };
 
 QString layerOf(const QString& path) {
@@ -210,6 +214,9 @@ void LayersTest::theChecksCatchFaults() {
         {QStringLiteral("editing/Registry.cpp"),
          {QStringLiteral("#include \"field/Figure.h\""),
           QStringLiteral("void Figure::turn(int steps) {")}},
+        {QStringLiteral("layout/sight/Wall.cpp"),
+         {QStringLiteral("#include \"field/pictures/TPNGObject.h\""),
+          QStringLiteral("#include \"assets/Artwork.h\"")}},
     };
     QCOMPARE(upwardIncludes(fixture),
              QStringList({QStringLiteral("field/Figure.cpp:3: field includes export "
@@ -217,7 +224,9 @@ void LayersTest::theChecksCatchFaults() {
                           QStringLiteral("editing/export/Plan.cpp:1: export includes field "
                                          "(field/Figure.h)"),
                           QStringLiteral("layout/Model.cpp:2: layout includes field "
-                                         "(field/Figure.h)")}));
+                                         "(field/Figure.h)"),
+                          QStringLiteral("layout/sight/Wall.cpp:2: sight includes assets "
+                                         "(assets/Artwork.h)")}));
     QCOMPARE(misplacedMethods(fixture),
              QStringList({QStringLiteral(
                  "editing/Registry.cpp:2: defines a method of Figure, declared in field/")}));

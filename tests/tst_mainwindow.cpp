@@ -56,12 +56,16 @@ void MainWindowTest::layoutFollowsWindowSize_data() {
     QTest::addColumn<QRect>("workArea");
     QTest::addColumn<QPoint>("banner");
     QTest::addColumn<QSize>("fieldArea");
+    // The status line is 574 wide where the bar has room for it; narrower,
+    // it ends before the switches (4 of 26 and the zoom box of 86, with a
+    // gap of 4) rather than running under them.
+    QTest::addColumn<int>("statusWidth");
     QTest::newRow("initial") << QSize(866, 615) << QRect(2, 61, 862, 552) << QPoint(240, 134)
-                             << QSize(862, 463);
+                             << QSize(862, 463) << 574;
     QTest::newRow("minimum") << QSize(590, 520) << QRect(2, 61, 586, 457) << QPoint(102, 134)
-                             << QSize(586, 368);
+                             << QSize(586, 368) << 586 - 86 - 4 * 26 - 4 - 3;
     QTest::newRow("odd width") << QSize(1001, 700) << QRect(2, 61, 997, 637) << QPoint(307, 134)
-                               << QSize(997, 548);
+                               << QSize(997, 548) << 574;
 }
 
 void MainWindowTest::layoutFollowsWindowSize() {
@@ -69,6 +73,7 @@ void MainWindowTest::layoutFollowsWindowSize() {
     QFETCH(QRect, workArea);
     QFETCH(QPoint, banner);
     QFETCH(QSize, fieldArea);
+    QFETCH(int, statusWidth);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.resize(windowSize);
@@ -84,7 +89,7 @@ void MainWindowTest::layoutFollowsWindowSize() {
     QCOMPARE(window.ToolsExtPnl->geometry(), QRect(workArea.width() - 81, 0, 81, 69));
     QCOMPARE(window.bottonPanel->geometry(),
              QRect(0, workArea.height() - 20, workArea.width(), 20));
-    QCOMPARE(window.statusLabel->geometry(), QRect(3, 3, 574, 14));
+    QCOMPARE(window.statusLabel->geometry(), QRect(3, 3, statusWidth, 14));
 }
 
 void MainWindowTest::creationLeavesReadyStateBehind() {
@@ -178,7 +183,7 @@ void MainWindowTest::wheelScrollsFieldArea_data() {
         QTest::newRow(QByteArray(where + "ctrl up past the left").constData())
             << overBars << true << 10 << 1 << 0;
         QTest::newRow(QByteArray(where + "ctrl down past the end").constData())
-            << overBars << true << 430 << -3 << -1;
+            << overBars << true << 460 << -3 << -1;
     }
 }
 
@@ -281,10 +286,10 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     QVERIFY(window.positionLbl->text().startsWith(QStringLiteral("X −22,9 м")));
 
     // While a bunker is dragged it shows what a crew measures for it: its
-    // centre's distances from the centre line and the nearer sideline. The
-    // drag stops it at the top limit: box (102, 50), centre (120, 68), 547.5
-    // and 18 field pixels from the lines, at 1229 px per 45.72 m and 982 px
-    // per 36.576 m.
+    // centre's distances from the centre line, with the half, and from the
+    // nearer sideline, named. The drag stops it at the top limit: box (102,
+    // 50), centre (120, 68), 547.5 and 18 field pixels from the lines, at
+    // 1229 px per 45.72 m and 982 px per 36.576 m.
     TFieldFigure* figure = fixture.clickKind(4);
     const QRect box = fieldBoxOf(window, figure);
     figure->imageMouseDown(Qt::LeftButton, 18, 18);
@@ -297,23 +302,28 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     QCOMPARE(moved->topLeft(), QPoint(102, 50));
     QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()) + QPoint(100, 40), QPoint(102, 50));
     QCOMPARE(window.positionLbl->text(),
-             QStringLiteral("От центр. линии 20,4\u00a0м · от боковой 0,7\u00a0м"));
+             QStringLiteral("20,4\u00a0м лев. · 0,7\u00a0м от верхней"));
     figure->imageMouseUp(Qt::LeftButton);
     QCOMPARE(fieldBoxOf(window, figure).topLeft(), QPoint(102, 50));
 
-    // The readout never covers the status line's text: with a long text
-    // beside it in a narrow window it steps aside.
+    // The readout comes first: with a long text beside it in a narrow
+    // window the crew's numbers for the selected bunker stay whole, and the
+    // status text is cut before them, whole in the tooltip.
     window.resize(TmainForm::minimumWindowSize);
-    window.setStatusLabel(QStringLiteral("Обновление: загружается новая версия программы"));
-    QVERIFY(!window.positionLbl->isVisible());
-    window.setStatusLabel(QStringLiteral("Готово"));
-    const int statusEnd =
-        window.statusLabel->x() +
-        window.statusLabel->fontMetrics().horizontalAdvance(window.statusLabel->text());
-    const int readoutStart =
-        window.positionLbl->geometry().right() -
-        window.positionLbl->fontMetrics().horizontalAdvance(window.positionLbl->text());
-    QVERIFY(!window.positionLbl->isVisible() || readoutStart > statusEnd);
+    const QString longText =
+        QStringLiteral("Обновление: Ошибка подключения к интернету для получения обновлений");
+    window.setStatusLabel(longText);
+    QVERIFY(window.positionLbl->isVisible());
+    const QStringList crewForms{QStringLiteral("20,4\u00a0м лев. · 0,7\u00a0м от верхней"),
+                                QStringLiteral("20,4 лев. · 0,7 верх.\u00a0м")};
+    QVERIFY2(crewForms.contains(window.positionLbl->text()),
+             qPrintable(window.positionLbl->text()));
+    QVERIFY(window.positionLbl->fontMetrics().horizontalAdvance(window.positionLbl->text()) <=
+            window.positionLbl->width());
+    QVERIFY(window.statusLabel->geometry().right() < window.positionLbl->x());
+    QVERIFY(window.statusLabel->isElided());
+    QCOMPARE(window.statusLabel->text(), longText);
+    QCOMPARE(window.statusLabel->toolTip(), longText);
 }
 
 void MainWindowTest::toolbarButtonsNameTheirKinds() {

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void snapPutsTheCentreOnTheGrid_data();
     void snapPutsTheCentreOnTheGrid();
     void unitsAreRemembered();
+    void storedSwitchesSurviveTheStart_data();
+    void storedSwitchesSurviveTheStart();
 };
 
 void MeasuringTest::readoutOfASelectedBunker_data() {
@@ -57,27 +59,26 @@ void MeasuringTest::readoutOfASelectedBunker_data() {
     QTest::addColumn<QString>("text");
     const int m = int(LengthUnit::metres);
     const int ft = int(LengthUnit::feet);
-    // A "C" centred at (421, 148): 246.5 px left of the line (9.1701 m,
-    // 30.085 ft) and 98 px below the top sideline (3.6502 m, 11.976 ft).
-    QTest::newRow("left half, metres")
-        << QRect(403, 130, 36, 36) << m
-        << QStringLiteral("От центр. линии 9,2\u00a0м · от боковой 3,7\u00a0м");
+    // A "C" centred at (428, 148): 239.5 px left of the line (8.9096 m,
+    // 29.23 ft) and 98 px below the top sideline (3.6502 m, 11.976 ft).
+    QTest::newRow("left half, metres") << QRect(410, 130, 36, 36) << m
+                                       << QStringLiteral("8,9\u00a0м лев. · 3,7\u00a0м от верхней");
     QTest::newRow("left half, feet")
-        << QRect(403, 130, 36, 36) << ft
-        << QStringLiteral("От центр. линии 30,1\u00a0фт · от боковой 12,0\u00a0фт");
-    // A brick at the bottom right: centre (1034, 974): 366.5 px right of
-    // the line (13.634 m, 44.73 ft), 58 px above the bottom sideline
-    // (2.1603 m, 7.09 ft).
+        << QRect(410, 130, 36, 36) << ft
+        << QStringLiteral("29,0\u00a0фт лев. · 12,0\u00a0фт от верхней");
+    // A brick at the bottom right: centre (1034, 964): 366.5 px right of
+    // the line (13.634 m, 44.73 ft), 68 px above the bottom sideline
+    // (2.5328 m, 8.31 ft). Feet are read to half a foot, as on the crew's
+    // pages.
     QTest::newRow("right half near the bottom, metres")
-        << QRect(1000, 940, 68, 68) << m
-        << QStringLiteral("От центр. линии 13,6\u00a0м · от боковой 2,2\u00a0м");
+        << QRect(1000, 930, 68, 68) << m
+        << QStringLiteral("13,6\u00a0м прав. · 2,5\u00a0м от нижней");
     QTest::newRow("right half near the bottom, feet")
-        << QRect(1000, 940, 68, 68) << ft
-        << QStringLiteral("От центр. линии 44,7\u00a0фт · от боковой 7,1\u00a0фт");
+        << QRect(1000, 930, 68, 68) << ft
+        << QStringLiteral("44,5\u00a0фт прав. · 8,5\u00a0фт от нижней");
     // On the centre spot.
     QTest::newRow("centre spot") << QRect(649, 523, 36, 36) << m
-                                 << QStringLiteral(
-                                        "От центр. линии 0,0\u00a0м · от боковой 18,3\u00a0м");
+                                 << QStringLiteral("на центр. линии · 18,3\u00a0м от верхней");
 }
 
 void MeasuringTest::readoutOfASelectedBunker() {
@@ -90,13 +91,15 @@ void MeasuringTest::readoutOfASelectedBunker() {
     fixture.openFigures({{code, box, 0}});
     setUnit(window, LengthUnit(unit));
     // Nothing selected: the pointer's place, in the same units.
-    QVERIFY(!window.positionLbl->text().startsWith(QStringLiteral("От")));
+    QVERIFY(window.positionLbl->text() != text);
     window.layoutDocument().selection().selectAll();
     QCOMPARE(window.positionLbl->text(), text);
     // The hand computation above, checked in the other direction.
     const QPointF centre = QRectF(box).center();
     const double fromLine = std::abs(centre.x() - 667.5) / kPixelsPerMetreX;
-    QVERIFY(text.contains(FieldScale::formatLength(fromLine, LengthUnit(unit))));
+    const double resolution = unit == int(LengthUnit::feet) ? 0.5 : 0.1;
+    QVERIFY(fromLine < 0.05 ||
+            text.contains(FieldScale::formatLength(fromLine, LengthUnit(unit), resolution)));
 }
 
 void MeasuringTest::measuringLine_data() {
@@ -104,9 +107,9 @@ void MeasuringTest::measuringLine_data() {
     QTest::addColumn<QString>("label");
     // From (100, 100) to (400, 500): 300 px along (11.160 m) and 400 px
     // across (14.899 m): 18.615 m or 61.07 ft, at 53.2 degrees to the
-    // sidelines.
+    // sidelines; read as a tape is, to a tenth of a metre or half a foot.
     QTest::newRow("metres") << int(LengthUnit::metres) << QStringLiteral("18,6\u00a0м · 53°");
-    QTest::newRow("feet") << int(LengthUnit::feet) << QStringLiteral("61,1\u00a0фт · 53°");
+    QTest::newRow("feet") << int(LengthUnit::feet) << QStringLiteral("61,0\u00a0фт · 53°");
 }
 
 void MeasuringTest::measuringLine() {
@@ -242,6 +245,49 @@ void MeasuringTest::unitsAreRemembered() {
     MainWindowFixture next(
         [](TmainForm::Options&) { TAppConfig::writeBool(QStringLiteral("LengthInFeet"), true); });
     QCOMPARE(next.window().lengthUnit(), LengthUnit::feet);
+}
+
+void MeasuringTest::storedSwitchesSurviveTheStart_data() {
+    QTest::addColumn<bool>("feet");
+    QTest::addColumn<bool>("snap");
+    for (const bool feet : {false, true}) {
+        for (const bool snap : {false, true}) {
+            QTest::addRow("%s, snapping %s", feet ? "feet" : "metres", snap ? "on" : "off")
+                << feet << snap;
+        }
+    }
+}
+
+void MeasuringTest::storedSwitchesSurviveTheStart() {
+    QFETCH(bool, feet);
+    QFETCH(bool, snap);
+    MainWindowFixture fixture([&](TmainForm::Options&) {
+        TAppConfig::writeBool(QStringLiteral("LengthInFeet"), feet);
+        TAppConfig::writeBool(QStringLiteral("SnapToGrid"), snap);
+    });
+    TmainForm& window = fixture.window();
+    QCOMPARE(window.lengthUnit(), feet ? LengthUnit::feet : LengthUnit::metres);
+    QCOMPARE(window.snapAction->isChecked(), snap);
+    // The start leaves both as they were stored.
+    QCOMPARE(TAppConfig::readBool(QStringLiteral("LengthInFeet")), feet);
+    QCOMPARE(TAppConfig::readBool(QStringLiteral("SnapToGrid")), snap);
+    // And the drag snaps, or not, as the switch says.
+    fixture.openFigures({{QStringLiteral("SD"), QRect(400, 400, 55, 55), 1}});
+    TFieldFigure* dorito = window.fieldFigures.at(0);
+    const QPoint by(3, 2);
+    const QRect before = fieldBoxOf(window, dorito);
+    fixture.dragFigure(dorito, by);
+    const QRect after = fieldBoxOf(window, dorito);
+    if (!snap) {
+        QCOMPARE(after.topLeft(), before.topLeft() + by);
+    } else {
+        const QPointF centre = QRectF(after).center();
+        const double step = feet ? 0.3048 : 0.5;
+        QVERIFY(offGrid((centre.x() - 667.5) / kPixelsPerMetreX, step) <=
+                0.5 / kPixelsPerMetreX + 1e-9);
+        QVERIFY(offGrid((centre.y() - 541) / kPixelsPerMetreY, step) <=
+                0.5 / kPixelsPerMetreY + 1e-9);
+    }
 }
 
 QTEST_MAIN(MeasuringTest)

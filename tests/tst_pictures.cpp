@@ -1,5 +1,6 @@
 #include "base/AppError.h"
 #include "field/pictures/PictureRoutines.h"
+#include "field/pictures/RowBandStop.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -212,6 +214,8 @@ private Q_SLOTS:
 
     void threadsDoNotChangeResults_data();
     void threadsDoNotChangeResults();
+    void aStopEndsTheRoutineAndKeepsThePicture_data();
+    void aStopEndsTheRoutineAndKeepsThePicture();
 
     void wideKernelsGiveTheScalarBytes_data();
     void wideKernelsGiveTheScalarBytes();
@@ -663,7 +667,13 @@ void PicturesTest::threadsDoNotChangeResults() {
     QFETCH(QSize, to);
     QFETCH(double, angle);
     const TPNGObject source = noisyPicture(alpha, from.width(), from.height());
-    const auto run = [&](int threads) {
+    // Stoppable, the rows are worked through in short bands.
+    const auto run = [&](int threads, bool stoppable) {
+        const std::atomic<bool> notStopped{false};
+        std::optional<RowBandStop> stop;
+        if (stoppable) {
+            stop.emplace(notStopped);
+        }
         TPNGObject picture = source;
         if (to.isValid()) {
             ScalePicture(picture, to.width(), to.height(), threads);
@@ -672,11 +682,43 @@ void PicturesTest::threadsDoNotChangeResults() {
         }
         return picture;
     };
-    const TPNGObject single = run(1);
+    const TPNGObject single = run(1, false);
     for (const int threads : {0, 2, 3}) {
-        const TPNGObject parallel = run(threads);
+        const TPNGObject parallel = run(threads, false);
         COMPARE_PICTURES(parallel, single);
     }
+    for (const int threads : {1, 0}) {
+        const TPNGObject inBands = run(threads, true);
+        COMPARE_PICTURES(inBands, single);
+    }
+}
+
+void PicturesTest::aStopEndsTheRoutineAndKeepsThePicture_data() {
+    QTest::addColumn<QSize>("to"); // invalid: a turn
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<int>("threads");
+
+    for (const int threads : {1, 0}) {
+        QTest::addRow("scale, %d threads", threads) << QSize(463, 463) << 0.0 << threads;
+        QTest::addRow("turn 45, %d threads", threads) << QSize() << 45.0 << threads;
+    }
+}
+
+void PicturesTest::aStopEndsTheRoutineAndKeepsThePicture() {
+    QFETCH(QSize, to);
+    QFETCH(double, angle);
+    QFETCH(int, threads);
+    const TPNGObject source = noisyPicture(true, 185, 185);
+    TPNGObject picture = source;
+    const std::atomic<bool> stopped{true};
+    const RowBandStop stop(stopped);
+    if (to.isValid()) {
+        QVERIFY_THROWS_EXCEPTION(RowBandStop::WorkStopped,
+                                 ScalePicture(picture, to.width(), to.height(), threads));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(RowBandStop::WorkStopped, RotatePicture(picture, angle, threads));
+    }
+    COMPARE_PICTURES(picture, source);
 }
 
 void PicturesTest::wideKernelsGiveTheScalarBytes_data() {

@@ -65,12 +65,12 @@ void SymmetricEditingTest::editsReachTheTwin_data() {
     const LayoutFigure elbow = kLayout[2], elbowTwin = kLayout[3];
 
     // The default window shows the field from its corner: a new "C" lands
-    // at the middle of the area, (431, 231), box from (413, 213); its twin
-    // at 1335 - 413 - 36 = 886.
-    const LayoutFigure added{QStringLiteral("C"), QRect(413, 213, 36, 36), 0};
+    // at the middle of the area beside the rulers (862 - 30 by 463 - 20),
+    // (416, 221), box from (398, 203); its twin at 1335 - 398 - 36 = 901.
+    const LayoutFigure added{QStringLiteral("C"), QRect(398, 203, 36, 36), 0};
     LayoutSnapshot withAdded = kLayout;
     withAdded.push_back(added);
-    withAdded.push_back(at(added, QPoint(886, 213)));
+    withAdded.push_back(at(added, QPoint(901, 203)));
     QTest::newRow("toolbar add") << Edit::toolbarAdd << withAdded;
     // With the whole field showing, the middle is on the centre line: the
     // new figure is its own twin.

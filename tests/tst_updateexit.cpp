@@ -2,6 +2,7 @@
 // processors are all busy: the process must still end within a second. The
 // program's side runs in a helper process, qv_update_exit_helper.
 
+#include "support/BusyLoops.h"
 #include "support/LocalHttpServer.h"
 
 #include <QElapsedTimer>
@@ -12,48 +13,15 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
-#include <vector>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString kStallPath = QStringLiteral("/stall");
-// Three busy loops a processor on the two-processor machines the tests run on.
-constexpr int kBusyLoops = 6;
 constexpr int kRounds = 3;
 constexpr qint64 kExitDeadlineMs = 1000;
-
-// Threads that spin until they are stopped or their time is up, whichever
-// comes first, so that a failing test never leaves the machine loaded.
-class BusyLoops {
-public:
-    BusyLoops(int count, std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (int i = 0; i < count; ++i) {
-            threads_.emplace_back([this, end] {
-                while (!stop_.load(std::memory_order_relaxed) &&
-                       std::chrono::steady_clock::now() < end) {
-                }
-            });
-        }
-    }
-    ~BusyLoops() {
-        stop_ = true;
-        for (std::thread& thread : threads_) {
-            thread.join();
-        }
-    }
-    BusyLoops(const BusyLoops&) = delete;
-    BusyLoops& operator=(const BusyLoops&) = delete;
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
-};
 
 } // namespace
 
@@ -87,7 +55,7 @@ qint64 UpdateExitTest::closeUnderLoad(LocalHttpServer& server, int round,
         helper.waitForFinished();
         return -1;
     }
-    const BusyLoops load(kBusyLoops, 10s);
+    const BusyLoops load(BusyLoops::enoughForEveryCore(), 10s);
     // Long enough for the scheduler to share the processors out among the loops.
     QThread::msleep(300);
     QElapsedTimer clock;

@@ -4,7 +4,7 @@
 #include "base/AppError.h"
 #include "support/LocalHttpServer.h"
 #include "support/ZipFixture.h"
-#include "update/IdleScheduling.h"
+#include "base/IdleScheduling.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/TNewVersionInfo.h"
 #include "update/UpdateSigningKey.h"

@@ -408,7 +408,18 @@ private Q_SLOTS:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, moves);
 
-        QTest::mouseClick(widgetNamed(target), button, {}, uncoveredPoint(target));
+        QWidget* widget = widgetNamed(target);
+        const QPoint at = uncoveredPoint(target);
+        // A click alone moves nothing: the double click must reach the bar.
+        QTest::mouseClick(widget, button, {}, at);
+        QCOMPARE(window->moves, 0);
+        // The pointer moved with the button held starts the system's move.
+        QTest::mousePress(widget, button, {}, at);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(at + QPoint(12, 0)),
+                         QPointF(widget->mapToGlobal(at + QPoint(12, 0))), Qt::NoButton, button,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &drag);
+        QTest::mouseRelease(widget, button, {}, at + QPoint(12, 0));
 
         QCOMPARE(window->moves, moves ? 1 : 0);
         QVERIFY(window->resizes.isEmpty());

@@ -1,7 +1,7 @@
 #include "update/TAppAutoUpdate.h"
 
 #include "base/AppError.h"
-#include "update/IdleScheduling.h"
+#include "base/IdleScheduling.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateHttpClient.h"
 #include "update/UpdateInstaller.h"

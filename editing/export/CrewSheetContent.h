@@ -12,10 +12,13 @@
 // One bunker: where to put it, measured from its centre with a tape.
 struct CrewRow {
     int number = 0;
+    int twinNumber = 0;     // the row of its mirror image with symmetry on; 0: none
     std::size_t figure = 0; // its place in ExportLayout::figures
     QString kindName;       // Russian
     QString code;
-    QString fromCentreLine; // a number in the content's unit, e.g. "5,2"
+    // In the content's unit with the half or the sideline named, e.g.
+    // "5,2 лев." and "3,0 верх."; on the centre line "0,0".
+    QString fromCentreLine;
     QString fromSideline;
     QString turn; // e.g. "45°"
 };
@@ -31,6 +34,7 @@ struct CrewSheetContent {
     QString eventName;
     QString eventLocation;
     QString unitSymbol;        // "м" or "фт", for the distance columns' headers
+    bool twinsMarked = false;  // symmetry was on: rows name their twins
     std::vector<CrewRow> rows; // by number, 1 first
     std::vector<CrewInventoryLine> inventory;
     int total = 0;

@@ -82,12 +82,23 @@ QFont CrewSheetLayout::inventoryTitleFont() {
     return pageFont(32, true);
 }
 
-QString CrewSheetLayout::noteText(const QString& unitSymbol) {
-    return QStringLiteral("Расстояния в %1 — от центра фигуры до центральной линии поля и до "
-                          "ближней боковой линии. Поворот — по часовой стрелке. Номера "
-                          "на плане — номера строк таблицы.")
-        .arg(unitSymbol == QStringLiteral("фт") ? QStringLiteral("футах")
-                                                : QStringLiteral("метрах"));
+QString CrewSheetLayout::noteText(const QString& unitSymbol, bool twinsMarked) {
+    const QString note =
+        QStringLiteral(
+            "Расстояния в %1 — от центра фигуры до центральной линии поля (лев. или прав. — "
+            "половина поля, как на плане) и до ближней боковой линии (верх. или ниж. — как на "
+            "плане). Поворот — по часовой стрелке; 0° — фигура так, как на её кнопке в панели "
+            "фигур. Номера на плане — номера строк таблицы.")
+            .arg(unitSymbol == QStringLiteral("фт") ? QStringLiteral("футах")
+                                                    : QStringLiteral("метрах"));
+    return twinsMarked ? note + QStringLiteral(" «1 ↔ 33» — пара: фигура и её зеркальное "
+                                               "отражение относительно центральной линии.")
+                       : note;
+}
+
+QString CrewSheetLayout::numberText(const CrewRow& row) {
+    return row.twinNumber > 0 ? QStringLiteral("%1 ↔ %2").arg(row.number).arg(row.twinNumber)
+                              : QString::number(row.number);
 }
 
 std::array<QString, CrewSheetLayout::tableColumnCount>
@@ -123,7 +134,7 @@ double CrewSheetLayout::tableWidth() const {
 void CrewSheetLayout::measureTable(const CrewSheetContent& content) {
     std::array<QStringList, tableColumnCount> texts;
     for (const CrewRow& row : content.rows) {
-        texts[0].append(QString::number(row.number));
+        texts[0].append(numberText(row));
         texts[1].append(row.kindName);
         texts[2].append(row.code);
         texts[3].append(row.fromCentreLine);
@@ -141,10 +152,10 @@ void CrewSheetLayout::measureTable(const CrewSheetContent& content) {
 void CrewSheetLayout::placeFirstPage(const CrewSheetContent& content, QSize planPictureSize) {
     const double width = SheetPage::size.width() - tableWidth() - columnGap;
     const QFontMetricsF noteMetrics(noteFont());
-    const double noteHeight =
-        noteMetrics
-            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, noteText(content.unitSymbol))
-            .height();
+    const double noteHeight = noteMetrics
+                                  .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap,
+                                                noteText(content.unitSymbol, content.twinsMarked))
+                                  .height();
 
     QStringList lines;
     for (const CrewInventoryLine& line : content.inventory) {

@@ -66,7 +66,12 @@ public:
     const std::array<double, tableColumnCount>& columnWidths() const { return columnWidths_; }
     double tableWidth() const;
 
-    static QString noteText(const QString& unitSymbol);
+    // Under the plan: what the numbers measure, how halves, sidelines and
+    // turns are named, and with symmetry on how twins are marked.
+    static QString noteText(const QString& unitSymbol, bool twinsMarked);
+    // The number cell of a row: "7", or "7 ↔ 29" for a bunker whose mirror
+    // image is row 29.
+    static QString numberText(const CrewRow& row);
     static std::array<QString, tableColumnCount> headerTexts(const QString& unitSymbol);
     static QString inventoryTitle(int total);
     static QString inventoryLineText(const CrewInventoryLine& line);

@@ -216,7 +216,7 @@ void CrewSheetPainter::paintNote(QPainter& painter) const {
     painter.setPen(kNoteInk);
     painter.setFont(CrewSheetLayout::noteFont());
     painter.drawText(layout_.noteRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     CrewSheetLayout::noteText(content_.unitSymbol));
+                     CrewSheetLayout::noteText(content_.unitSymbol, content_.twinsMarked));
 }
 
 void CrewSheetPainter::paintInventory(QPainter& painter) const {
@@ -279,8 +279,12 @@ void CrewSheetPainter::paintColumn(QPainter& painter, const CrewTableColumn& col
     for (std::size_t row = column.firstRow; row < column.endRow; ++row) {
         const CrewRow& r = content_.rows[row];
         const std::array<QString, CrewSheetLayout::tableColumnCount> texts{
-            QString::number(r.number), r.kindName,     r.code,
-            r.fromCentreLine,          r.fromSideline, r.turn};
+            CrewSheetLayout::numberText(r),
+            r.kindName,
+            r.code,
+            r.fromCentreLine,
+            r.fromSideline,
+            r.turn};
         cells(rowText,
               area.top() + CrewSheetLayout::headerRowHeight +
                   double(row - column.firstRow) * CrewSheetLayout::rowHeight,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/export/SheetScaleMarks.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QRect>
@@ -26,6 +27,8 @@ struct ExportLayout {
     QString eventName;
     QString eventLocation;
     const TPNGObject* logo = nullptr; // truecolour; none leaves the top corners empty
+    bool symmetric = false;           // the layout mirrors its halves: twins are marked
+    SheetScaleMarks scaleMarks;       // the plan's rulers and caption, in the editor's unit
 };
 
 // The built-in pictures around the field: the plan at full resolution

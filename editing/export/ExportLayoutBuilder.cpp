@@ -18,5 +18,6 @@ ExportLayout ExportLayoutBuilder::build(const LayoutModel& model, const MasterPi
     layout.eventName = model.sheet().eventName;
     layout.eventLocation = model.sheet().eventLocation;
     layout.logo = logo;
+    layout.symmetric = model.sheet().symmetric;
     return layout;
 }

@@ -37,9 +37,10 @@ constexpr int printerMargin = 60;
 constexpr int planCaptionPixels = 34;
 constexpr int smallestPlanCaptionPixels = 20;
 constexpr int planCaptionLegendGap = 24;
-const QStringList planCaptionLines{QStringLiteral("Поле 45,72 × 36,58 м"),
-                                   QStringLiteral("(150 × 120 футов)"),
-                                   QStringLiteral("сетка 3 м")};
+// Without scale marks of its own, the sheet is captioned in metres.
+const QStringList metreCaptionLines{QStringLiteral("Поле 45,72 × 36,58 м"),
+                                    QStringLiteral("(150 × 120 футов)"),
+                                    QStringLiteral("сетка 3 м")};
 // Figures have always been drawn two pixels right of and below their place.
 constexpr int figureShift = 2;
 
@@ -143,7 +144,9 @@ KeptTextMasks& keptTextMasks() {
 ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
     : layout_(layout), artwork_(artwork),
       fieldX_(planOrigin(QSize(artwork.fieldPlan.width(), artwork.fieldPlan.height())).x()),
-      fieldY_(planOrigin(QSize(artwork.fieldPlan.width(), artwork.fieldPlan.height())).y()) {
+      fieldY_(planOrigin(QSize(artwork.fieldPlan.width(), artwork.fieldPlan.height())).y()),
+      rulers_(SheetRulerPainter::strips(
+          layout.scaleMarks, QSize(artwork.fieldPlan.width(), artwork.fieldPlan.height()))) {
     if (layout_.logo) {
         const QSize fitted = ExportComposer::fittedLogoSize(*layout_.logo);
         logoRender_ = renderList_.add(*layout_.logo, ExportRenderer::notTurned, fitted.width(),
@@ -162,6 +165,7 @@ ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
 std::vector<ExportStamp> ExportPlan::stamps() {
     std::vector<ExportStamp> out;
     addArtwork(out);
+    addRulers(out);
     addTitles(out);
     addPlanCaption(out);
     for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
@@ -192,6 +196,13 @@ void ExportPlan::addArtwork(std::vector<ExportStamp>& out) const {
     }
 }
 
+void ExportPlan::addRulers(std::vector<ExportStamp>& out) const {
+    for (const SheetRulerPainter::Strip& strip : rulers_) {
+        out.push_back(
+            {nullptr, &strip.mask, fieldX_ + strip.onPlan.x(), fieldY_ + strip.onPlan.y()});
+    }
+}
+
 void ExportPlan::addTitles(std::vector<ExportStamp>& out) {
     const int middle = ExportComposer::canvasSize.width() / 2;
     const int logoInnerEdge = sideGap + ExportComposer::logoSize;
@@ -217,6 +228,8 @@ void ExportPlan::addTitles(std::vector<ExportStamp>& out) {
 }
 
 void ExportPlan::addPlanCaption(std::vector<ExportStamp>& out) {
+    const QStringList& planCaptionLines =
+        layout_.scaleMarks.caption.isEmpty() ? metreCaptionLines : layout_.scaleMarks.caption;
     const int left = fieldX_ + artwork_.fieldPlan.width();
     const int width = ExportComposer::canvasSize.width() - printerMargin - left;
     int pixels = planCaptionPixels;

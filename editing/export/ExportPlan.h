@@ -3,6 +3,7 @@
 #include "editing/export/ExportLayout.h"
 #include "editing/export/ExportRenderList.h"
 #include "editing/export/ExportStamp.h"
+#include "editing/export/SheetRulerPainter.h"
 
 #include <QFont>
 #include <QPoint>
@@ -38,6 +39,7 @@ private:
     void addArtwork(std::vector<ExportStamp>& out) const;
     void addTitles(std::vector<ExportStamp>& out);
     void addPlanCaption(std::vector<ExportStamp>& out);
+    void addRulers(std::vector<ExportStamp>& out) const;
     void addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                    const TPNGObject& picture);
     // A text whose cell's top-left is at (cellX, cellY).
@@ -51,6 +53,8 @@ private:
     ExportRenderList renderList_;
     std::optional<std::size_t> logoRender_;
     std::vector<std::optional<std::size_t>> figureRenders_;
+    // The rulers' strips, kept here for the stamps that point at them.
+    std::vector<SheetRulerPainter::Strip> rulers_;
     // Each distinct text is rendered once; std::map keeps the masks in place.
     std::map<std::pair<int, QString>, ExportTextMask> texts_;
 };

@@ -1,6 +1,6 @@
 #include "editing/export/ExportRenderCache.h"
 
-#include <QThread>
+#include "field/pictures/RowBandStop.h"
 
 #include <exception>
 
@@ -9,19 +9,32 @@ ExportRenderCache::ExportRenderCache(QObject* parent, qint64 byteLimit)
     // One thread: the background work should never take more than a core
     // from the window. At idle priority it runs only on time nothing else
     // wants: the lowest ordinary priority still took its share from the
-    // window and the window system while a layout opened.
+    // window and the window system while a layout opened. The thread sets
+    // its class itself as it starts (priority_).
     pool_.setMaxThreadCount(1);
-    pool_.setThreadPriority(QThread::IdlePriority);
 }
 
 ExportRenderCache::~ExportRenderCache() {
     {
-        const std::lock_guard lock(lock_);
+        const std::unique_lock lock = lockAsCaller();
         closing_ = true;
+        stopping_ = true;
         waiting_.clear();
         waitingKeys_.clear();
     }
+    // The picture in hand stops at its next band, which the thread must be
+    // given the processor to reach.
+    const IdleWorkerPriority::Waiting waiting(priority_);
     pool_.waitForDone();
+}
+
+std::unique_lock<std::mutex> ExportRenderCache::lockAsCaller() const {
+    std::unique_lock lock(lock_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        const IdleWorkerPriority::Waiting waiting(priority_);
+        lock.lock();
+    }
+    return lock;
 }
 
 ExportRenderCache& ExportRenderCache::of(QObject* owner) {
@@ -33,7 +46,7 @@ void ExportRenderCache::prepare(const ExportRenderKey& key, const TPNGObject& so
     if (!names(key, source)) {
         return;
     }
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     if (closing_ || entries_.count(key) != 0 || !waitingKeys_.insert(key).second) {
         return;
     }
@@ -47,7 +60,7 @@ void ExportRenderCache::prepare(const ExportRenderKey& key, const TPNGObject& so
 }
 
 std::optional<TPNGObject> ExportRenderCache::lookup(const ExportRenderKey& key) {
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     const auto found = entries_.find(key);
     if (found == entries_.end()) {
         return std::nullopt;
@@ -57,7 +70,7 @@ std::optional<TPNGObject> ExportRenderCache::lookup(const ExportRenderKey& key) 
 }
 
 void ExportRenderCache::withdraw(const ExportRenderKey& key) {
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     if (waitingKeys_.erase(key) == 0) {
         return;
     }
@@ -71,27 +84,28 @@ void ExportRenderCache::withdraw(const ExportRenderKey& key) {
 
 void ExportRenderCache::keep(const ExportRenderKey& key, const TPNGObject& source,
                              const TPNGObject& render) {
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     insert(key, source, render);
 }
 
 void ExportRenderCache::waitUntilIdle() {
-    std::unique_lock lock(lock_);
+    std::unique_lock lock = lockAsCaller();
+    const IdleWorkerPriority::Waiting waiting(priority_);
     idle_.wait(lock, [this] { return !working_; });
 }
 
 int ExportRenderCache::waitingCount() const {
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     return int(waiting_.size());
 }
 
 qint64 ExportRenderCache::bytesHeld() const {
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     return bytesHeld_;
 }
 
 int ExportRenderCache::renderCount() const {
-    const std::lock_guard lock(lock_);
+    const std::unique_lock lock = lockAsCaller();
     return int(entries_.size());
 }
 
@@ -101,18 +115,23 @@ bool ExportRenderCache::names(const ExportRenderKey& key, const TPNGObject& sour
 }
 
 void ExportRenderCache::work() {
+    priority_.enter();
+    const RowBandStop stop(stopping_);
     std::unique_lock lock(lock_);
     while (!closing_ && !waiting_.empty()) {
         const Job job = std::move(waiting_.front());
         waiting_.pop_front();
         waitingKeys_.erase(job.key);
         lock.unlock();
+        // Nobody waits for this thread between two pictures.
+        priority_.settle();
         std::optional<TPNGObject> render;
         try {
             // One thread: the export may be using the other cores.
             render = ExportRenderer::render(job.source, job.key, 1);
         } catch (const std::exception&) {
-            // Refused pictures are reported by the export itself.
+            // Refused pictures are reported by the export itself; a stopped
+            // one is not wanted.
         }
         lock.lock();
         if (render && !closing_) {
@@ -120,6 +139,7 @@ void ExportRenderCache::work() {
         }
     }
     working_ = false;
+    priority_.leave();
     idle_.notify_all();
 }
 

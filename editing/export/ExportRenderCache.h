@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/IdleWorkerPriority.h"
 #include "editing/export/ExportRenderer.h"
 #include "field/pictures/TPNGObject.h"
 
 #include <QObject>
 #include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -22,6 +24,11 @@
 // pictures it keeps alive (each counted once however many pictures use it),
 // dropping the least recently used first. Everything it returns is what
 // ExportRenderer makes from the same source. Thread-safe.
+//
+// The background thread takes only time nothing else wants, and nobody
+// waits for it at that priority: a caller that finds it holding the cache,
+// or the cache's end waiting for it, lifts it first; at its end the cache
+// also stops the picture being made at its next band of rows.
 class ExportRenderCache : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +38,7 @@ public:
     static constexpr qint64 defaultByteLimit = qint64(64) << 20;
 
     explicit ExportRenderCache(QObject* parent = nullptr, qint64 byteLimit = defaultByteLimit);
-    // Drops the renders not yet started and waits for the one running.
+    // Drops the renders not yet started and stops the one running.
     ~ExportRenderCache() override;
 
     ExportRenderCache(const ExportRenderCache&) = delete;
@@ -55,7 +62,8 @@ public:
     // Keeps a picture the caller made itself from source.
     void keep(const ExportRenderKey& key, const TPNGObject& source, const TPNGObject& render);
 
-    // Returns once nothing waits or runs.
+    // Returns once nothing waits or runs; the work left runs at ordinary
+    // priority meanwhile.
     void waitUntilIdle();
     // Renders asked for and not yet started.
     int waitingCount() const;
@@ -87,6 +95,9 @@ private:
     // would file a picture under another source's name.
     static bool names(const ExportRenderKey& key, const TPNGObject& source);
     void work();
+    // The cache's lock for a caller other than the background thread, which
+    // is lifted when it holds the lock.
+    std::unique_lock<std::mutex> lockAsCaller() const;
     void insert(const ExportRenderKey& key, const TPNGObject& source, const TPNGObject& render);
     void evictLeastRecent();
     void pin(const ExportRenderKey& key, const TPNGObject& source);
@@ -103,6 +114,9 @@ private:
     std::set<ExportRenderKey> waitingKeys_;
     bool working_ = false;
     bool closing_ = false;
+    // Set with closing_; read between the bands of the picture being made.
+    std::atomic<bool> stopping_{false};
+    mutable IdleWorkerPriority priority_;
     // Last, so that it is the first to go and its thread has stopped before
     // anything it touches goes.
     QThreadPool pool_;

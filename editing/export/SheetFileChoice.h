@@ -7,14 +7,14 @@
 enum class SheetFileFormat { Jpeg, Png };
 
 struct SheetFileChoice {
-    QString path; // exactly as chosen; no extension is added
+    QString path; // as chosen, with the extension the dialog added
     SheetFileFormat format = SheetFileFormat::Jpeg;
 };
 
 enum class SheetPaper { A4, A3 };
 
 struct SheetPdfChoice {
-    QString path; // exactly as chosen; no extension is added
+    QString path; // as chosen, with the extension the dialog added
     SheetPaper paper = SheetPaper::A4;
     // The crew's set-up pages after the sheet.
     bool withCrewPages = true;

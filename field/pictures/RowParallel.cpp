@@ -1,6 +1,7 @@
 #include "field/pictures/RowParallel.h"
 
 #include "field/pictures/ParallelFor.h"
+#include "field/pictures/RowBandStop.h"
 
 #include <QThread>
 
@@ -25,11 +26,23 @@ void runRowsInParallel(int rowCount, qint64 pixelsPerRow, int threadCount,
     }
     const int threads = threadCount > 0 ? threadCount : QThread::idealThreadCount();
     if (threads <= 1 || rowCount < 2 || qint64(rowCount) * pixelsPerRow < minimumParallelPixels) {
-        body(0, rowCount);
+        if (!RowBandStop::active()) {
+            body(0, rowCount);
+            return;
+        }
+        for (int first = 0; first < rowCount; first += RowBandStop::bandRows) {
+            RowBandStop::check();
+            body(first, std::min(rowCount, first + RowBandStop::bandRows));
+        }
         return;
     }
+    RowBandStop::check();
     const int bandCount = std::min(rowCount, threads * bandsPerThread);
-    parallelFor(bandCount, threads, [&](int band, bool) {
+    parallelFor(bandCount, threads, [&](int band, bool onCallingThread) {
+        // Only the calling thread can be stopped; its stop ends the others.
+        if (onCallingThread) {
+            RowBandStop::check();
+        }
         body(int(qint64(rowCount) * band / bandCount),
              int(qint64(rowCount) * (band + 1) / bandCount));
     });

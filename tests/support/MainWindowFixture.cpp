@@ -4,6 +4,7 @@
 #include "editing/RecoveryKeeper.h"
 #include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
+#include "field/TFieldRuler.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
 #include "field/pictures/FigureTurn.h"
@@ -85,13 +86,26 @@ MainWindowFixture::~MainWindowFixture() {
     ErrorDisplay::setSink({});
 }
 
+void MainWindowFixture::closeWindow() {
+    window_->closeForm();
+    window_.reset();
+}
+
 QString MainWindowFixture::recoveryPath() const {
     return window_->recoveryKeeper().store().path();
 }
 
 void MainWindowFixture::setFieldAreaSize(QSize size) {
     const QSize chrome = window_->size() - window_->scrollBox->size();
-    window_->resize(size + chrome);
+    window_->resize(size + rulerSpace() + chrome);
+}
+
+QSize MainWindowFixture::rulerSpace() const {
+    const TFieldView* area = window_->scrollBox;
+    if (!area->hasRulers()) {
+        return {};
+    }
+    return {area->ruler(Qt::Vertical)->width(), area->ruler(Qt::Horizontal)->height()};
 }
 
 TFieldFigure* MainWindowFixture::clickKind(int kindNumber) {

@@ -30,9 +30,16 @@ public:
     MainWindowFixture& operator=(const MainWindowFixture&) = delete;
 
     TmainForm& window() { return *window_; }
+    // Closes the window with its close button's command and destroys it,
+    // as the program's end does; window() is gone afterwards.
+    void closeWindow();
 
-    // Resizes the window so that the field area has exactly this size.
+    // Resizes the window so that the field area beside its rulers has
+    // exactly this size.
     void setFieldAreaSize(QSize size);
+    // What the rulers take of the field area: the left one's width, the
+    // top one's height.
+    QSize rulerSpace() const;
 
     // Clicks the toolbar button of the kind and returns the new figure.
     TFieldFigure* clickKind(int kindNumber);

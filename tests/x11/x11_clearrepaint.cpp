@@ -12,9 +12,8 @@
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
+#include "x11/RealInput.h"
 
-#include <QProcess>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -26,55 +25,12 @@ namespace {
 constexpr int kCylinder = 4;
 constexpr int kGiantM = 12;
 
-bool xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
-
-// Lets the window paint and the X server catch up.
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(60);
-        QCoreApplication::processEvents();
-    }
-}
-
-// What the X server shows of the field area now.
-QImage onScreen(TFieldView* area) {
-    QWidget* viewport = area->viewport();
-    const QPoint topLeft = viewport->mapTo(viewport->window(), QPoint(0, 0));
-    return viewport->screen()
-        ->grabWindow(viewport->window()->winId(), topLeft.x(), topLeft.y(), viewport->width(),
-                     viewport->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-// Ctrl+wheel notches over the field area, as a user turns the wheel; Ctrl
-// stays down until the field has moved, since the field reads the keyboard's
-// state when it handles a notch.
+// Ctrl+wheel notches over the middle of the field area, as a user turns the
+// wheel.
 bool scrollSideways(TFieldView* area, int notches) {
-    if (notches == 0) {
-        return true;
-    }
-    const QPoint spot = area->viewport()->mapToGlobal(area->viewport()->rect().center());
-    const int expected = area->scrollX() + notches * TmainForm::wheelScrollStep;
-    if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}) ||
-        !xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(spot.x()),
-                  QString::number(spot.y())}) ||
-        !xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")})) {
-        return false;
-    }
-    QTest::qWait(100);
-    const bool clicked =
-        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(notches),
-                 QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
-    // Zoomed, each notch is rounded to whole screen pixels.
-    const bool moved =
-        clicked &&
-        QTest::qWaitFor([&] { return std::abs(area->scrollX() - expected) <= notches; }, 5000);
-    return xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}) && moved;
+    return notches == 0 ||
+           turnWheel(area, area->viewport()->mapToGlobal(area->viewport()->rect().center()),
+                     notches, true);
 }
 
 // Pixels that differ by more than tolerance in a channel. A zoomed view
@@ -184,7 +140,7 @@ void X11ClearRepaintTest::clearedFieldShowsEmpty() {
     // The empty field where the view will end up, as the reference.
     QVERIFY(scrollSideways(area, notches));
     settle();
-    const QImage empty = onScreen(area);
+    const QImage empty = onScreen(area->viewport());
     area->setScrollX(0);
     settle();
 
@@ -195,13 +151,13 @@ void X11ClearRepaintTest::clearedFieldShowsEmpty() {
     settle();
     QVERIFY(scrollSideways(area, notches));
     settle();
-    QVERIFY(differingPixels(onScreen(area), empty, tolerance) > 0);
+    QVERIFY(differingPixels(onScreen(area->viewport()), empty, tolerance) > 0);
 
     clickOn(window.toolsBtn);
     clickOn(childNamed<TPNGButton>(window.popupPnlInside, "clearFieldBtn"));
     QVERIFY(window.fieldFigures.isEmpty());
     QVERIFY(!window.popupPnlInside->isVisible());
-    QCOMPARE(stalePixels(onScreen(area), empty, tolerance, "clearrepaint"), 0);
+    QCOMPARE(stalePixels(onScreen(area->viewport()), empty, tolerance, "clearrepaint"), 0);
 }
 
 void X11ClearRepaintTest::movedGroupLeavesNothingBehind_data() {
@@ -235,10 +191,10 @@ void X11ClearRepaintTest::movedGroupLeavesNothingBehind() {
     QTest::keyClick(&window, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_Down, Qt::ShiftModifier);
     settle();
-    const QImage moved = onScreen(area);
+    const QImage moved = onScreen(area->viewport());
     area->viewport()->update();
     settle();
-    QCOMPARE(stalePixels(moved, onScreen(area), toleranceAt(zoom), "movedgroup"), 0);
+    QCOMPARE(stalePixels(moved, onScreen(area->viewport()), toleranceAt(zoom), "movedgroup"), 0);
 }
 
 QTEST_MAIN(X11ClearRepaintTest)

@@ -5,20 +5,14 @@
 #include "app/mainUnit.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"
+#include "x11/RealInput.h"
 
-#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 
 namespace {
 
 constexpr int kNotches = 3;
-
-bool xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitCode() == 0;
-}
 
 QString number(int value) {
     return QString::number(value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/FieldScale.h"
+
 #include <QRectF>
 
 // Where the playing area lies on the full-size field plan. The program shows
@@ -18,7 +20,7 @@ public:
     static constexpr int kMarginBottom = 19;
     static constexpr double kLengthMetres = 45.72; // 150 ft, left to right
     static constexpr double kWidthMetres = 36.58;  // 120 ft, top to bottom
-    static constexpr double kGridMetres = 3.0;
+    static constexpr double kGridMetres = FieldScale::planGridMetres;
 
     // In pixels of the full-size picture.
     static QRectF playingArea();

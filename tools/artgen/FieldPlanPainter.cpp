@@ -16,9 +16,6 @@ constexpr qreal kGridLineWidth = 4.0;
 constexpr qreal kMiddleLineWidth = 6.0;
 constexpr qreal kCentreLineWidth = 14.0;
 constexpr qreal kBoundaryWidth = 8.0;
-constexpr qreal kMajorTick = 30.0;
-constexpr qreal kMinorTick = 14.0;
-constexpr int kScaleFontPixels = 44;
 
 const QColor kGridLine{255, 255, 255, 165};
 const QColor kLine{255, 255, 255};
@@ -47,9 +44,11 @@ QImage FieldPlanPainter::paint() {
     paintGrid(p);
     paintCentreLine(p);
     paintBoundary(p);
-    paintTopScale(p);
-    paintLeftScale(p);
-    paintUnit(p);
+    // No scales in the border strips: the field view, the sheet and the
+    // crew's plan draw their rulers themselves, in the unit the user
+    // chose. The field's size and grid are written on the printed sheet
+    // instead of the strip under the playing area: the plan touches the
+    // sheet's bottom edge, where a printer's margin would cut text off.
     return image;
 }
 
@@ -118,61 +117,4 @@ void FieldPlanPainter::paintBoundary(QPainter& p) {
     p.drawRect(area.adjusted(inset, inset, -inset, -inset));
     p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawRect(area.adjusted(-1.5, -1.5, 1.5, 1.5));
-}
-
-void FieldPlanPainter::paintTopScale(QPainter& p) {
-    const QRectF area = Geometry::playingArea();
-    const double cx = Geometry::centreLineX();
-    const double sx = Geometry::pixelsPerMetreX();
-    p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::FlatCap));
-    for (const int metres : metresOutwards(area.left(), area.right(), cx, sx, 1)) {
-        const qreal tick = metres % 3 == 0 ? kMajorTick : kMinorTick;
-        for (const double x : {cx - metres * sx, cx + metres * sx}) {
-            if (x > area.left() && x < area.right())
-                p.drawLine(QPointF(x, area.top() - 2), QPointF(x, area.top() - 2 - tick));
-        }
-    }
-    p.setFont(arial(kScaleFontPixels, true));
-    const qreal labelBottom = area.top() - kMajorTick - 8;
-    for (const int metres : metresOutwards(area.left(), area.right(), cx, sx, 3)) {
-        for (const double x : {cx - metres * sx, cx + metres * sx}) {
-            const QRectF box(x - 60, labelBottom - kScaleFontPixels - 10, 120,
-                             kScaleFontPixels + 10);
-            p.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, QString::number(metres));
-        }
-    }
-}
-
-void FieldPlanPainter::paintLeftScale(QPainter& p) {
-    const QRectF area = Geometry::playingArea();
-    const double my = Geometry::middleLineY();
-    const double sy = Geometry::pixelsPerMetreY();
-    p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::FlatCap));
-    for (const int metres : metresOutwards(area.top(), area.bottom(), my, sy, 1)) {
-        const qreal tick = metres % 3 == 0 ? kMajorTick : kMinorTick;
-        for (const double y : {my - metres * sy, my + metres * sy}) {
-            if (y > area.top() && y < area.bottom())
-                p.drawLine(QPointF(area.left() - 2, y), QPointF(area.left() - 2 - tick, y));
-        }
-    }
-    p.setFont(arial(kScaleFontPixels, true));
-    const qreal labelRight = area.left() - kMajorTick - 10;
-    for (const int metres : metresOutwards(area.top(), area.bottom(), my, sy, 3)) {
-        for (const double y : {my - metres * sy, my + metres * sy}) {
-            const QRectF box(0, y - kScaleFontPixels, labelRight, 2 * kScaleFontPixels);
-            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(metres));
-        }
-    }
-}
-
-void FieldPlanPainter::paintUnit(QPainter& p) {
-    const QRectF area = Geometry::playingArea();
-    p.setPen(kFieldInk);
-    p.setFont(arial(kScaleFontPixels, true));
-    // The unit of both scales, in the corner where they meet.
-    p.drawText(QRectF(0, 0, area.left() - 10, area.top() - 10), Qt::AlignCenter,
-               QStringLiteral("м"));
-    // The field's size and grid are written on the printed sheet instead of
-    // the strip under the playing area: the plan touches the sheet's bottom
-    // edge, where a printer's margin would cut any text off.
 }

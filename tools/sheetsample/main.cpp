@@ -10,10 +10,7 @@
 
 #include "assets/Artwork.h"
 #include "editing/CrewSheetBuilder.h"
-#include "layout/FieldScale.h"
-#include "layout/FigureCatalogue.h"
-#include "layout/MasterPictures.h"
-#include "layout/MirrorMath.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
@@ -21,6 +18,10 @@
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetPdfWriter.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
+#include "layout/MirrorMath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,11 +141,15 @@ int main(int argc, char* argv[]) {
     const TPNGObject logo = loadArt(qv::art::kExportLogoImage);
     ExportLayout layout = sample.layout;
     layout.logo = &logo;
+    // Mirrored with symmetry on, as organisers build fields: the set-up
+    // table marks the twins.
+    layout.symmetric = true;
+    const FieldScale scale(kField, kPlayingArea);
+    layout.scaleMarks = SheetScaleMarksBuilder::build(scale, unit);
 
     const QImage sheet = ExportComposer::compose(layout, {plan, legend, mark});
     const QSize planSize(plan.width(), plan.height());
-    CrewSheetContent content =
-        CrewSheetBuilder::build(layout, FieldScale(kField, kPlayingArea), unit);
+    CrewSheetContent content = CrewSheetBuilder::build(layout, scale, unit);
     const CrewSheetLayout crewLayout(content, layout, planSize);
     QImage planPicture = CrewSheetPainter::planPicture(sheet, planSize);
     const SheetDocument document(

@@ -1,4 +1,4 @@
-#include "update/IdleScheduling.h"
+#include "base/IdleScheduling.h"
 
 #ifdef Q_OS_LINUX
 #include <pthread.h>
@@ -44,6 +44,14 @@ bool IdleScheduling::liftToOrdinary(Qt::HANDLE thread) {
 #else
     Q_UNUSED(thread);
     return true;
+#endif
+}
+
+bool IdleScheduling::enterIdleClass() {
+#ifdef Q_OS_LINUX
+    return setPolicy(pthread_self(), SCHED_IDLE);
+#else
+    return false;
 #endif
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Numbers as a Russian reader writes them: a decimal comma and a true minus
+// sign (U+2212), never "−0" or "−0,0".
+class RussianNumber {
+public:
+    // value with this many decimals (0 or more), rounded half away from zero.
+    static QString format(double value, int decimals);
+    // value rounded to the nearest multiple of resolution (0.1, 0.5, 1 ...),
+    // with one decimal below a whole unit and none from there on.
+    static QString rounded(double value, double resolution);
+};
