@@ -1173,7 +1173,11 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     if (positionLbl != nullptr && watched == scrollBox->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             pointerInView_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-            showPosition(pointerInView_);
+            // A drag tells the readout itself once its figures moved; told
+            // here as well, before the move, it would show the step before.
+            if (!tool_->isDragging()) {
+                showPosition(pointerInView_);
+            }
         } else if (event->type() == QEvent::Leave) {
             pointerInView_.reset();
             showPosition(pointerInView_);
