@@ -1194,7 +1194,13 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
     if (viewportPos) {
         pointer = scrollBox->fieldPointAt(QPointF(*viewportPos));
     }
-    readoutForms_ = readout_->forms(pointer);
+    QStringList forms = readout_->forms(pointer);
+    // Placed only when it says something else: a drag step or a pointer
+    // move within the same tenth of a metre leaves the status bar as it is.
+    if (forms == readoutForms_) {
+        return;
+    }
+    readoutForms_ = std::move(forms);
     placeReadout();
 }
 
