@@ -5,11 +5,15 @@
 // copy while a drag is held.
 #include "editing/LayoutFiles.h"
 #include "editing/RecoveryKeeper.h"
+#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/TToolsPanel.h"
+#include "editing/export/ExportComposer.h"
+#include "editing/export/ExportLayoutBuilder.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutDocument.h"
+#include "layout/MasterPictures.h"
 #include "support/MainWindowFixture.h"
 #include "support/TwinLayout.h"
 #include "widgets/TPNGButton.h"
@@ -476,6 +480,16 @@ void GesturesTest::aLayoutMadeScrolledExportsAsItsOwnFile() {
     fixture.exportPath = dir.filePath(QStringLiteral("opened.jpg"));
     window.exportFieldBtnClick();
     QVERIFY(fileBytes(fixture.exportPath) == exported);
+
+    // And a document with no window at all, from its records and the master
+    // pictures, composes the very same picture.
+    LayoutDocument alone(window.layoutDocument().logo());
+    alone.load(made);
+    const MasterPictures masters;
+    ExportLayout sheet = ExportLayoutBuilder::build(alone.model(), masters, &alone.logo());
+    sheet.scaleMarks = SheetScaleMarksBuilder::build(alone.geometry().scale(), LengthUnit::metres);
+    const ExportArtwork artwork{window.FieldMil(), window.FieldMilLegend, window.FieldMakerMark};
+    QVERIFY(ExportComposer::composeJpeg(sheet, artwork) == exported);
 }
 
 // The recovery copy waits for a pause in the changes; a drag held still for
