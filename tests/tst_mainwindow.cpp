@@ -309,7 +309,9 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
         QStringLiteral("Обновление: Ошибка подключения к интернету для получения обновлений");
     window.setStatusLabel(longText);
     QVERIFY(window.positionLbl->isVisible());
-    QVERIFY(window.positionLbl->text().startsWith(QStringLiteral("От центр. линии")));
+    const QStringList crewForms{QStringLiteral("20,4\u00a0м лев. · 0,7\u00a0м от верхней"),
+                                QStringLiteral("20,4 лев. · 0,7 верх.\u00a0м")};
+    QVERIFY2(crewForms.contains(window.positionLbl->text()), qPrintable(window.positionLbl->text()));
     QVERIFY(window.positionLbl->fontMetrics().horizontalAdvance(window.positionLbl->text()) <=
             window.positionLbl->width());
     QVERIFY(window.statusLabel->geometry().right() < window.positionLbl->x());
