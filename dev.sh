@@ -15,7 +15,7 @@ BUILD_DIR=${QV_BUILD_DIR:-build}
 PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-    libzip-dev libsodium-dev libjpeg-dev
+    libzip-dev libsodium-dev libjpeg-dev zlib1g-dev libxcb1-dev
     fonts-liberation fontconfig
     xvfb xauth xdotool x11-utils jq
     desktop-file-utils libxml2-utils shared-mime-info

@@ -1,7 +1,10 @@
 #include "app/QuorvaneProgram.h"
 
 #include "app/TaboutForm.h"
+#include "editing/RecoveryKeeper.h"
 #include "field/TFreeManager.h"
+
+#include <QCoreApplication>
 
 QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options options)
     // "quorvane field.qvfield" opens the layout.
@@ -28,6 +31,12 @@ QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options optio
             mainForm_->openAtStart(fileToOpen_);
         }
     });
+    // However the program is made to quit, what is unsaved is kept.
+    quitting_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
+        if (mainForm_) {
+            mainForm_->recoveryKeeper().flush();
+        }
+    });
     startUp_->setStartedHook([this] {
         if (mainForm_) {
             mainForm_->afterStart();
@@ -38,7 +47,15 @@ QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options optio
     });
 }
 
+void QuorvaneProgram::end() {
+    if (mainForm_) {
+        mainForm_->recoveryKeeper().flush();
+    }
+    QCoreApplication::exit(0);
+}
+
 QuorvaneProgram::~QuorvaneProgram() {
+    QObject::disconnect(quitting_);
     startUp_.reset();
     if (FreeManager == freeManager_.get()) {
         FreeManager = nullptr;

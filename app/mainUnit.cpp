@@ -6,6 +6,7 @@
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
 #include "app/TZoomBox.h"
+#include "app/TerminationSignals.h"
 #include "assets/Artwork.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
@@ -45,6 +46,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -753,6 +755,12 @@ void TmainForm::buildDocument() {
         }
         return askUnsavedChanges(name);
     };
+    dialogs.askReplaceChanged = [this](const QString& name) {
+        if (options_.askReplaceChanged) {
+            return static_cast<LayoutFiles::ChangedChoice>(options_.askReplaceChanged(this, name));
+        }
+        return askReplaceChanged(name);
+    };
     files_ = std::make_unique<LayoutFiles>(*editor_, std::move(dialogs));
     recoveryFolder_ = options_.recoveryFolder.isEmpty()
                           ? std::make_unique<RecoveryFolder>(RecoveryFolder::defaultFolder(),
@@ -760,6 +768,7 @@ void TmainForm::buildDocument() {
                           : std::make_unique<RecoveryFolder>(options_.recoveryFolder);
     recovery_ = std::make_unique<RecoveryKeeper>(*editor_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
+    connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
     figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
     connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
     buildDocumentActions();
@@ -921,6 +930,26 @@ LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
                                                : LayoutFiles::UnsavedChoice::cancel;
 }
 
+LayoutFiles::ChangedChoice TmainForm::askReplaceChanged(const QString& name) {
+    QMessageBox question(QMessageBox::Warning, applicationTitle(),
+                         QStringLiteral("Файл «") + name +
+                             QStringLiteral("» изменён после того, как это окно открыло или "
+                                            "сохранило его: его записало другое окно или "
+                                            "программа. Заменить его этой схемой?"),
+                         QMessageBox::NoButton, this);
+    QPushButton* replace = question.addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
+    QPushButton* saveAs =
+        question.addButton(QStringLiteral("Сохранить как…"), QMessageBox::ActionRole);
+    QPushButton* cancel = question.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    question.setDefaultButton(cancel);
+    question.exec();
+    if (question.clickedButton() == replace) {
+        return LayoutFiles::ChangedChoice::replace;
+    }
+    return question.clickedButton() == saveAs ? LayoutFiles::ChangedChoice::saveAs
+                                              : LayoutFiles::ChangedChoice::cancel;
+}
+
 void TmainForm::cascade() {
     const int step = cascadeStep * (recoveryFolder_->othersRunning() % 8);
     move(pos() + QPoint(step, step));
@@ -960,10 +989,21 @@ bool TmainForm::offerRecovery() {
     for (LockedRecoveryCopy& left : recoveryFolder_->takeLeftCopies()) {
         const std::optional<RecoveryStore::Recovered> recovered = left.store().read();
         if (!recovered) {
-            left.discard();
+            // Never deleted: it may hold the only copy of someone's work.
+            const std::optional<QString> aside = left.setAside();
+            setStatusLabel(aside ? QStringLiteral("Копию несохранённой схемы не удалось прочитать; "
+                                                  "она отложена в ") +
+                                       QDir::toNativeSeparators(*aside)
+                                 : QStringLiteral("Копию несохранённой схемы не удалось "
+                                                  "прочитать: ") +
+                                       QDir::toNativeSeparators(left.store().path()));
             continue;
         }
         if (!askRestore(RecoveryKeeper::question(*recovered))) {
+            // A question the program's end cut short was not answered "Нет".
+            if (TerminationSignals::requested()) {
+                return false;
+            }
             left.discard();
             continue;
         }

@@ -1,19 +1,31 @@
 #include "editing/LayoutFiles.h"
 
 #include "base/AppError.h"
+#include "base/AtomicFileWrite.h"
 #include "base/ErrorDisplay.h"
+#include "base/ShortQuote.h"
 #include "editing/FieldDocumentFile.h"
 #include "editing/LayoutEditor.h"
 
 #include <QFileInfo>
+
+namespace {
+
+QString readOnlyText(const QString& path) {
+    return QStringLiteral("Файл «") + ShortQuote::of(QFileInfo(path).fileName()) +
+           QStringLiteral("» защищён от записи: схема в нём не заменена.");
+}
+
+} // namespace
 
 LayoutFiles::LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent)
     : QObject(parent), editor_(editor), dialogs_(std::move(dialogs)) {
     connect(&editor_, &LayoutEditor::modifiedChanged, this, &LayoutFiles::announce);
 }
 
-void LayoutFiles::setPath(const QString& path) {
+void LayoutFiles::setPath(const QString& path, std::optional<FileStamp> stamp) {
     path_ = path;
+    stamp_ = stamp;
     announce();
 }
 
@@ -33,7 +45,9 @@ bool LayoutFiles::newLayout() {
     }
     // Undoing the new layout brings back the one before it, and with it the
     // file it belongs to.
-    editor_.newLayout([this, before = path_](bool isNew) { setPath(isNew ? QString() : before); });
+    editor_.newLayout([this, before = path_, stamp = stamp_](bool isNew) {
+        setPath(isNew ? QString() : before, isNew ? std::nullopt : stamp);
+    });
     return true;
 }
 
@@ -65,6 +79,9 @@ bool LayoutFiles::mayReplace() {
 }
 
 bool LayoutFiles::open(const QString& path) {
+    // Taken before reading, so that a write that comes meanwhile counts as a
+    // change.
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
     try {
         // Read and checked before anything is asked or changed: a bad file
         // changes nothing.
@@ -77,11 +94,17 @@ bool LayoutFiles::open(const QString& path) {
         ErrorDisplay::show(error.text());
         return false;
     }
-    setPath(QFileInfo(path).absoluteFilePath());
+    setPath(QFileInfo(path).absoluteFilePath(), stamp);
+    // What a save killed half-way left beside the file goes with it.
+    AtomicFileWrite::removeLeftovers(AtomicFileWrite::finalTarget(path));
     return true;
 }
 
 bool LayoutFiles::save() {
+    if (!path_.isEmpty() && FileStamp::isReadOnly(AtomicFileWrite::finalTarget(path_))) {
+        ErrorDisplay::show(readOnlyText(path_) + QStringLiteral(" Выберите, куда сохранить её."));
+        return saveAs();
+    }
     return path_.isEmpty() ? saveAs() : saveTo(path_);
 }
 
@@ -91,14 +114,41 @@ bool LayoutFiles::saveAs() {
     return !path.isEmpty() && saveTo(path);
 }
 
+bool LayoutFiles::mayWrite(const QString& target, bool& saved) {
+    saved = false;
+    if (FileStamp::isReadOnly(target)) {
+        ErrorDisplay::show(readOnlyText(target));
+        return false;
+    }
+    const std::optional<FileStamp> now = FileStamp::of(target);
+    const bool ours =
+        !path_.isEmpty() && QFileInfo(target) == QFileInfo(AtomicFileWrite::finalTarget(path_));
+    if (!now || !ours || now == stamp_) {
+        return true;
+    }
+    const ChangedChoice choice = dialogs_.askReplaceChanged
+                                     ? dialogs_.askReplaceChanged(QFileInfo(path_).fileName())
+                                     : ChangedChoice::cancel;
+    if (choice == ChangedChoice::saveAs) {
+        saved = saveAs();
+    }
+    return choice == ChangedChoice::replace;
+}
+
 bool LayoutFiles::saveTo(const QString& path) {
+    const QString target = AtomicFileWrite::finalTarget(path);
+    if (bool saved = false; !mayWrite(target, saved)) {
+        return saved;
+    }
     try {
-        FieldDocumentFile::write(path, editor_.document());
+        FieldDocumentFile::write(target, editor_.document());
     } catch (const AppError& error) {
         ErrorDisplay::show(error.text());
         return false;
     }
+    // The layout keeps the name it was saved under, a link's included.
     path_ = QFileInfo(path).absoluteFilePath();
+    stamp_ = FileStamp::of(target);
     editor_.markSaved();
     announce();
     return true;
