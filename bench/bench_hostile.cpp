@@ -148,10 +148,9 @@ int runChild(const QString& way, const QString& pngPath) {
     const double wallMs = double(clock.nsecsElapsed()) / 1e6;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    // The recovery copy is offered only when it can be read; one that
-    // cannot is dropped without a word.
     const bool logoInUse = window->layoutEditor().document().logoPng.has_value();
-    if (!window->statusLabel->text().startsWith(QStringLiteral("Готово"))) {
+    // A recovery copy that cannot be read is set aside, said in the status line.
+    if (window->statusLabel->text().startsWith(QStringLiteral("Копию"))) {
         shown.append(window->statusLabel->text());
     }
     const QString outcome = !shown.isEmpty() ? shown.join(u" | ")

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,14 +34,24 @@ struct Span {
 // quote; the file's end when it has none (the parser refuses that).
 qsizetype stringEnd(const QByteArray& json, qsizetype at) {
     const char* data = json.constData();
-    for (qsizetype i = at + 1; i < json.size(); ++i) {
-        if (data[i] == '\\') {
-            ++i;
-        } else if (data[i] == '"') {
-            return i + 1;
+    const qsizetype size = json.size();
+    for (qsizetype i = at + 1; i < size;) {
+        // Straight to the next quote: the logo's text is most of the file.
+        const void* quote = std::memchr(data + i, '"', std::size_t(size - i));
+        if (quote == nullptr) {
+            return size;
         }
+        const qsizetype end = static_cast<const char*>(quote) - data;
+        qsizetype backslashes = 0;
+        while (end - 1 - backslashes > at && data[end - 1 - backslashes] == '\\') {
+            ++backslashes;
+        }
+        if (backslashes % 2 == 0) {
+            return end + 1;
+        }
+        i = end + 1;
     }
-    return json.size();
+    return size;
 }
 
 bool spanIs(const QByteArray& json, Span span, const char* text) {
@@ -63,8 +74,10 @@ public:
     explicit Scanner(const QByteArray& json) : json_(json) {}
 
     std::optional<Span> logoSpan() {
-        for (qsizetype i = 0; i < json_.size(); ++i) {
-            const char c = json_.at(i);
+        const char* data = json_.constData();
+        const qsizetype size = json_.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = data[i];
             if (c == '"') {
                 const qsizetype end = stringEnd(json_, i);
                 onString({i + 1, std::max(i + 1, end - 1)});
