@@ -7,7 +7,9 @@
 #include "BuildSettings.h"
 #include "update/UpdateConfig.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QSettings where(QSettings::NativeFormat, QSettings::UserScope,
                           QString::fromUtf8(qv::settings::kSettingsOrganisation),
                           QString::fromUtf8(qv::settings::kSettingsApplication));
+    QDir().mkpath(QFileInfo(where.fileName()).absolutePath());
     QFile file(where.fileName());
     if (!file.open(QIODevice::WriteOnly) || file.write(FuzzSupport::bytes(data, size)) < 0) {
         FuzzSupport::broken("the scratch settings file can be written");
