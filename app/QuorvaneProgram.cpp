@@ -1,7 +1,6 @@
 #include "app/QuorvaneProgram.h"
 
 #include "app/TaboutForm.h"
-#include "editing/RecoveryKeeper.h"
 #include "field/TFreeManager.h"
 
 #include <QCoreApplication>
@@ -34,7 +33,7 @@ QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options optio
     // However the program is made to quit, what is unsaved is kept.
     quitting_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
         if (mainForm_) {
-            mainForm_->recoveryKeeper().flush();
+            mainForm_->keepUnsaved();
         }
     });
     startUp_->setStartedHook([this] {
@@ -49,7 +48,7 @@ QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options optio
 
 void QuorvaneProgram::end() {
     if (mainForm_) {
-        mainForm_->recoveryKeeper().flush();
+        mainForm_->keepUnsaved();
     }
     QCoreApplication::exit(0);
 }

@@ -32,8 +32,8 @@
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
-#include "settings/TAppConfig.h"
 #include "field/pictures/PictureTooLarge.h"
+#include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdateStatusLine.h"
@@ -769,6 +769,7 @@ void TmainForm::buildDocument() {
     recovery_ = std::make_unique<RecoveryKeeper>(*editor_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
     connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
+    connect(files_.get(), &LayoutFiles::changedOnDisk, this, &TmainForm::setStatusLabel);
     figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
     connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
     buildDocumentActions();
@@ -908,8 +909,15 @@ void TmainForm::placeDocumentBar() {
 
 void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
-    recovery_->flush();
+    keepUnsaved();
     QWidget::closeEvent(event);
+}
+
+void TmainForm::keepUnsaved() {
+    // A file another window replaced a moment ago no longer holds this
+    // layout, though the watcher may not have said so yet.
+    files_->checkOnDisk();
+    recovery_->flush();
 }
 
 LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {

@@ -162,6 +162,9 @@ public:
     LayoutEditor& layoutEditor() { return *editor_; }
     LayoutFiles& layoutFiles() { return *files_; }
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
+    // Writes the recovery copy now if anything is unsaved, a layout whose
+    // file was replaced by another window included; removes it otherwise.
+    void keepUnsaved();
     FigureCommands& figureCommands() { return *figureCommands_; }
 
     // The file named on the command line, opened as the window is shown.

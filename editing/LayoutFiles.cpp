@@ -21,12 +21,57 @@ QString readOnlyText(const QString& path) {
 LayoutFiles::LayoutFiles(LayoutEditor& editor, Dialogs dialogs, QObject* parent)
     : QObject(parent), editor_(editor), dialogs_(std::move(dialogs)) {
     connect(&editor_, &LayoutEditor::modifiedChanged, this, &LayoutFiles::announce);
+    // Queued: a save of this window's own is over, its stamp taken, before
+    // the changes it made to the folder are looked at.
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &LayoutFiles::checkOnDisk,
+            Qt::QueuedConnection);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LayoutFiles::checkOnDisk,
+            Qt::QueuedConnection);
 }
 
 void LayoutFiles::setPath(const QString& path, std::optional<FileStamp> stamp) {
     path_ = path;
     stamp_ = stamp;
+    watch();
     announce();
+}
+
+void LayoutFiles::watch() {
+    changeNoticed_ = false;
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    if (!watched.isEmpty()) {
+        watcher_.removePaths(watched);
+    }
+    // Without a stamp (a restored layout) there is nothing to compare with.
+    if (path_.isEmpty() || !stamp_) {
+        return;
+    }
+    const QString target = AtomicFileWrite::finalTarget(path_);
+    watcher_.addPaths({QFileInfo(target).absolutePath(), target});
+    // A file met again (undoing a new layout) may have changed meanwhile,
+    // with nothing more to come from the watcher.
+    QMetaObject::invokeMethod(this, &LayoutFiles::checkOnDisk, Qt::QueuedConnection);
+}
+
+void LayoutFiles::checkOnDisk() {
+    if (changeNoticed_ || path_.isEmpty() || !stamp_) {
+        return;
+    }
+    const std::optional<FileStamp> now = FileStamp::of(AtomicFileWrite::finalTarget(path_));
+    if (now == stamp_) {
+        return;
+    }
+    changeNoticed_ = true;
+    // The stamp stays as it was, so that saving over the file asks first.
+    editor_.markUnsaved();
+    const QString name = ShortQuote::of(QFileInfo(path_).fileName());
+    Q_EMIT changedOnDisk(
+        now ? QStringLiteral("Файл «") + name +
+                  QStringLiteral("» изменён другим окном или программой: схема в этом окне в нём "
+                                 "больше не сохранена.")
+            : QStringLiteral("Файл «") + name +
+                  QStringLiteral("» удалён или переименован: схема в этом окне больше нигде не "
+                                 "сохранена."));
 }
 
 QString LayoutFiles::displayName() const {
@@ -149,6 +194,7 @@ bool LayoutFiles::saveTo(const QString& path) {
     // The layout keeps the name it was saved under, a link's included.
     path_ = QFileInfo(path).absoluteFilePath();
     stamp_ = FileStamp::of(target);
+    watch();
     editor_.markSaved();
     announce();
     return true;

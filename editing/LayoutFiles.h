@@ -2,6 +2,7 @@
 
 #include "base/FileStamp.h"
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
 
@@ -54,9 +55,16 @@ public:
     // Saves to the layout's file, or asks for one when it has none.
     bool save();
     bool saveAs();
+    // Whether the file still holds what this window last opened or saved;
+    // once another window or program has replaced, changed or removed it,
+    // the layout counts as unsaved and changedOnDisk tells why. Runs by
+    // itself when the file's folder changes.
+    void checkOnDisk();
 
 Q_SIGNALS:
     void displayNameChanged(const QString& name);
+    // The file no longer holds the layout: what the user reads about it.
+    void changedOnDisk(const QString& message);
 
 private:
     bool saveTo(const QString& path);
@@ -69,9 +77,16 @@ private:
     // user chooses.
     bool mayReplace();
     void announce();
+    // Follows the layout's file, as it is now, for changes by others.
+    void watch();
 
     LayoutEditor& editor_;
     Dialogs dialogs_;
     QString path_;
     std::optional<FileStamp> stamp_;
+    // The file's folder and the file: a save replaces the file by renaming,
+    // another program may write it in place.
+    QFileSystemWatcher watcher_;
+    // Told once, until the layout is saved or another file opened.
+    bool changeNoticed_ = false;
 };

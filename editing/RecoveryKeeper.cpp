@@ -25,6 +25,10 @@ RecoveryKeeper::RecoveryKeeper(LayoutEditor& editor, RecoveryStore store,
             // Saved, or undone back to what was saved: nothing to keep.
             pause_.stop();
             store_.remove();
+        } else if (!pause_.isActive()) {
+            // Unsaved without a change, as when its file was replaced: the
+            // window now holds the only copy.
+            pause_.start();
         }
     });
 }

@@ -1,11 +1,13 @@
 // What saving and the recovery copy promise on a bad day: steady editing
 // still gets a copy every second, a copy that cannot be written is said
-// once, two windows on one file ask before one replaces the other's work,
+// once, two windows on one file ask before one replaces the other's work
+// and a window whose file another replaced knows its layout is unsaved,
 // links are written through and kept, a read-only file is never replaced,
 // and what a killed save left beside a file is cleaned up.
 #include "app/mainUnit.h"
 #include "base/AtomicFileWrite.h"
 #include "editing/FieldDocumentFile.h"
+#include "editing/FieldDocumentFormat.h"
 #include "editing/LayoutEditor.h"
 #include "editing/LayoutFiles.h"
 #include "editing/RecoveryKeeper.h"
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void aCopyThatCannotBeWrittenIsSaidOnce();
     void secondWindowAsksBeforeReplacing_data();
     void secondWindowAsksBeforeReplacing();
+    void aWindowNoticesItsFileChanged_data();
+    void aWindowNoticesItsFileChanged();
     void linksAreWrittenThroughAndKept();
     void readOnlyFileNeedsSaveAs();
     void leftoversOfAKilledSaveGo();
@@ -70,7 +74,7 @@ void SavingSafetyTest::steadyEditingIsKeptEverySecond() {
              qPrintable(QString::number(window.recoveryKeeper().writeCount())));
     // What the copy holds is at most a second behind.
     const qsizetype inCopy = codesIn(fixture.recoveryPath()).size();
-    QVERIFY(inCopy >= window.layoutEditor().document().figures.size() - 5);
+    QVERIFY(inCopy >= qsizetype(window.layoutEditor().document().figures.size()) - 5);
 }
 
 void SavingSafetyTest::aCopyThatCannotBeWrittenIsSaidOnce() {
@@ -152,6 +156,85 @@ void SavingSafetyTest::secondWindowAsksBeforeReplacing() {
     }
 }
 
+void SavingSafetyTest::aWindowNoticesItsFileChanged_data() {
+    // What another window or program does to the file the window saved.
+    QTest::addColumn<std::function<void(const QString& path)>>("change");
+    QTest::addColumn<QString>("message");
+    // Whether saving over it then asks first: a removed file has nothing
+    // to lose.
+    QTest::addColumn<bool>("asks");
+    const QString changed = QStringLiteral("Файл «поле.qvfield» изменён другим окном или "
+                                           "программой: схема в этом окне в нём больше не "
+                                           "сохранена.");
+    QTest::newRow("replaced by another window's save")
+        << std::function<void(const QString&)>([](const QString& path) {
+               MainWindowFixture other;
+               QVERIFY(other.window().layoutFiles().open(path));
+               other.clickKind(8);
+               QVERIFY(other.window().layoutFiles().save());
+           })
+        << changed << true;
+    QTest::newRow("written in place")
+        << std::function<void(const QString&)>([](const QString& path) {
+               QFile file(path);
+               QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+               FieldDocument other;
+               other.eventName = QStringLiteral("Другая схема");
+               QVERIFY(file.write(FieldDocumentFormat::toJson(other)) > 0);
+           })
+        << changed << true;
+    QTest::newRow("removed")
+        << std::function<void(const QString&)>(
+               [](const QString& path) { QVERIFY(QFile::remove(path)); })
+        << QStringLiteral("Файл «поле.qvfield» удалён или переименован: схема в этом окне "
+                          "больше нигде не сохранена.")
+        << false;
+}
+
+// The window still showing "saved" would close without a copy and lose
+// the only one of its layout.
+void SavingSafetyTest::aWindowNoticesItsFileChanged() {
+    QFETCH(std::function<void(const QString&)>, change);
+    QFETCH(QString, message);
+    QFETCH(bool, asks);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("поле.qvfield"));
+    FieldDocumentFile::write(path, FieldDocument{});
+    int asked = 0;
+    MainWindowFixture fixture([&asked](TmainForm::Options& options) {
+        options.askReplaceChanged = [&asked](QWidget*, const QString&) {
+            ++asked;
+            return int(LayoutFiles::ChangedChoice::replace);
+        };
+    });
+    TmainForm& window = fixture.window();
+    LayoutFiles& files = window.layoutFiles();
+    QVERIFY(files.open(path));
+    fixture.clickKind(1);
+    fixture.clickKind(4);
+    QVERIFY(files.save());
+    // Its own save is no change by another.
+    QTest::qWait(300);
+    QVERIFY(!window.layoutEditor().isModified());
+    QCOMPARE(files.displayName(), QStringLiteral("поле.qvfield"));
+    QVERIFY(!QFile::exists(fixture.recoveryPath()));
+
+    change(path);
+    QTRY_VERIFY(window.layoutEditor().isModified());
+    QCOMPARE(files.displayName(), QStringLiteral("поле.qvfield*"));
+    QCOMPARE(window.statusLabel->text(), message);
+    QTRY_VERIFY(QFile::exists(fixture.recoveryPath()));
+    QCOMPARE(codesIn(fixture.recoveryPath()), codesOf(window));
+    // Saved again, it holds the window's layout and is its own once more.
+    QVERIFY(files.save());
+    QCOMPARE(asked, asks ? 1 : 0);
+    QCOMPARE(codesIn(path), codesOf(window));
+    QVERIFY(!window.layoutEditor().isModified());
+    QTRY_VERIFY(!QFile::exists(fixture.recoveryPath()));
+    QTest::qWait(300);
+    QVERIFY(!window.layoutEditor().isModified());
+}
+
 void SavingSafetyTest::linksAreWrittenThroughAndKept() {
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("real.qvfield"));
@@ -186,7 +269,8 @@ void SavingSafetyTest::readOnlyFileNeedsSaveAs() {
              QStringList{QStringLiteral("Файл «защищено.qvfield» защищён от записи: схема в нём "
                                         "не заменена. Выберите, куда сохранить её.")});
     QVERIFY(codesIn(path).isEmpty());
-    QCOMPARE(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+    QCOMPARE(QFileInfo(path).permissions() &
+                 (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
     QVERIFY(fixture.window().layoutEditor().isModified());
     // Given another name, it is saved there.
@@ -227,8 +311,9 @@ void SavingSafetyTest::leftoversOfAKilledSaveGo() {
     QVERIFY(fixture.window().layoutFiles().save());
     QVERIFY(!QFile::exists(killed));
     QVERIFY(!QFile::exists(running));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral(".поле.qvfield.notours"), QStringLiteral("поле.qvfield")}));
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral(".поле.qvfield.notours"), QStringLiteral("поле.qvfield")}));
 }
 
 QTEST_MAIN(SavingSafetyTest)
