@@ -16,3 +16,13 @@ add_test(NAME recoverywindows
 set_tests_properties(recoverywindows PROPERTIES
     TIMEOUT 240
     LABELS "smoke;x11;recovery")
+
+# Steady editing without a pause, then SIGKILL: the copy holds all but the
+# last moment's bunkers; SIGTERM and closing keep the latest change, and
+# SIGTERM at the restore question keeps the copy.
+add_test(NAME recoverysteady
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery/run-steady-editing.sh
+                 $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/recovery-failures)
+set_tests_properties(recoverysteady PROPERTIES
+    TIMEOUT 240
+    LABELS "smoke;x11;recovery")

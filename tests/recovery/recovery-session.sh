@@ -167,7 +167,12 @@ answer_save_dialog() {
 
 add_brick() {
     bring_forward
-    read_geometry "$FOUND_WINDOW" || fail "cannot read the geometry of the main window"
+    click_brick "$FOUND_WINDOW"
+}
+
+# A click on the brick button of the window $1, wherever the pointer is.
+click_brick() {
+    read_geometry "$1" || fail "cannot read the geometry of the main window"
     click_at $((X + BRICK_BUTTON_CENTRE_X)) $((Y + BRICK_BUTTON_CENTRE_Y))
 }
 
