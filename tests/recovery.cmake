@@ -26,3 +26,14 @@ add_test(NAME recoverysteady
 set_tests_properties(recoverysteady PROPERTIES
     TIMEOUT 240
     LABELS "smoke;x11;recovery")
+
+# Two windows on one file: the second to save asks before replacing the
+# first's work, each answer does what it says, and the window whose file was
+# replaced keeps a recovery copy of its layout.
+add_test(NAME savingwindows
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery/run-shared-file.sh
+                 $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/recovery-failures
+                 $<TARGET_FILE:qv_layout_maker>)
+set_tests_properties(savingwindows PROPERTIES
+    TIMEOUT 240
+    LABELS "smoke;x11;recovery")
