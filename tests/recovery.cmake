@@ -37,3 +37,14 @@ add_test(NAME savingwindows
 set_tests_properties(savingwindows PROPERTIES
     TIMEOUT 240
     LABELS "smoke;x11;recovery")
+
+# Saving through a chain of links, over a read-only file, and killed in the
+# middle of writing a large layout: links kept, the read-only file left as
+# it is, and what the killed save left cleaned up by the next save or open.
+add_test(NAME savingfiles
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/recovery/run-saving-files.sh
+                 $<TARGET_FILE:quorvane> ${CMAKE_CURRENT_BINARY_DIR}/recovery-failures
+                 $<TARGET_FILE:qv_layout_maker>)
+set_tests_properties(savingfiles PROPERTIES
+    TIMEOUT 240
+    LABELS "smoke;x11;recovery")
