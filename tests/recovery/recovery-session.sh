@@ -22,6 +22,12 @@ readonly RECOVERY_TIMEOUT_S=10
 readonly FILE_TIMEOUT_S=15
 # Long enough for a question to show if one were coming.
 readonly QUIET_S=3
+# The question before replacing a file another window or program wrote has
+# the buttons Заменить, Сохранить как… and Отмена, the default; Tab goes
+# round from Отмена to Заменить.
+readonly CANCEL_KEYS=Return
+readonly REPLACE_KEYS="Tab space"
+readonly SAVE_AS_KEYS="Tab Tab space"
 # The dialog that asks where to save a layout.
 readonly SAVE_DIALOG_TITLE='^Сохранить схему$'
 
@@ -155,13 +161,24 @@ answer_question() {
 # Waits for the dialog that asks where to save and gives it the path $1.
 answer_save_dialog() {
     wait_for_window find_save_dialog "save dialog"
-    local dialog=$FOUND_WINDOW
-    timeout 5 xdotool windowfocus --sync "$dialog" || fail "cannot give the save dialog the keyboard"
-    log "[$scenario] saving as $1"
-    # The name field has the keyboard, holding the name suggested.
-    xdotool key --delay 50 ctrl+a
-    xdotool type --delay 20 "$1"
-    xdotool key --delay 100 Return
+    local dialog=$FOUND_WINDOW attempt
+    for attempt in 1 2; do
+        timeout 5 xdotool windowfocus --sync "$dialog" ||
+            fail "cannot give the save dialog the keyboard"
+        log "[$scenario] saving as $1"
+        # The name field has the keyboard, holding the name suggested.
+        xdotool key --delay 50 ctrl+a
+        xdotool type --delay 20 "$1"
+        sleep 0.3
+        xdotool key --delay 100 Return
+        # A completion list still open as the name was typed may take the
+        # first Return for itself.
+        local deadline=$((SECONDS + 3))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            find_save_dialog >/dev/null || return 0
+            sleep 0.2
+        done
+    done
     wait_until_gone find_save_dialog "save dialog"
 }
 

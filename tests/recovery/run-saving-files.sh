@@ -99,7 +99,7 @@ kill_while_saving() {
     start_window restored "$app"
     answer_question Return "Да"
     press_save
-    answer_question "Tab space" "Заменить"
+    answer_question "$REPLACE_KEYS" "Заменить"
     wait_for_layout "$large" Br
     [ -z "$(leftovers "$large")" ] || fail "the save left [$(leftovers "$large")]"
     kill_during_save restored "$large" Br,Br

@@ -24,12 +24,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb-session.sh"
 # shellcheck source=recovery-session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/recovery-session.sh"
 
-# The question's buttons are Заменить, Сохранить как… and Отмена, the
-# default; Tab goes round from Отмена to Заменить.
-readonly CANCEL_KEYS=Return
-readonly REPLACE_KEYS="Tab space"
-readonly SAVE_AS_KEYS="Tab Tab space"
-
 run_inside() {
     local app=$1 maker=$2
     make_home
