@@ -9,6 +9,7 @@
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
 #include "app/TZoomBox.h"
+#include "app/TerminationSignals.h"
 #include "assets/Artwork.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
@@ -820,6 +821,12 @@ void TmainForm::buildDocument() {
         }
         return askUnsavedChanges(name);
     };
+    dialogs.askReplaceChanged = [this](const QString& name) {
+        if (options_.askReplaceChanged) {
+            return static_cast<LayoutFiles::ChangedChoice>(options_.askReplaceChanged(this, name));
+        }
+        return askReplaceChanged(name);
+    };
     files_ = std::make_unique<LayoutFiles>(*editor_, std::move(dialogs));
     recoveryFolder_ = options_.recoveryFolder.isEmpty()
                           ? std::make_unique<RecoveryFolder>(RecoveryFolder::defaultFolder(),
@@ -827,6 +834,8 @@ void TmainForm::buildDocument() {
                           : std::make_unique<RecoveryFolder>(options_.recoveryFolder);
     recovery_ = std::make_unique<RecoveryKeeper>(*editor_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
+    connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
+    connect(files_.get(), &LayoutFiles::changedOnDisk, this, &TmainForm::setStatusLabel);
     figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
     connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
     connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
@@ -972,12 +981,19 @@ void TmainForm::placeDocumentBar() {
 
 void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
-    recovery_->flush();
+    keepUnsaved();
     MainWindowWorkspace::save(*this, *frame_, *scrollBox);
     if (inventoryWindow != nullptr && inventoryWindow->isVisible()) {
         MainWindowWorkspace::saveInventoryPlace(inventoryWindow->frameGeometry());
     }
     QWidget::closeEvent(event);
+}
+
+void TmainForm::keepUnsaved() {
+    // A file another window replaced a moment ago no longer holds this
+    // layout, though the watcher may not have said so yet.
+    files_->checkOnDisk();
+    recovery_->flush();
 }
 
 void TmainForm::openRecentLayout(const QString& path) {
@@ -1005,6 +1021,26 @@ LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
     }
     return question.clickedButton() == discard ? LayoutFiles::UnsavedChoice::discard
                                                : LayoutFiles::UnsavedChoice::cancel;
+}
+
+LayoutFiles::ChangedChoice TmainForm::askReplaceChanged(const QString& name) {
+    QMessageBox question(QMessageBox::Warning, applicationTitle(),
+                         QStringLiteral("Файл «") + name +
+                             QStringLiteral("» изменён после того, как это окно открыло или "
+                                            "сохранило его: его записало другое окно или "
+                                            "программа. Заменить его этой схемой?"),
+                         QMessageBox::NoButton, this);
+    QPushButton* replace = question.addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
+    QPushButton* saveAs =
+        question.addButton(QStringLiteral("Сохранить как…"), QMessageBox::ActionRole);
+    QPushButton* cancel = question.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    question.setDefaultButton(cancel);
+    question.exec();
+    if (question.clickedButton() == replace) {
+        return LayoutFiles::ChangedChoice::replace;
+    }
+    return question.clickedButton() == saveAs ? LayoutFiles::ChangedChoice::saveAs
+                                              : LayoutFiles::ChangedChoice::cancel;
 }
 
 void TmainForm::cascade() {
@@ -1046,10 +1082,21 @@ bool TmainForm::offerRecovery() {
     for (LockedRecoveryCopy& left : recoveryFolder_->takeLeftCopies()) {
         const std::optional<RecoveryStore::Recovered> recovered = left.store().read();
         if (!recovered) {
-            left.discard();
+            // Never deleted: it may hold the only copy of someone's work.
+            const std::optional<QString> aside = left.setAside();
+            setStatusLabel(aside ? QStringLiteral("Копию несохранённой схемы не удалось прочитать; "
+                                                  "она отложена в ") +
+                                       QDir::toNativeSeparators(*aside)
+                                 : QStringLiteral("Копию несохранённой схемы не удалось "
+                                                  "прочитать: ") +
+                                       QDir::toNativeSeparators(left.store().path()));
             continue;
         }
         if (!askRestore(RecoveryKeeper::question(*recovered))) {
+            // A question the program's end cut short was not answered "Нет".
+            if (TerminationSignals::requested()) {
+                return false;
+            }
             left.discard();
             continue;
         }

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,22 @@ QByteArray layoutWithLogo(const QByteArray& png) {
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
+// Layouts made to cost far more than they weigh, by a few lines each.
+QList<std::pair<QString, QByteArray>> hostileLayouts() {
+    QByteArray base = layoutWithLogo(ordinaryLogo());
+    base.chop(1);
+    QByteArray lists = "[0]";
+    while (lists.size() < (qsizetype(31) << 20)) {
+        lists.append(",[0]");
+    }
+    QByteArray code = FieldDocumentFormat::toJson(FieldDocument{});
+    const QByteArray figure = "\"figures\": [{\"code\": \"" + QByteArray(1000000, 'Z') +
+                              "\", \"box\": [0, 0, 40, 40], \"step\": 0}]";
+    code.replace("\"figures\": [\n    ]", figure);
+    return {{QStringLiteral("31 MiB of [0] lists"), base + ",\"later\":[" + lists + "]}"},
+            {QStringLiteral("kind code of 1 000 000 chars"), code}};
+}
+
 // One way, one picture, in this process: prints "wall cpu peak outcome".
 int runChild(const QString& way, const QString& pngPath) {
     QFile source(pngPath);
@@ -81,8 +98,12 @@ int runChild(const QString& way, const QString& pngPath) {
     const QString recoveryFolder = folder.filePath(QStringLiteral("recovery"));
     const QString recovery = recoveryFolder + QStringLiteral("/left.qvfield");
     const QString layout = folder.filePath(QStringLiteral("layout.qvfield"));
-    if (!QDir().mkpath(recoveryFolder) || !writeFile(layout, layoutWithLogo(png)) ||
-        (way == QStringLiteral("recovery") && !writeFile(recovery, layoutWithLogo(png)))) {
+    // "open" and "restore" are given a whole layout, not a picture.
+    const bool whole = way == QStringLiteral("open") || way == QStringLiteral("restore");
+    const QByteArray layoutBytes = whole ? png : layoutWithLogo(png);
+    if (!QDir().mkpath(recoveryFolder) || !writeFile(layout, layoutBytes) ||
+        ((way == QStringLiteral("recovery") || way == QStringLiteral("restore")) &&
+         !writeFile(recovery, layoutBytes))) {
         return 2;
     }
     QStringList shown;
@@ -114,7 +135,7 @@ int runChild(const QString& way, const QString& pngPath) {
                                    .arg(decoded.width())
                                    .arg(decoded.height())
                              : QStringLiteral("not decoded"));
-        } else if (way == QStringLiteral("layout")) {
+        } else if (way == QStringLiteral("layout") || way == QStringLiteral("open")) {
             window->layoutFiles().open(layout);
         } else {
             window->afterStart();
@@ -127,9 +148,11 @@ int runChild(const QString& way, const QString& pngPath) {
     const double wallMs = double(clock.nsecsElapsed()) / 1e6;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    // The recovery copy is offered only when it can be read; one that
-    // cannot is dropped without a word.
     const bool logoInUse = window->layoutEditor().document().logoPng.has_value();
+    // A recovery copy that cannot be read is set aside, said in the status line.
+    if (window->statusLabel->text().startsWith(QStringLiteral("Копию"))) {
+        shown.append(window->statusLabel->text());
+    }
     const QString outcome = !shown.isEmpty() ? shown.join(u" | ")
                             : logoInUse      ? QStringLiteral("accepted")
                                              : QStringLiteral("refused without a word");
@@ -173,6 +196,8 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir folder;
     QList<HostilePictures::Case> cases{{QStringLiteral("ordinary 200 x 200"), ordinaryLogo()}};
     cases += HostilePictures::all();
+    cases.append({QStringLiteral("data inflating to 1 GiB"),
+                  HostilePictures::inflationBomb(quint64(1) << 30)});
     // At the limit for pictures from outside, and so accepted: the most an
     // acceptable picture costs, shown beside the goal, not judged by it.
     const qsizetype firstAllowed = cases.size();
@@ -219,6 +244,32 @@ int main(int argc, char* argv[]) {
             std::printf("%-34s %-9s %9.1f %9.1f %9.1f  %s%s\n", qPrintable(name), qPrintable(way),
                         run->wallMs, run->cpuMs, abovePeak, within ? "" : "[over the goal] ",
                         qPrintable(run->outcome));
+        }
+    }
+    // Layouts that cost more than they weigh without any picture: given as
+    // the file itself, opened and found as a recovery copy.
+    for (const auto& [name, layout] : hostileLayouts()) {
+        const QString path = folder.filePath(QStringLiteral("hostile.qvfield"));
+        if (!writeFile(path, layout)) {
+            return 1;
+        }
+        for (const QString& way : {QStringLiteral("open"), QStringLiteral("restore")}) {
+            const std::optional<Run> run = runWay(way, path);
+            const QString label = QStringLiteral("%1 (%2 KB)").arg(name).arg(layout.size() / 1024);
+            if (!run) {
+                std::printf("%-34s %-9s   the program died\n", qPrintable(label), qPrintable(way));
+                allWithinGoal = false;
+                continue;
+            }
+            const double abovePeak =
+                run->peakMb - ordinary.value(way == u"open" ? QStringLiteral("layout")
+                                                            : QStringLiteral("recovery"))
+                                  .peakMb;
+            const bool within = run->wallMs <= kGoalMs && abovePeak <= kGoalMb;
+            allWithinGoal = allWithinGoal && within;
+            std::printf("%-34s %-9s %9.1f %9.1f %9.1f  %s%s\n", qPrintable(label),
+                        qPrintable(way), run->wallMs, run->cpuMs, abovePeak,
+                        within ? "" : "[over the goal] ", qPrintable(run->outcome));
         }
     }
     std::printf("goal: %.0f ms and %.0f MB above the ordinary logo: %s\n", kGoalMs, kGoalMb,

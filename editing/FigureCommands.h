@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/ClipboardFragmentFetch.h"
 #include "editing/FigureEdit.h"
 #include "editing/FigureId.h"
 #include "editing/GroupDragPlan.h"
@@ -46,6 +47,9 @@ public:
     // copied from (a metre further at each paste of the same figures).
     void paste(std::optional<QPointF> at = std::nullopt);
     void paste(const QMimeData& data, std::optional<QPointF> at = std::nullopt);
+    // Figures fetched from the clipboard: of the program's own type, or text
+    // that may be a fragment (anything else is left alone without a word).
+    void pasteBytes(const QByteArray& bytes, bool ownType, std::optional<QPointF> at);
     // Copies of the selection beside it, without the clipboard.
     void duplicateSelection();
 
@@ -90,4 +94,6 @@ private:
     // pastes cascade instead of stacking.
     QByteArray lastPasted_;
     int pasteRun_ = 0;
+    std::optional<QPointF> pasteAt_;
+    ClipboardFragmentFetch clipboard_;
 };

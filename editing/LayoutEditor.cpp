@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
+#include "editing/DecodedLogo.h"
 #include "editing/FigureEditCommand.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutChange.h"
@@ -350,7 +351,7 @@ void LayoutEditor::putDocument(const FieldDocument& document, bool withFigures) 
     putEventLocation(document.eventLocation);
     putSymmetric(document.symmetric);
     if (document.logoPng) {
-        putLogo(document.logoPng, TPNGObject::loadFromData(*document.logoPng).toTruecolour());
+        putLogo(document.logoPng, DecodedLogo::decode(*document.logoPng));
     } else {
         putLogo(std::nullopt, defaultLogo_);
     }

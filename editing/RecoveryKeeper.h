@@ -10,13 +10,15 @@
 
 class LayoutEditor;
 
-// Keeps the recovery copy in step with the layout: shortly after the last
-// change it writes the layout while it has unsaved changes, and removes the
-// copy once nothing is unsaved. Writing waits for a pause, so a burst of
-// changes is written once and no drag or turn pays for it.
+// Keeps the recovery copy in step with the layout: at most a second after
+// the first change not yet in the copy it writes the layout while it has
+// unsaved changes, and removes the copy once nothing is unsaved. A burst of
+// changes is written once, and steady editing, which never pauses, still
+// gets a copy every second.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
+    // The longest a change waits to be in the copy.
     static constexpr int pauseMs = 1000;
 
     // documentPath tells the file the layout belongs to, if any.
@@ -36,6 +38,10 @@ public:
     // How many copies were written, for tests and benchmarks.
     int writeCount() const { return writes_; }
 
+Q_SIGNALS:
+    // A copy could not be written: said once, until a copy is written again.
+    void trouble(const QString& message);
+
 private:
     LayoutEditor& editor_;
     RecoveryStore store_;
@@ -43,4 +49,5 @@ private:
     QTimer pause_;
     QDateTime lastChange_;
     int writes_ = 0;
+    bool troubleSaid_ = false;
 };
