@@ -181,13 +181,12 @@ void recoveryFolders(const QString& root) {
     seeds.add(QStringLiteral("older-only"), recoveryEntries({{"older", copy}}));
     seeds.add(QStringLiteral("copies"),
               recoveryEntries({{"older", {}}, {"a.qvfield", copy}, {"b.qvfield", empty}}));
-    seeds.add(QStringLiteral("locked"),
-              recoveryEntries({{"older", {}},
-                               {"a.qvfield", copy},
-                               {"a.lock", goneLock},
-                               {"b.qvfield", empty},
-                               {"b.lock", runningLock},
-                               {"c.lock", goneLock}}));
+    seeds.add(QStringLiteral("locked"), recoveryEntries({{"older", {}},
+                                                         {"a.qvfield", copy},
+                                                         {"a.lock", goneLock},
+                                                         {"b.qvfield", empty},
+                                                         {"b.lock", runningLock},
+                                                         {"c.lock", goneLock}}));
     seeds.add(QStringLiteral("unreadable"),
               recoveryEntries({{"older", "{\"format\": "},
                                {"a.qvfield", copy.left(copy.size() / 2)},
@@ -204,9 +203,9 @@ void settingsFiles(const QString& root) {
                                                "=https://example.org/probe.html\n");
     seeds.add(QStringLiteral("blank.conf"), "[General]\n" + server + "=\"   \"\n" + probe + "=\n");
     seeds.add(QStringLiteral("slashes.conf"), "[General]\n" + server + "=////\n");
-    seeds.add(QStringLiteral("variants.conf"),
-              "[General]\n" + server + "=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n" + probe +
-                  "=@ByteArray(http://127.0.0.1:9/)\n");
+    seeds.add(QStringLiteral("variants.conf"), "[General]\n" + server +
+                                                   "=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n" +
+                                                   probe + "=@ByteArray(http://127.0.0.1:9/)\n");
     seeds.add(QStringLiteral("list.conf"), "[General]\n" + server + "=a, b, c\n" + probe +
                                                "=\"\\x43f\\x440\\x43e\\x431\\x430\"\n");
     seeds.add(QStringLiteral("other-groups.conf"),
