@@ -30,5 +30,9 @@ PeakMemory::PeakMemory() {
 }
 
 qint64 PeakMemory::riseBytes() const {
-    return statusBytes("VmHWM") - start_;
+    return peakBytes() - start_;
+}
+
+qint64 PeakMemory::peakBytes() const {
+    return statusBytes("VmHWM");
 }

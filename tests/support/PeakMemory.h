@@ -9,6 +9,8 @@ class PeakMemory {
 public:
     PeakMemory();
     qint64 riseBytes() const;
+    // The most the process has held since this was made, all of it.
+    qint64 peakBytes() const;
 
 private:
     qint64 start_;
