@@ -49,7 +49,7 @@ private:
 };
 
 PropertyReply readProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                       bool remove, quint32 longs) {
+                           bool remove, quint32 longs) {
     return PropertyReply(xcb_get_property_reply(
         connection,
         xcb_get_property(connection, remove ? 1 : 0, window, name, XCB_ATOM_ANY, 0, longs),
@@ -183,9 +183,12 @@ bool ClipboardFragmentFetch::nativeEventFilter(const QByteArray& eventType, void
         if (change->window != x11_->window) {
             return false;
         }
-        if (x11_->incremental && change->atom == x11_->property &&
-            change->state == XCB_PROPERTY_NEW_VALUE) {
-            readIncrement();
+        if (change->atom == x11_->property && change->state == XCB_PROPERTY_NEW_VALUE) {
+            if (x11_->incremental) {
+                readIncrement();
+            } else {
+                watchAnswerGrow();
+            }
         }
         return true;
     }
@@ -211,8 +214,11 @@ void ClipboardFragmentFetch::answered(quint32 answer) {
         return;
     }
     if (head->type == x11.incr) {
-        // Sent in pieces: the owner states a lower bound of the size.
-        const PropertyReply bound = readProperty(x11.connection, x11.window, x11.property, true, 1);
+        // Sent in pieces: the owner states a lower bound of the size. The
+        // property stays until the offer is taken, since deleting it is what
+        // asks the owner for the first piece.
+        const PropertyReply bound =
+            readProperty(x11.connection, x11.window, x11.property, false, 1);
         const QByteArray value = bound ? bound.bytes() : QByteArray();
         quint32 atLeast = 0;
         if (value.size() >= 4) {
@@ -223,6 +229,7 @@ void ClipboardFragmentFetch::answered(quint32 answer) {
             return;
         }
         x11.incremental = true;
+        xcb_delete_property(x11.connection, x11.window, x11.property);
         xcb_flush(x11.connection);
         timeout_.start();
         return;
@@ -232,9 +239,21 @@ void ClipboardFragmentFetch::answered(quint32 answer) {
         finish(std::nullopt, tooLargeText());
         return;
     }
-    const PropertyReply whole = readProperty(x11.connection, x11.window, x11.property, true,
-                                         (head->bytes_after + 3) / 4);
+    const PropertyReply whole =
+        readProperty(x11.connection, x11.window, x11.property, true, (head->bytes_after + 3) / 4);
     finish(whole ? std::optional<QByteArray>(whole.bytes()) : std::nullopt, std::nullopt);
+}
+
+void ClipboardFragmentFetch::watchAnswerGrow() {
+    // The owner writes its answer before it says it is there: one that
+    // writes more than a fragment can be is refused while it writes, however
+    // long it would take to finish.
+    X11Fetch& x11 = *x11_;
+    const PropertyReply head = readProperty(x11.connection, x11.window, x11.property, false, 0);
+    if (head && head->type != x11.incr &&
+        head->bytes_after > quint32(FigureFragmentFormat::maxBytes)) {
+        finish(std::nullopt, tooLargeText());
+    }
 }
 
 void ClipboardFragmentFetch::readIncrement() {
@@ -248,8 +267,8 @@ void ClipboardFragmentFetch::readIncrement() {
         finish(std::nullopt, tooLargeText());
         return;
     }
-    const PropertyReply piece = readProperty(x11.connection, x11.window, x11.property, true,
-                                         (head->bytes_after + 3) / 4);
+    const PropertyReply piece =
+        readProperty(x11.connection, x11.window, x11.property, true, (head->bytes_after + 3) / 4);
     const QByteArray bytes = piece ? piece.bytes() : QByteArray();
     xcb_flush(x11.connection);
     if (bytes.isEmpty()) {

@@ -27,11 +27,10 @@ public:
     static constexpr int answerMs = 2000;
 
     // got runs with the fragment's bytes and whether they came as the
-    // program's own type (else as UTF-8 text, which may be one); refused with a Russian message when the
-    // clipboard holds more than a fragment can be or does not answer.
+    // program's own type (else as UTF-8 text, which may be one); refused with a Russian message
+    // when the clipboard holds more than a fragment can be or does not answer.
     ClipboardFragmentFetch(std::function<void(const QByteArray&, bool ownType)> got,
-                           std::function<void(const QString&)> refused,
-                           QObject* parent = nullptr);
+                           std::function<void(const QString&)> refused, QObject* parent = nullptr);
     ~ClipboardFragmentFetch() override;
 
     // Starts one fetch; one already under way is given up.
@@ -57,6 +56,7 @@ private:
     void fetchFromQt();
     void ask(const char* target);
     void answered(quint32 property);
+    void watchAnswerGrow();
     void readIncrement();
     void finish(std::optional<QByteArray> bytes, std::optional<QString> refusal);
 

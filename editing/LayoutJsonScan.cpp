@@ -30,6 +30,12 @@ struct Span {
     throw AppError(why);
 }
 
+[[noreturn]] void refuseTooMuchStructure() {
+    refuse(QStringLiteral("Это не схема Quorvane: кроме логотипа в ней больше ") +
+           QString::number(LayoutJsonScan::maxStructureBytes >> 20) +
+           QStringLiteral(" МБ данных."));
+}
+
 // The end of the string whose opening quote is at, just past its closing
 // quote; the file's end when it has none (the parser refuses that).
 qsizetype stringEnd(const QByteArray& json, qsizetype at) {
@@ -77,6 +83,11 @@ public:
         const char* data = json_.constData();
         const qsizetype size = json_.size();
         for (qsizetype i = 0; i < size; ++i) {
+            // Once more than a layout's structure has gone by outside the
+            // logo, the rest of the file cannot change the answer.
+            if (i - logoBytes() > LayoutJsonScan::maxStructureBytes) {
+                refuseTooMuchStructure();
+            }
             const char c = data[i];
             if (c == '"') {
                 const qsizetype end = stringEnd(json_, i);
@@ -96,6 +107,8 @@ public:
     }
 
 private:
+    qsizetype logoBytes() const { return logo_ ? logo_->end - logo_->begin : 0; }
+
     void open(bool isObject) {
         if (int(frames_.size()) >= LayoutJsonScan::maxDepth) {
             refuse(QStringLiteral("Файл схемы повреждён: в нём слишком глубокая вложенность."));
@@ -141,8 +154,7 @@ LayoutJsonScan::Parts LayoutJsonScan::split(const QByteArray& json) {
     const std::optional<Span> logo = Scanner(json).logoSpan();
     const qsizetype logoBytes = logo ? logo->end - logo->begin : 0;
     if (json.size() - logoBytes > maxStructureBytes) {
-        refuse(QStringLiteral("Это не схема Quorvane: кроме логотипа в ней больше ") +
-               QString::number(maxStructureBytes >> 20) + QStringLiteral(" МБ данных."));
+        refuseTooMuchStructure();
     }
     if (!logo) {
         return {json, std::nullopt};
