@@ -5,9 +5,11 @@
 // (xdotool); the owners are separate processes talking to the server.
 #include "app/mainUnit.h"
 #include "editing/ClipboardFragmentFetch.h"
+#include "editing/FieldExporter.h"
 #include "editing/FigureFragmentFormat.h"
 #include "editing/FigureRegistry.h"
 #include "editing/LayoutEditor.h"
+#include "editing/export/ExportRenderCache.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"
 #include "support/PeakMemory.h"
@@ -190,6 +192,11 @@ void X11ClipboardTest::prepare(MainWindowFixture& fixture) {
     window.scrollBox->setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.statusLabel->clear();
+    // What the window makes in the background once it shows (the full-size
+    // plan, the export's pictures) is made before memory is measured, so
+    // that a rise is the paste's own.
+    (void)window.FieldMil();
+    window.fieldExporter().cache().waitUntilIdle();
 }
 
 void X11ClipboardTest::silentOwnerIsGivenUpWhileTheWindowGoesOn() {
