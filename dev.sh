@@ -15,7 +15,7 @@ BUILD_DIR=${QV_BUILD_DIR:-build}
 PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-    libzip-dev libsodium-dev libjpeg-dev
+    libzip-dev libsodium-dev libjpeg-dev zlib1g-dev libxcb1-dev
     fonts-liberation fontconfig
     xvfb xauth xdotool x11-utils jq openbox
     desktop-file-utils libxml2-utils shared-mime-info
@@ -26,7 +26,15 @@ PACKAGES=(
 # Only for ./dev.sh fuzz: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 FUZZ_BUILD_DIR=${QV_FUZZ_BUILD_DIR:-build-fuzz}
-FUZZ_TARGETS=(layout png manifest archive)
+FUZZ_TARGETS=(layout png manifest archive fragment recovery settings signature)
+# Inputs may grow to the readers' own caps, and an input that costs more
+# than a second or about a hundred megabytes above the run's own is a
+# finding like a crash. The layout reader refuses a structure beyond 1 MiB
+# and a fragment beyond 1 MiB; a picture or an archive may be larger, but
+# their costly cases are small files.
+declare -A FUZZ_MAX_LEN=([layout]=1200000 [png]=1048576 [manifest]=70000 [archive]=1048576
+    [fragment]=1100000 [recovery]=262144 [settings]=65536 [signature]=65536)
+FUZZ_LIMITS=(-timeout=1 -rss_limit_mb=700 -malloc_limit_mb=200)
 
 install_missing() {
     local missing=()
@@ -64,7 +72,9 @@ fuzz() {
         local corpus="$FUZZ_BUILD_DIR/fuzz-corpus/$target" findings="$FUZZ_BUILD_DIR/fuzz-findings/$target"
         mkdir -p "$corpus" "$findings"
         echo "== fuzz_$target for $seconds s"
+        mkdir -p "$seeds/$target"
         if ! "$FUZZ_BUILD_DIR/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+            -max_len="${FUZZ_MAX_LEN[$target]}" "${FUZZ_LIMITS[@]}" \
             -artifact_prefix="$findings/" "$corpus" "$seeds/$target"; then
             failed+=("$target")
         fi

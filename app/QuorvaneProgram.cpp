@@ -3,6 +3,8 @@
 #include "app/TaboutForm.h"
 #include "field/TFreeManager.h"
 
+#include <QCoreApplication>
+
 QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options options)
     // "quorvane field.qvfield" opens the layout.
     : fileToOpen_(arguments.size() > 1 ? arguments.at(1) : QString()), options_(std::move(options)),
@@ -28,6 +30,12 @@ QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options optio
             mainForm_->openAtStart(fileToOpen_);
         }
     });
+    // However the program is made to quit, what is unsaved is kept.
+    quitting_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] {
+        if (mainForm_) {
+            mainForm_->keepUnsaved();
+        }
+    });
     startUp_->setStartedHook([this] {
         if (mainForm_) {
             mainForm_->afterStart();
@@ -38,7 +46,15 @@ QuorvaneProgram::QuorvaneProgram(QStringList arguments, TmainForm::Options optio
     });
 }
 
+void QuorvaneProgram::end() {
+    if (mainForm_) {
+        mainForm_->keepUnsaved();
+    }
+    QCoreApplication::exit(0);
+}
+
 QuorvaneProgram::~QuorvaneProgram() {
+    QObject::disconnect(quitting_);
     startUp_.reset();
     if (FreeManager == freeManager_.get()) {
         FreeManager = nullptr;

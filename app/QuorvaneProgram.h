@@ -28,6 +28,10 @@ public:
     // The process exit code.
     int run();
 
+    // Ends the program at once, keeping the unsaved layout's recovery copy
+    // first; the questions of the start go unanswered.
+    void end();
+
     // Runs once the start-up work after the message loop has begun is done.
     void setStartedHook(std::function<void()> hook) { startedHook_ = std::move(hook); }
 
@@ -41,4 +45,5 @@ private:
     QPointer<TmainForm> mainForm_;
     std::unique_ptr<StartUp> startUp_;
     std::function<void()> startedHook_;
+    QMetaObject::Connection quitting_;
 };

@@ -1,5 +1,6 @@
 #include "app/QuorvaneProgram.h"
 #include "app/StartTimesProbe.h"
+#include "app/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -9,6 +10,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const std::unique_ptr<StartTimesProbe> probe = StartTimesProbe::fromEnvironment();
     QuorvaneProgram program(QApplication::arguments());
+    // Logout and shutdown end the program with SIGTERM: what is unsaved is
+    // kept first.
+    const TerminationSignals termination([&program] { program.end(); });
     if (probe) {
         program.setStartedHook([&probe] { probe->settleAndQuit(); });
     }

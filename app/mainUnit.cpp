@@ -9,6 +9,7 @@
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
 #include "app/TZoomBox.h"
+#include "app/TerminationSignals.h"
 #include "assets/Artwork.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
@@ -849,6 +850,12 @@ void TmainForm::buildDocument() {
         }
         return askUnsavedChanges(name);
     };
+    dialogs.askReplaceChanged = [this](const QString& name) {
+        if (options_.askReplaceChanged) {
+            return static_cast<LayoutFiles::ChangedChoice>(options_.askReplaceChanged(this, name));
+        }
+        return askReplaceChanged(name);
+    };
     files_ = std::make_unique<LayoutFiles>(*document_, std::move(dialogs));
     recoveryFolder_ = options_.recoveryFolder.isEmpty()
                           ? std::make_unique<RecoveryFolder>(RecoveryFolder::defaultFolder(),
@@ -858,6 +865,8 @@ void TmainForm::buildDocument() {
                                                  [this] { return files_->path(); });
     // A drag held still is no change yet: the copy waits for its end.
     recovery_->setBusy([this] { return tool_->isDragging(); });
+    connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
+    connect(files_.get(), &LayoutFiles::changedOnDisk, this, &TmainForm::setStatusLabel);
     connect(document_.get(), &LayoutDocument::changed, statusMessages_,
             &StatusLineMessages::layoutChanged);
     buildDocumentActions();
@@ -999,12 +1008,19 @@ void TmainForm::placeDocumentBar() {
 
 void TmainForm::closeEvent(QCloseEvent* event) {
     // Closing never asks; what is unsaved is kept for the next start.
-    recovery_->flush();
+    keepUnsaved();
     MainWindowWorkspace::save(*this, *frame_, *scrollBox);
     if (inventoryWindow != nullptr && inventoryWindow->isVisible()) {
         MainWindowWorkspace::saveInventoryPlace(inventoryWindow->frameGeometry());
     }
     QWidget::closeEvent(event);
+}
+
+void TmainForm::keepUnsaved() {
+    // A file another window replaced a moment ago no longer holds this
+    // layout, though the watcher may not have said so yet.
+    files_->checkOnDisk();
+    recovery_->flush();
 }
 
 void TmainForm::openRecentLayout(const QString& path) {
@@ -1032,6 +1048,26 @@ LayoutFiles::UnsavedChoice TmainForm::askUnsavedChanges(const QString& name) {
     }
     return question.clickedButton() == discard ? LayoutFiles::UnsavedChoice::discard
                                                : LayoutFiles::UnsavedChoice::cancel;
+}
+
+LayoutFiles::ChangedChoice TmainForm::askReplaceChanged(const QString& name) {
+    QMessageBox question(QMessageBox::Warning, applicationTitle(),
+                         QStringLiteral("Файл «") + name +
+                             QStringLiteral("» изменён после того, как это окно открыло или "
+                                            "сохранило его: его записало другое окно или "
+                                            "программа. Заменить его этой схемой?"),
+                         QMessageBox::NoButton, this);
+    QPushButton* replace = question.addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
+    QPushButton* saveAs =
+        question.addButton(QStringLiteral("Сохранить как…"), QMessageBox::ActionRole);
+    QPushButton* cancel = question.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    question.setDefaultButton(cancel);
+    question.exec();
+    if (question.clickedButton() == replace) {
+        return LayoutFiles::ChangedChoice::replace;
+    }
+    return question.clickedButton() == saveAs ? LayoutFiles::ChangedChoice::saveAs
+                                              : LayoutFiles::ChangedChoice::cancel;
 }
 
 void TmainForm::cascade() {
@@ -1073,10 +1109,21 @@ bool TmainForm::offerRecovery() {
     for (LockedRecoveryCopy& left : recoveryFolder_->takeLeftCopies()) {
         const std::optional<RecoveryStore::Recovered> recovered = left.store().read();
         if (!recovered) {
-            left.discard();
+            // Never deleted: it may hold the only copy of someone's work.
+            const std::optional<QString> aside = left.setAside();
+            setStatusLabel(aside ? QStringLiteral("Копию несохранённой схемы не удалось прочитать; "
+                                                  "она отложена в ") +
+                                       QDir::toNativeSeparators(*aside)
+                                 : QStringLiteral("Копию несохранённой схемы не удалось "
+                                                  "прочитать: ") +
+                                       QDir::toNativeSeparators(left.store().path()));
             continue;
         }
         if (!askRestore(RecoveryKeeper::question(*recovered))) {
+            // A question the program's end cut short was not answered "Нет".
+            if (TerminationSignals::requested()) {
+                return false;
+            }
             left.discard();
             continue;
         }

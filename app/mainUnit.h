@@ -78,6 +78,9 @@ struct TmainFormOptions {
     std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveLayout;
     // Asked whether to save unsaved changes before another layout is opened.
     std::function<int(QWidget* parent, const QString& name)> askUnsavedChanges;
+    // Asked before saving over a layout file that changed since this window
+    // opened or saved it: LayoutFiles::ChangedChoice as a number.
+    std::function<int(QWidget* parent, const QString& name)> askReplaceChanged;
     // Asked whether to restore an unsaved layout of a window no longer
     // running, given the question, which names it.
     std::function<bool(QWidget* parent, const QString& question)> askRestoreRecovery;
@@ -177,6 +180,9 @@ public:
     FieldExporter& fieldExporter() { return *exporter_; }
     LayoutFiles& layoutFiles() { return *files_; }
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
+    // Writes the recovery copy now if anything is unsaved, a layout whose
+    // file was replaced by another window included; removes it otherwise.
+    void keepUnsaved();
     FigureCommands& figureCommands() { return *figureCommands_; }
     FigureClipboard& figureClipboard() { return *clipboard_; }
 
@@ -311,6 +317,7 @@ private:
     void placeWorkAreaChildren();
     void connectLayout();
     LayoutFiles::UnsavedChoice askUnsavedChanges(const QString& name);
+    LayoutFiles::ChangedChoice askReplaceChanged(const QString& name);
     // A question answered Да or Нет, Да the default.
     bool askYesNo(const QString& question);
     bool askRestore(const QString& question);

@@ -15,4 +15,12 @@ public:
     // the file was written. A link is written through to what it names,
     // and a file that exists keeps its permissions.
     static std::optional<int> write(const QString& path, const QByteArray& bytes);
+
+    // The file a chain of links ends at (path itself when it is none), even
+    // when the last one names a file not made yet.
+    static QString finalTarget(const QString& path);
+    // Removes the new files that a write to path killed half-way left
+    // beside it (".name.XXXXXXXX"); one that a running write holds is
+    // left alone. How many went.
+    static int removeLeftovers(const QString& path);
 };

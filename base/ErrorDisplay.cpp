@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -42,6 +43,9 @@ void guardUiEvent(const std::function<void()>& handler) {
         handler();
     } catch (const AppError& e) {
         ErrorDisplay::show(e.text());
+    } catch (const std::bad_alloc&) {
+        // The bare "std::bad_alloc" tells the user nothing.
+        ErrorDisplay::show(QStringLiteral("Не хватило памяти: действие не выполнено."));
     } catch (const std::exception& e) {
         ErrorDisplay::show(QString::fromUtf8(e.what()));
     }

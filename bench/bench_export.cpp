@@ -27,6 +27,7 @@
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/MasterPictures.h"
+#include "support/PeakMemory.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -50,29 +51,6 @@ namespace {
 
 constexpr int runs = 7;
 
-// Kilobytes from /proc/self/status ("VmRSS", "VmHWM"); 0 where unknown.
-long statusKilobytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(QByteArray(field + ':'))) {
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return 0;
-}
-
-// Lets VmHWM start again from the present size, so that each case's peak is
-// its own.
-void resetPeak() {
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly)) {
-        clearRefs.write("5");
-    }
-}
-
 double processCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -93,17 +71,15 @@ Timing timeRuns(const std::function<void()>& job) {
     long peak = 0;
     long rise = 0;
     for (int i = 0; i < runs; ++i) {
-        resetPeak();
-        const long before = statusKilobytes("VmRSS");
+        const PeakMemory memory;
         const double cpuBefore = processCpuMs();
         QElapsedTimer timer;
         timer.start();
         job();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         cpuTimes.push_back(processCpuMs() - cpuBefore);
-        const long highWater = statusKilobytes("VmHWM");
-        peak = std::max(peak, highWater);
-        rise = std::max(rise, highWater - before);
+        peak = std::max(peak, long(memory.peakBytes() / 1024));
+        rise = std::max(rise, long(memory.riseBytes() / 1024));
     }
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());

@@ -3,28 +3,42 @@
 #include "base/AppError.h"
 #include "base/AtomicFileWrite.h"
 #include "base/BoundedFileRead.h"
+#include "base/RegularFileOpen.h"
+#include "base/ShortQuote.h"
 #include "base/WriteFailureText.h"
 #include "editing/FieldDocumentFormat.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
 FieldDocument FieldDocumentFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(QStringLiteral("Не удалось открыть файл «") + QFileInfo(path).fileName() +
-                       QStringLiteral("»: ") + file.errorString());
+    const QString name = ShortQuote::of(QFileInfo(path).fileName());
+    const RegularFileOpen::Result opened = RegularFileOpen::open(path);
+    if (opened.failure == RegularFileOpen::Failure::notRegular) {
+        throw AppError(RegularFileOpen::notRegularText(path));
     }
-    const std::optional<QByteArray> bytes =
-        BoundedFileRead::read(file, FieldDocumentFormat::maxFileBytes);
-    if (!bytes && file.error() != QFileDevice::NoError) {
-        throw AppError(QStringLiteral("Не удалось прочитать файл «") + QFileInfo(path).fileName() +
-                       QStringLiteral("»: ") + file.errorString());
+    if (!opened.file) {
+        throw AppError(QStringLiteral("Не удалось открыть файл «") + name + QStringLiteral("»: ") +
+                       opened.errorText);
     }
-    if (!bytes) {
-        throw AppError(QStringLiteral("Файл слишком большой для схемы."));
+    QFile& file = *opened.file;
+    try {
+        const std::optional<QByteArray> bytes =
+            BoundedFileRead::read(file, FieldDocumentFormat::maxFileBytes);
+        if (!bytes && file.error() != QFileDevice::NoError) {
+            throw AppError(QStringLiteral("Не удалось прочитать файл «") + name +
+                           QStringLiteral("»: ") + file.errorString());
+        }
+        if (!bytes) {
+            throw AppError(QStringLiteral("Файл слишком большой для схемы."));
+        }
+        return FieldDocumentFormat::fromJson(*bytes);
+    } catch (const std::bad_alloc&) {
+        throw AppError(QStringLiteral("Не хватило памяти, чтобы открыть схему «") + name +
+                       QStringLiteral("»."));
     }
-    return FieldDocumentFormat::fromJson(*bytes);
 }
 
 void FieldDocumentFile::write(const QString& path, const FieldDocument& document) {

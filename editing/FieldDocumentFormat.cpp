@@ -1,6 +1,10 @@
 #include "editing/FieldDocumentFormat.h"
 
 #include "base/AppError.h"
+#include "base/ShortQuote.h"
+#include "editing/LayoutJsonScan.h"
+#include "layout/DecodedLogo.h"
+#include "layout/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"
@@ -60,7 +64,8 @@ LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int in
     const QString code = object.value(QStringLiteral("code")).toString();
     const FigureKind* kind = FigureCatalogue::kindForCode(code);
     if (kind == nullptr) {
-        refuse(QStringLiteral("В схеме неизвестная фигура «") + code + QStringLiteral("» (") +
+        refuse(QStringLiteral("В схеме неизвестная фигура «") + ShortQuote::of(code) +
+               QStringLiteral("» (") +
                name + QStringLiteral(")."));
     }
     const int step =
@@ -78,7 +83,7 @@ LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int in
     const int side = figureBoxSide(kind->size, step);
     if (rect.width() != side || rect.height() != side) {
         refuse(QStringLiteral("Размер фигуры не подходит к её виду (") + name +
-               QStringLiteral(", «") + code + QStringLiteral("»: ожидается ") +
+               QStringLiteral(", «") + ShortQuote::of(code) + QStringLiteral("»: ожидается ") +
                QString::number(side) + QStringLiteral("×") + QString::number(side) +
                QStringLiteral(")."));
     }
@@ -105,7 +110,7 @@ void checkHeader(const QJsonObject& root) {
     }
     const QString plan = root.value(QStringLiteral("plan")).toString();
     if (plan != FieldDocument::builtInPlan) {
-        refuse(QStringLiteral("Схема нарисована на неизвестном плане поля «") + plan +
+        refuse(QStringLiteral("Схема нарисована на неизвестном плане поля «") + ShortQuote::of(plan) +
                QStringLiteral("»."));
     }
 }
@@ -124,19 +129,33 @@ QString checkedText(const QJsonObject& event, const QString& key, int maxLength,
     return text;
 }
 
-std::optional<QByteArray> logoFromJson(const QJsonValue& value) {
+// The logo's base64 text: cut out of the file by the scan, or as the
+// object holds it when it was not.
+std::optional<QByteArray> logoText(const FieldDocumentFormat::Parsed& parsed) {
+    const QJsonValue value = parsed.root.value(QStringLiteral("logo"));
     if (value.isUndefined() || value.isNull()) {
         return std::nullopt;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        value.toObject().value(QStringLiteral("png")).toString().toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+    if (parsed.logoBase64) {
+        return parsed.logoBase64;
+    }
+    return value.toObject().value(QStringLiteral("png")).toString().toLatin1();
+}
+
+std::optional<QByteArray> logoFromJson(const FieldDocumentFormat::Parsed& parsed) {
+    const std::optional<QByteArray> text = logoText(parsed);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto decoded =
+        QByteArray::fromBase64Encoding(*text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) {
         refuse(QStringLiteral("Логотип в схеме повреждён."));
     }
     try {
-        const TPNGObject logo = TPNGObject::loadFromData(decoded.decoded);
-        if (logo.isEmpty()) {
+        // Decoded once: the editor takes the same picture when the layout
+        // is opened.
+        if (DecodedLogo::decode(decoded.decoded).isEmpty()) {
             refuse(QStringLiteral("Логотип в схеме повреждён."));
         }
     } catch (const PictureTooLarge& error) {
@@ -147,6 +166,15 @@ std::optional<QByteArray> logoFromJson(const QJsonValue& value) {
         refuse(QStringLiteral("Логотип в схеме повреждён."));
     }
     return decoded.decoded;
+}
+
+// What saving the layout can write at most, once it holds as many figures
+// as a field takes: the file and the recovery copy must stay readable.
+qint64 largestSavedSize(const FieldDocument& document) {
+    constexpr qint64 kPerFigure = 256;
+    constexpr qint64 kFixed = 64 * 1024; // keys, texts escaped, the copy's own keys
+    const qint64 logo = document.logoPng ? (document.logoPng->size() + 2) / 3 * 4 : 0;
+    return kFixed + kMaxFigures * kPerFigure + logo;
 }
 
 } // namespace
@@ -183,23 +211,31 @@ QByteArray FieldDocumentFormat::toJson(const FieldDocument& document) {
     return QJsonDocument(toJsonObject(document)).toJson(QJsonDocument::Indented);
 }
 
-QJsonObject FieldDocumentFormat::parse(const QByteArray& json) {
+FieldDocumentFormat::Parsed FieldDocumentFormat::parse(const QByteArray& json) {
     if (json.size() > maxFileBytes) {
         refuse(QStringLiteral("Файл слишком большой для схемы."));
     }
+    // Bounded before the parser sees it: the parser's cost is many times
+    // the size of what it parses.
+    LayoutJsonScan::Parts parts = LayoutJsonScan::split(json);
     QJsonParseError error;
-    const QJsonDocument parsed = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument parsed = QJsonDocument::fromJson(parts.structure, &error);
     if (error.error != QJsonParseError::NoError || !parsed.isObject()) {
         refuse(QStringLiteral("Это не файл схемы Quorvane: он не в формате JSON."));
     }
-    return parsed.object();
+    return {parsed.object(), std::move(parts.logoBase64)};
 }
 
 FieldDocument FieldDocumentFormat::fromJson(const QByteArray& json) {
-    return fromJsonObject(parse(json));
+    return fromParsed(parse(json));
 }
 
 FieldDocument FieldDocumentFormat::fromJsonObject(const QJsonObject& root) {
+    return fromParsed({root, std::nullopt});
+}
+
+FieldDocument FieldDocumentFormat::fromParsed(const Parsed& parsed) {
+    const QJsonObject& root = parsed.root;
     checkHeader(root);
 
     FieldDocument document;
@@ -228,7 +264,12 @@ FieldDocument FieldDocumentFormat::fromJsonObject(const QJsonObject& root) {
     for (int i = 0; i < list.size(); ++i) {
         document.figures.push_back(figureFromJson(list.at(i), i));
     }
-    document.logoPng = logoFromJson(root.value(QStringLiteral("logo")));
+    document.logoPng = logoFromJson(parsed);
+    if (largestSavedSize(document) > maxFileBytes) {
+        // It could be opened, but never saved back or kept as a recovery
+        // copy that a later start can read.
+        refuse(QStringLiteral("Логотип в схеме слишком большой: схему нельзя было бы сохранить."));
+    }
     const QJsonValue symmetry = root.value(QStringLiteral("symmetry"));
     if (!symmetry.isUndefined() && !symmetry.isNull() && !symmetry.isBool()) {
         damaged(QStringLiteral("симметрия — не true и не false"));

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QJsonObject>
 
+#include <optional>
+
 // The .qvfield file format: UTF-8 JSON with a format name and version, the
 // plan, the figures in list order, the sheet's texts, the label mode and the
 // logo as base64 PNG. docs/qvfield-format.md describes it for people who
@@ -26,8 +28,18 @@ public:
     // The same for a file already parsed; keys it does not know are left
     // alone.
     static FieldDocument fromJsonObject(const QJsonObject& root);
-    // Parses the file's bytes, refusing what is not a JSON object.
-    static QJsonObject parse(const QByteArray& json);
+
+    // A file parsed without its logo's text, which is kept apart: the parser
+    // costs many times what it parses, and the logo is most of a layout.
+    struct Parsed {
+        QJsonObject root;
+        // The logo's base64 text, when it was taken out of root.
+        std::optional<QByteArray> logoBase64;
+    };
+    // Parses the file's bytes, refusing what is not a JSON object and a
+    // file whose structure is larger than a layout's (LayoutJsonScan).
+    static Parsed parse(const QByteArray& json);
+    static FieldDocument fromParsed(const Parsed& parsed);
 
     // One figure as the file writes it, and read back with the same checks
     // as a whole layout; index numbers it in messages.

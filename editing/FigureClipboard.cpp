@@ -13,7 +13,10 @@
 
 FigureClipboard::FigureClipboard(LayoutDocument& document, FigureCommands& commands,
                                  QObject* parent)
-    : QObject(parent), document_(document), commands_(commands) {}
+    : QObject(parent), document_(document), commands_(commands),
+      fetch_(
+          [this](const QByteArray& bytes, bool ownType) { pasteBytes(bytes, ownType, pasteAt_); },
+          [this](const QString& refusal) { Q_EMIT message(refusal); }) {}
 
 void FigureClipboard::copySelection() {
     LayoutSnapshot figures;
@@ -41,24 +44,24 @@ void FigureClipboard::cutSelection() {
 }
 
 void FigureClipboard::paste(std::optional<QPointF> at) {
-    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData()) {
-        paste(*data, at);
-    }
+    // The answer may come later: the window goes on meanwhile, and the
+    // figures land where the pointer was when the paste was asked for.
+    pasteAt_ = at;
+    fetch_.fetch();
 }
 
 void FigureClipboard::paste(const QMimeData& data, std::optional<QPointF> at) {
-    // Our own type first; a script may put the same JSON as plain text.
-    QByteArray bytes = data.data(FigureFragmentFormat::mimeType);
-    if (bytes.isEmpty() && data.hasText()) {
-        const QString text = data.text();
-        if (text.size() <= FigureFragmentFormat::maxBytes) {
-            bytes = text.toUtf8();
-        }
-        if (!FigureFragmentFormat::looksLikeFragment(bytes)) {
-            return;
-        }
+    const ClipboardFragmentFetch::Found found = ClipboardFragmentFetch::fromMimeData(data);
+    if (found.refusal) {
+        Q_EMIT message(*found.refusal);
+    } else if (found.bytes) {
+        pasteBytes(*found.bytes, found.ownType, at);
     }
-    if (bytes.isEmpty()) {
+}
+
+void FigureClipboard::pasteBytes(const QByteArray& bytes, bool ownType, std::optional<QPointF> at) {
+    // Anything else on the clipboard as text is not for us.
+    if (!ownType && !FigureFragmentFormat::looksLikeFragment(bytes)) {
         return;
     }
     LayoutSnapshot figures;

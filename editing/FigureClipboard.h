@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/ClipboardFragmentFetch.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointF>
@@ -25,6 +27,9 @@ public:
     // copied from (a metre further at each paste of the same figures).
     void paste(std::optional<QPointF> at = std::nullopt);
     void paste(const QMimeData& data, std::optional<QPointF> at = std::nullopt);
+    // Figures fetched from the clipboard: of the program's own type, or text
+    // that may be a fragment (anything else is left alone without a word).
+    void pasteBytes(const QByteArray& bytes, bool ownType, std::optional<QPointF> at);
 
 Q_SIGNALS:
     // Something the user should read in the status line.
@@ -40,4 +45,6 @@ private:
     // pastes cascade instead of stacking.
     QByteArray lastPasted_;
     int pasteRun_ = 0;
+    std::optional<QPointF> pasteAt_;
+    ClipboardFragmentFetch fetch_;
 };

@@ -43,3 +43,11 @@ void LockedRecoveryCopy::discard() {
         lock_->unlock();
     }
 }
+
+std::optional<QString> LockedRecoveryCopy::setAside() {
+    std::optional<QString> aside = store_.setAside();
+    if (lock_) {
+        lock_->unlock();
+    }
+    return aside;
+}

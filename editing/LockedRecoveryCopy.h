@@ -31,6 +31,9 @@ public:
     const RecoveryStore& store() const { return store_; }
     // Removes the copy, then its lock.
     void discard();
+    // Moves a copy that cannot be read aside (RecoveryStore::setAside), then
+    // drops its lock; where it went.
+    std::optional<QString> setAside();
 
 private:
     LockedRecoveryCopy(const QString& copyPath, std::unique_ptr<QLockFile> lock);

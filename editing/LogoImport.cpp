@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/BoundedFileRead.h"
+#include "base/RegularFileOpen.h"
 #include "editing/export/ExportComposer.h"
 #include "field/pictures/PictureConversion.h"
 
@@ -24,11 +25,14 @@ QByteArray encodedPng(const QImage& image) {
 } // namespace
 
 LogoImport::Logo LogoImport::fromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(file.errorString());
+    const RegularFileOpen::Result opened = RegularFileOpen::open(path);
+    if (opened.failure == RegularFileOpen::Failure::notRegular) {
+        throw AppError(RegularFileOpen::notRegularText(path));
     }
-    const std::optional<QByteArray> bytes = BoundedFileRead::read(file, maxFileBytes);
+    if (!opened.file) {
+        throw AppError(opened.errorText);
+    }
+    const std::optional<QByteArray> bytes = BoundedFileRead::read(*opened.file, maxFileBytes);
     if (!bytes) {
         throw AppError(QStringLiteral("The logo file is larger than allowed"));
     }

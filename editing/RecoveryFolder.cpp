@@ -1,5 +1,7 @@
 #include "editing/RecoveryFolder.h"
 
+#include "base/RegularFileOpen.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -56,7 +58,9 @@ QStringList RecoveryFolder::copyPaths() const {
         paths.append(file.absoluteFilePath());
     }
     for (const QString& older : olderCopies_) {
-        if (QFileInfo::exists(older)) {
+        // Only a regular file can be a copy: a FIFO there would block the
+        // start for ever.
+        if (RegularFileOpen::isRegular(older)) {
             paths.append(QFileInfo(older).absoluteFilePath());
         }
     }

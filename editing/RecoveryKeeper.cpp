@@ -14,13 +14,21 @@ RecoveryKeeper::RecoveryKeeper(const LayoutDocument& document, RecoveryStore sto
     connect(&pause_, &QTimer::timeout, this, &RecoveryKeeper::writeWhenIdle);
     connect(&document_, &LayoutDocument::changed, this, [this] {
         lastChange_ = QDateTime::currentDateTimeUtc();
-        pause_.start();
+        // Not restarted by later changes: a user who never pauses would
+        // otherwise never get a copy.
+        if (!pause_.isActive()) {
+            pause_.start();
+        }
     });
     connect(&document_, &LayoutDocument::modifiedChanged, this, [this](bool modified) {
         if (!modified) {
             // Saved, or undone back to what was saved: nothing to keep.
             pause_.stop();
             store_.remove();
+        } else if (!pause_.isActive()) {
+            // Unsaved without a change, as when its file was replaced: the
+            // window now holds the only copy.
+            pause_.start();
         }
     });
 }
@@ -41,8 +49,16 @@ void RecoveryKeeper::flush() {
         store_.remove();
         return;
     }
-    if (store_.write(document, documentPath_(), lastChange_)) {
+    const std::optional<QString> failure = store_.tryWrite(document, documentPath_(), lastChange_);
+    if (!failure) {
         ++writes_;
+        troubleSaid_ = false;
+        return;
+    }
+    if (!troubleSaid_) {
+        troubleSaid_ = true;
+        Q_EMIT trouble(QStringLiteral("Копия несохранённой схемы не записана (") + *failure +
+                       QStringLiteral("). Сохраните схему, чтобы не потерять изменения."));
     }
 }
 

@@ -10,14 +10,16 @@
 
 class LayoutDocument;
 
-// Keeps the recovery copy in step with the layout: shortly after the last
-// change it writes the layout while it has unsaved changes, and removes the
-// copy once nothing is unsaved. Writing waits for a pause, so a burst of
-// changes is written once and no drag or turn pays for it; while a gesture
-// is held (a drag) the pause lasts until it ends.
+// Keeps the recovery copy in step with the layout: at most a second after
+// the first change not yet in the copy it writes the layout while it has
+// unsaved changes, and removes the copy once nothing is unsaved. A burst of
+// changes is written once, and steady editing, which never pauses, still
+// gets a copy every second; while a gesture is held (a drag), which is no
+// change yet, the copy waits for its end so that no drag pays for it.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
+    // The longest a change waits to be in the copy.
     static constexpr int pauseMs = 1000;
 
     // documentPath tells the file the layout belongs to, if any.
@@ -41,6 +43,10 @@ public:
     // How many copies were written, for tests and benchmarks.
     int writeCount() const { return writes_; }
 
+Q_SIGNALS:
+    // A copy could not be written: said once, until a copy is written again.
+    void trouble(const QString& message);
+
 private:
     void writeWhenIdle();
 
@@ -51,4 +57,5 @@ private:
     QTimer pause_;
     QDateTime lastChange_;
     int writes_ = 0;
+    bool troubleSaid_ = false;
 };

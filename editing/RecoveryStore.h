@@ -32,6 +32,13 @@ public:
     // dropped: the copy is a safety net, and the next change tries again.
     bool write(const FieldDocument& document, const QString& documentPath,
                const QDateTime& changedAt) const;
+    // The same, saying why a copy could not be written.
+    std::optional<QString> tryWrite(const FieldDocument& document, const QString& documentPath,
+                                    const QDateTime& changedAt) const;
+    // Renames a copy that cannot be read out of the way, keeping it for
+    // whoever can make sense of it; where it went, none when it could not
+    // be moved.
+    std::optional<QString> setAside() const;
     void remove() const;
 
 private:

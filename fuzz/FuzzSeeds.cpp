@@ -2,20 +2,26 @@
 // readers know, and the hostile ones the tests keep, each in the folder of
 // its target.
 //
-// usage: fuzz_seeds <folder>   (makes <folder>/layout, png, manifest, archive)
+// usage: fuzz_seeds <folder>   (makes <folder>/layout, png, manifest, archive,
+//                               fragment, recovery, settings, signature)
 #include "editing/FieldDocumentFormat.h"
+#include "editing/FigureFragmentFormat.h"
 #include "layout/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 #include "support/HostilePictures.h"
 #include "support/PngBytes.h"
 #include "support/ZipFixture.h"
 #include "update/TNewVersionInfo.h"
+#include "update/UpdateConfig.h"
+#include "update/UpdateSignature.h"
+#include "update/UpdateSigningKey.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <cstdio>
 
@@ -73,18 +79,25 @@ void pictures(const QString& root) {
     }
 }
 
-void layouts(const QString& root) {
-    SeedFolder seeds(root, QStringLiteral("layout"));
-    seeds.add(QStringLiteral("empty.qvfield"), FieldDocumentFormat::toJson(FieldDocument{}));
-    FieldDocument full;
+// One figure of every kind, each at another turn.
+LayoutSnapshot everyKind() {
+    LayoutSnapshot figures;
     int i = 0;
     for (const FigureKind& kind : FigureCatalogue::kinds()) {
         const int step = i % 8;
         const int side = figureBoxSide(kind.size, step);
-        full.figures.push_back({QString::fromLatin1(kind.code),
-                                QRect(60 + 50 * i, 80 + 30 * (i % 5), side, side), quint8(step)});
+        figures.push_back({QString::fromLatin1(kind.code),
+                           QRect(60 + 50 * i, 80 + 30 * (i % 5), side, side), quint8(step)});
         ++i;
     }
+    return figures;
+}
+
+void layouts(const QString& root) {
+    SeedFolder seeds(root, QStringLiteral("layout"));
+    seeds.add(QStringLiteral("empty.qvfield"), FieldDocumentFormat::toJson(FieldDocument{}));
+    FieldDocument full;
+    full.figures = everyKind();
     full.eventName = QStringLiteral("Кубок Вероны");
     full.eventLocation = QStringLiteral("12 мая, Верона");
     full.labelsTransparent = false;
@@ -129,6 +142,92 @@ void archives(const QString& root) {
     }
 }
 
+void fragments(const QString& root) {
+    SeedFolder seeds(root, QStringLiteral("fragment"));
+    const LayoutSnapshot all = everyKind();
+    seeds.add(QStringLiteral("every-kind.json"), FigureFragmentFormat::toJson(all));
+    seeds.add(QStringLiteral("one.json"), FigureFragmentFormat::toJson({all.front()}));
+    seeds.add(QStringLiteral("none.json"), FigureFragmentFormat::toJson({}));
+    LayoutSnapshot unknown = {all.front()};
+    unknown.front().code = QStringLiteral("no-such-kind");
+    seeds.add(QStringLiteral("unknown-kind.json"), FigureFragmentFormat::toJson(unknown));
+    seeds.add(QStringLiteral("plain-text.txt"), "Кубок Вероны, поле 2");
+}
+
+// Entries of the recovery target: "name\ncontents", split by NUL bytes; the
+// first is the older single copy.
+QByteArray recoveryEntries(const QList<std::pair<QByteArray, QByteArray>>& entries) {
+    QByteArray bytes;
+    for (const auto& [name, contents] : entries) {
+        if (!bytes.isEmpty()) {
+            bytes.append('\0');
+        }
+        bytes.append(name).append('\n').append(contents);
+    }
+    return bytes;
+}
+
+void recoveryFolders(const QString& root) {
+    SeedFolder seeds(root, QStringLiteral("recovery"));
+    FieldDocument layout;
+    layout.figures = everyKind();
+    layout.eventName = QStringLiteral("Кубок Вероны");
+    const QByteArray copy = FieldDocumentFormat::toJson(layout);
+    const QByteArray empty = FieldDocumentFormat::toJson(FieldDocument{});
+    // A lock of a process that is gone, and one of a process that runs on
+    // this machine under another name.
+    const QByteArray goneLock = "999999999\nquorvane\nlocalhost\n";
+    const QByteArray runningLock = "1\ninit\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    seeds.add(QStringLiteral("older-only"), recoveryEntries({{"older", copy}}));
+    seeds.add(QStringLiteral("copies"),
+              recoveryEntries({{"older", {}}, {"a.qvfield", copy}, {"b.qvfield", empty}}));
+    seeds.add(QStringLiteral("locked"), recoveryEntries({{"older", {}},
+                                                         {"a.qvfield", copy},
+                                                         {"a.lock", goneLock},
+                                                         {"b.qvfield", empty},
+                                                         {"b.lock", runningLock},
+                                                         {"c.lock", goneLock}}));
+    seeds.add(QStringLiteral("unreadable"),
+              recoveryEntries({{"older", "{\"format\": "},
+                               {"a.qvfield", copy.left(copy.size() / 2)},
+                               {"b.qvfield.unreadable", copy}}));
+}
+
+void settingsFiles(const QString& root) {
+    SeedFolder seeds(root, QStringLiteral("settings"));
+    const QByteArray server = UpdateConfig::ServerKey;
+    const QByteArray probe = UpdateConfig::ProbeKey;
+    seeds.add(QStringLiteral("empty.conf"), {});
+    seeds.add(QStringLiteral("both.conf"), "[General]\n" + server +
+                                               "=https://updates.example.org/\n" + probe +
+                                               "=https://example.org/probe.html\n");
+    seeds.add(QStringLiteral("blank.conf"), "[General]\n" + server + "=\"   \"\n" + probe + "=\n");
+    seeds.add(QStringLiteral("slashes.conf"), "[General]\n" + server + "=////\n");
+    seeds.add(QStringLiteral("variants.conf"), "[General]\n" + server +
+                                                   "=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1)\n" +
+                                                   probe + "=@ByteArray(http://127.0.0.1:9/)\n");
+    seeds.add(QStringLiteral("list.conf"), "[General]\n" + server + "=a, b, c\n" + probe +
+                                               "=\"\\x43f\\x440\\x43e\\x431\\x430\"\n");
+    seeds.add(QStringLiteral("other-groups.conf"),
+              "[Window]\ngeometry=@Rect(0 0 866 615)\n[General]\n" + server + "=http://a/\n");
+}
+
+void signatures(const QString& root) {
+    SeedFolder seeds(root, QStringLiteral("signature"));
+    // The target checks its own key's signatures; one of another key is
+    // well formed and must not verify.
+    UpdateSignature::initialiseLibrary();
+    const UpdateSigningKey other = UpdateSigningKey::generate();
+    const QByteArray archive = "PK\x03\x04 rrrcrrr";
+    const QByteArray wellFormed =
+        other.signReleaseBase64(QStringLiteral("1.0.1.0"), archive).value_or(QByteArray());
+    seeds.add(QStringLiteral("other-key"), wellFormed + "\n" + archive);
+    seeds.add(QStringLiteral("short"), wellFormed.left(40) + "\n" + archive);
+    seeds.add(QStringLiteral("not-base64"), QByteArray(88, '!') + "\nrrcr");
+    seeds.add(QStringLiteral("empty"), "\n");
+    seeds.add(QStringLiteral("steps"), "\nrrrrrrrrcrrrrcc");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -143,5 +242,9 @@ int main(int argc, char* argv[]) {
     layouts(root);
     manifests(root);
     archives(root);
+    fragments(root);
+    recoveryFolders(root);
+    settingsFiles(root);
+    signatures(root);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
+#include "layout/DecodedLogo.h"
 #include "layout/FigureEditCommand.h"
 #include "layout/LayoutResetCommand.h"
 #include "layout/SheetChangeCommand.h"
@@ -45,7 +46,8 @@ TPNGObject LayoutDocument::pictureOf(const std::optional<QByteArray>& png) const
         return decoded_->second;
     }
     try {
-        return TPNGObject::loadFromData(*png).toTruecolour();
+        // Opening the layout decoded it to check it: the same picture again.
+        return DecodedLogo::decode(*png);
     } catch (const std::exception& error) {
         ErrorDisplay::show(QString::fromUtf8(error.what()));
         return defaultLogo_;

@@ -95,6 +95,10 @@ public:
 
     bool isModified() const { return !undoStack_.isClean(); }
     void markSaved() { undoStack_.setClean(); }
+    // The file it was saved in no longer holds it (another window or
+    // program replaced it): unsaved, and undoing back no longer makes it
+    // saved.
+    void markUnsaved() { undoStack_.resetClean(); }
 
 Q_SIGNALS:
     // The layout or the sheet changed: by the user, by undo or redo, or by

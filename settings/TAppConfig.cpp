@@ -1,6 +1,7 @@
 #include "settings/TAppConfig.h"
 
 #include "BuildSettings.h"
+#include "base/SettingsFileText.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -100,6 +101,16 @@ bool storeExists() {
     return true;
 }
 
+std::optional<QVariant> storedValue(const QString& key) {
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, organisationName(),
+                    applicationName());
+    // Only the current user's own values count, never system-wide defaults.
+    store.setFallbacksEnabled(false);
+    if (store.status() != QSettings::NoError || !store.contains(key))
+        return std::nullopt;
+    return store.value(key);
+}
+
 #else
 
 // A settings file keeps only texts, so a number carries its kind in the
@@ -141,6 +152,22 @@ bool storeExists() {
     return true;
 }
 
+// Only the current user's own file counts, never system-wide defaults, and
+// only its texts are read: a value of another kind is never made from it.
+std::optional<QVariant> storedValue(const QString& key) {
+    const QString path =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, organisationName(),
+                  applicationName())
+            .fileName();
+    const std::optional<SettingsFileText> store = SettingsFileText::read(path);
+    if (!store || !store->isWellFormed())
+        return std::nullopt;
+    const std::optional<QString> text = store->text(key);
+    if (!text)
+        return std::nullopt;
+    return QVariant(*text);
+}
+
 #endif
 
 } // namespace
@@ -177,14 +204,10 @@ std::optional<QByteArray> TAppConfig::readRegValue(RootKey /*root*/, const QStri
     if (!key || !storeExists())
         return std::nullopt;
 
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, organisationName(),
-                    applicationName());
-    // Only the current user's own values count, never system-wide defaults.
-    store.setFallbacksEnabled(false);
-    if (store.status() != QSettings::NoError || !store.contains(*key))
+    const std::optional<QVariant> value = storedValue(*key);
+    if (!value)
         return std::nullopt;
-
-    const std::optional<StoredValue> stored = decodeValue(store.value(*key));
+    const std::optional<StoredValue> stored = decodeValue(*value);
     if (!stored || stored->kind != kind)
         return std::nullopt;
     return stored->data;

@@ -83,9 +83,11 @@ void BusyMachineTest::closingDoesNotWaitForTheBackground() {
 void BusyMachineTest::exportingDoesNotWaitForTheBackground() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    window.layoutDocument().load(layoutOfEveryKindAndStep());
-    // The plan is decoded beforehand, as a while after the start it is.
+    // The plan is decoded beforehand, as a while after the start it is, and
+    // before the layout comes: decoding it takes long enough for the
+    // background to make every picture while the machine is still quiet.
     (void)window.FieldMil();
+    window.layoutDocument().load(layoutOfEveryKindAndStep());
     const QTemporaryDir folder;
     fixture.exportPath = folder.filePath(QStringLiteral("busy.jpg"));
     {

@@ -231,14 +231,11 @@ void FieldDocumentTest::oversizedFilesAreRefusedUnread() {
     // Sparse: the size is there without writing the bytes.
     QVERIFY(file.resize(FieldDocumentFormat::maxFileBytes + 1));
     file.close();
-    // And a device that never ends is read no further than the bound.
-    for (const QString& tooLarge : {path, QStringLiteral("/dev/zero")}) {
-        try {
-            FieldDocumentFile::read(tooLarge);
-            QFAIL("read");
-        } catch (const AppError& error) {
-            QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
-        }
+    try {
+        FieldDocumentFile::read(path);
+        QFAIL("read");
+    } catch (const AppError& error) {
+        QCOMPARE(error.text(), QStringLiteral("Файл слишком большой для схемы."));
     }
 }
 

@@ -1,7 +1,7 @@
 // The hostile pictures through every way one reaches the real main window:
 // chosen with the logo button, embedded in a layout that is opened, and
 // found in a recovery copy left by a window that is gone. Each is refused
-// with its message (or, for the recovery copy, dropped without a question),
+// with its message (or, for the recovery copy, set aside without a question),
 // with the program's own limits, and nothing changes.
 #include "app/mainUnit.h"
 #include "editing/FieldDocumentFile.h"
@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QUndoStack>
 
@@ -38,7 +39,7 @@ void HostilePicturesTest::refusedOnEveryWayIn_data() {
                                             : QStringLiteral("Error try loading this image :("));
         row("layout file", hostile.tooLarge ? QStringLiteral("Логотип в схеме слишком большой: ")
                                             : QStringLiteral("Логотип в схеме повреждён."));
-        row("recovery copy", QString()); // dropped without a question
+        row("recovery copy", QString()); // set aside without a question
     }
 }
 
@@ -72,7 +73,12 @@ void HostilePicturesTest::refusedOnEveryWayIn() {
         QVERIFY(RecoveryStore(left).write(carrier, QString(), QDateTime::currentDateTimeUtc()));
         window.afterStart();
         QVERIFY(fixture.recoveryQuestions.isEmpty());
+        // Never deleted: kept aside, and the status line says where.
         QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(left + QStringLiteral(".unreadable")));
+        QVERIFY2(window.statusLabel->text().startsWith(
+                     QStringLiteral("Копию несохранённой схемы не удалось прочитать")),
+                 qPrintable(window.statusLabel->text()));
     }
     if (message.isEmpty()) {
         QVERIFY(fixture.errors.isEmpty());

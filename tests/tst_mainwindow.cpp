@@ -316,8 +316,7 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     QVERIFY(window.positionLbl->isVisible());
     const QStringList crewForms{QStringLiteral("20,4\u00a0м лев. · 0,7\u00a0м от верхней"),
                                 QStringLiteral("20,4 лев. · 0,7 верх.\u00a0м")};
-    QVERIFY2(crewForms.contains(window.positionLbl->text()),
-             qPrintable(window.positionLbl->text()));
+    QVERIFY2(crewForms.contains(window.positionLbl->text()), qPrintable(window.positionLbl->text()));
     QVERIFY(window.positionLbl->fontMetrics().horizontalAdvance(window.positionLbl->text()) <=
             window.positionLbl->width());
     QVERIFY(window.statusLabel->geometry().right() < window.positionLbl->x());

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void onlyHttpAndHttpsAreFetched();
     void stallEndsAfterTheIdleTimeout();
     void slowButSteadyDataIsReceived();
+    void deadlineEndsWhatOutlastsIt_data();
+    void deadlineEndsWhatOutlastsIt();
     void cancellationAbortsARequestInFlight();
     void closedPortGivesNothing();
 };
@@ -126,6 +128,30 @@ void UpdateHttpTest::slowButSteadyDataIsReceived() {
     clock.start();
     QCOMPARE(client(300).get(server.url(QStringLiteral("/slow"))), QByteArray("0123456789"));
     QVERIFY2(clock.elapsed() > 300, "the transfer should outlast one idle time-out");
+}
+
+void UpdateHttpTest::deadlineEndsWhatOutlastsIt_data() {
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<bool>("whole");
+    // Each byte restarts the idle time-out of 3 s; ten of them would take
+    // 25 s.
+    QTest::newRow("a byte every 2.5 s") << 2500 << false;
+    QTest::newRow("steady bytes, done before the deadline") << 60 << true;
+}
+
+void UpdateHttpTest::deadlineEndsWhatOutlastsIt() {
+    QFETCH(int, intervalMs);
+    QFETCH(bool, whole);
+    LocalHttpServer server;
+    LocalHttpServer::Response dribble;
+    dribble.body = "0123456789";
+    dribble.dripIntervalMs = intervalMs;
+    dribble.dripChunkBytes = 1;
+    server.setRoute(QStringLiteral("/dribble"), dribble);
+    UpdateHttpClient dribbled(UpdateHttpClient::DefaultIdleTimeoutMs, kCap, {});
+    dribbled.setDeadline(4000);
+    QCOMPARE(dribbled.get(server.url(QStringLiteral("/dribble"))),
+             whole ? dribble.body : QByteArray());
 }
 
 void UpdateHttpTest::cancellationAbortsARequestInFlight() {

@@ -3,6 +3,7 @@
 
 #include "base/AppError.h"
 #include "support/LocalHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/ZipFixture.h"
 #include "base/IdleScheduling.h"
 #include "update/TAppAutoUpdate.h"
@@ -171,6 +172,12 @@ private Q_SLOTS:
     void refusedUpdateLeavesProgramFolderAsItWas();
     void archiveOnlyFromHttp_data();
     void archiveOnlyFromHttp();
+    void oversizedManifestIsCutOffAtItsCap_data();
+    void oversizedManifestIsCutOffAtItsCap();
+    void malformedSignatureIsRefusedBeforeTheDownload_data();
+    void malformedSignatureIsRefusedBeforeTheDownload();
+    void dribblingServerIsCutOffAtTheDeadline_data();
+    void dribblingServerIsCutOffAtTheDeadline();
     void shutdownIsPrompt_data();
     void shutdownIsPrompt();
     void shutdownFromInsideAHandler();
@@ -701,6 +708,118 @@ void UpdateWorkerTest::archiveOnlyFromHttp() {
     QCOMPARE(server_->requestCount(kArchivePath), 0);
     QCOMPARE(snapshot(programDir_->path()), before);
     QFile::remove(localCopy);
+}
+
+void UpdateWorkerTest::oversizedManifestIsCutOffAtItsCap_data() {
+    QTest::addColumn<bool>("statesLength");
+    QTest::newRow("its length stated") << true;
+    QTest::newRow("no length, the body ends with the connection") << false;
+}
+
+void UpdateWorkerTest::oversizedManifestIsCutOffAtItsCap() {
+    // Under the archive's cap, far above any manifest's size.
+    QFETCH(bool, statesLength);
+    constexpr qint64 kManifestBytes = qint64(63) << 20;
+    TNewVersionInfo info;
+    info.NewVersion = kNewVersion;
+    info.NewFileUrl = server_->url(kArchivePath);
+    QByteArray body = ComposeNewVersionInfo(info).toUtf8();
+    body.append(QByteArray(kManifestBytes - body.size(), ' '));
+    LocalHttpServer::Response manifest;
+    manifest.body = body;
+    manifest.statesLength = statesLength;
+    // In pieces, so that the server itself never holds a second copy.
+    manifest.dripIntervalMs = 1;
+    manifest.dripChunkBytes = 256 * 1024;
+    server_->setRoute(kManifestPath, manifest);
+
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    const PeakMemory memory;
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(
+        recorder.statuses,
+        repeated(attemptEndingIn({QStringLiteral("Ошибка получения информационного файла")}), 3));
+    // Reading on to the archive's cap would hold the manifest at least once.
+    QVERIFY2(memory.riseBytes() < kManifestBytes / 4,
+             qPrintable(QStringLiteral("%1 MB more").arg(memory.riseBytes() >> 20)));
+    QCOMPARE(server_->requestCount(kArchivePath), 0);
+}
+
+void UpdateWorkerTest::malformedSignatureIsRefusedBeforeTheDownload_data() {
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<int>("archiveRequests");
+    const QByteArray genuine = signedFor(kNewVersion, "any archive");
+    QTest::newRow("none") << QByteArray() << 0;
+    QTest::newRow("not base64") << QByteArray(genuine.size(), '!') << 0;
+    QTest::newRow("one byte short") << QByteArray(63, 's').toBase64() << 0;
+    QTest::newRow("one byte over") << QByteArray(65, 's').toBase64() << 0;
+    QTest::newRow("a long text") << QByteArray(1000, 's').toBase64() << 0;
+    // Well formed but not the maker's: only the download can show it.
+    QTest::newRow("well formed, of other bytes") << genuine << 3;
+}
+
+void UpdateWorkerTest::malformedSignatureIsRefusedBeforeTheDownload() {
+    QFETCH(QByteArray, signature);
+    QFETCH(int, archiveRequests);
+    server_->setRoute(kArchivePath, 200, ZipFixture::build(newProgramEntries()));
+    serveManifest(kNewVersion, server_->url(kArchivePath), signature);
+    const auto before = snapshot(programDir_->path());
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(
+        recorder.statuses,
+        repeated(downloadAttempt(QStringLiteral("Подпись файла обновления не подтверждена")), 3));
+    QCOMPARE(server_->requestCount(kArchivePath), archiveRequests);
+    QCOMPARE(snapshot(programDir_->path()), before);
+}
+
+void UpdateWorkerTest::dribblingServerIsCutOffAtTheDeadline_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("attempt");
+    QTest::newRow("probe page") << kProbePath
+                                << QStringList{QStringLiteral("Проверяется наличие обновления.."),
+                                               QStringLiteral("Ошибка подключения к интернету для "
+                                                              "получения обновлений")};
+    QTest::newRow("manifest") << kManifestPath
+                              << attemptEndingIn(
+                                     {QStringLiteral("Ошибка получения информационного файла")});
+    QTest::newRow("archive") << kArchivePath
+                             << downloadAttempt(
+                                    QStringLiteral("Ошибка при получении файла обновления"));
+}
+
+void UpdateWorkerTest::dribblingServerIsCutOffAtTheDeadline() {
+    // A byte now and then, each well before the idle time-out: only the whole
+    // request's deadline ends it. Every body would come whole in seconds and
+    // the run would go on; the program's times are shortened alike.
+    QFETCH(QString, path);
+    QFETCH(QStringList, attempt);
+    const QByteArray archive = ZipFixture::build(newProgramEntries());
+    const QByteArray signature = signedFor(kNewVersion, archive);
+    serveSignedArchive(archive);
+    TNewVersionInfo offer;
+    offer.NewVersion = kNewVersion;
+    offer.NewFileUrl = server_->url(kArchivePath);
+    offer.NewFileSignature = QString::fromLatin1(signature);
+    LocalHttpServer::Response dribble;
+    dribble.body = path == kArchivePath ? archive
+                   : path == kProbePath ? QByteArray("User-agent: *\nDisallow:\n")
+                                        : ComposeNewVersionInfo(offer).toUtf8();
+    dribble.dripIntervalMs = 200;
+    dribble.dripChunkBytes = 1;
+    server_->setRoute(path, dribble);
+
+    Recorder recorder;
+    const auto worker = makeWorker(recorder);
+    worker->setHttpTimeout(600ms);
+    worker->setRequestDeadlines(1500ms, 1500ms);
+    worker->FAttempts = 1;
+    QVERIFY(runToEnd(*worker));
+    QCOMPARE(recorder.statuses, attempt);
+    QVERIFY(recorder.updated.isEmpty());
+    QCOMPARE(server_->requestCount(path), 1);
 }
 
 void UpdateWorkerTest::shutdownIsPrompt_data() {

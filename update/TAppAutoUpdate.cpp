@@ -149,6 +149,12 @@ void TAppAutoUpdate::setMaxDownloadBytes(qint64 bytes) {
     maxDownloadBytes_ = bytes;
 }
 
+void TAppAutoUpdate::setRequestDeadlines(std::chrono::milliseconds page,
+                                         std::chrono::milliseconds archive) {
+    pageDeadline_ = page;
+    archiveDeadline_ = archive;
+}
+
 void TAppAutoUpdate::setMaxUnpackedBytes(qint64 bytes) {
     maxUnpackedBytes_ = bytes;
 }
@@ -245,7 +251,13 @@ TAppAutoUpdate::AttemptEnd TAppAutoUpdate::runAttempt() {
 }
 
 void TAppAutoUpdate::downloadAndInstall(const TNewVersionInfo& info) {
-    const QByteArray archive = HttpGet(info.NewFileUrl);
+    // A signature that cannot be one is refused before the archive costs a
+    // download.
+    if (!UpdateSignature::isWellFormed(info.NewFileSignature.toLatin1())) {
+        SetStatus(MsgSignatureUnconfirmed);
+        return;
+    }
+    const QByteArray archive = HttpGet(info.NewFileUrl, maxDownloadBytes_, archiveDeadline_);
     if (archive.isEmpty()) {
         SetStatus(MsgDownloadError);
         return;
@@ -318,18 +330,20 @@ QString TAppAutoUpdate::GetOwnVersion() {
     return FOwnVersion;
 }
 
-QByteArray TAppAutoUpdate::HttpGet(const QString& url) const {
-    const UpdateHttpClient client(int(httpTimeout_.count()), maxDownloadBytes_,
-                                  [this] { return handshake_.stopRequested(); });
+QByteArray TAppAutoUpdate::HttpGet(const QString& url, qint64 maxBytes,
+                                   std::chrono::milliseconds deadline) const {
+    UpdateHttpClient client(int(httpTimeout_.count()), std::min(maxBytes, maxDownloadBytes_),
+                            [this] { return handshake_.stopRequested(); });
+    client.setDeadline(int(deadline.count()));
     return fetchThread_->get(client, url);
 }
 
 bool TAppAutoUpdate::IsInternetAvailable() const {
-    return !HttpGet(probeUrl_).isEmpty();
+    return !HttpGet(probeUrl_, maxProbeBytes, pageDeadline_).isEmpty();
 }
 
 TNewVersionInfo TAppAutoUpdate::GetNewVersionInfo() const {
-    return ParseManifestBody(HttpGet(FManifestUrl));
+    return ParseManifestBody(HttpGet(FManifestUrl, maxManifestBytes, pageDeadline_));
 }
 
 bool TAppAutoUpdate::DeleteOldFile() const {

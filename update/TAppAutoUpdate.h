@@ -64,6 +64,12 @@ public:
     void setPauses(std::chrono::milliseconds startPause, std::chrono::milliseconds attemptPause);
     void setHttpTimeout(std::chrono::milliseconds idleTimeout);
     void setMaxDownloadBytes(qint64 bytes);
+    // The longest a request for the probe page or the manifest, and for the
+    // archive, may take whole.
+    void setRequestDeadlines(std::chrono::milliseconds page, std::chrono::milliseconds archive);
+    // A manifest is a few hundred bytes, the probe page hardly more.
+    static constexpr qint64 maxManifestBytes = 64 * 1024;
+    static constexpr qint64 maxProbeBytes = 1024 * 1024;
     void setMaxUnpackedBytes(qint64 bytes);
     // IdlePriority (the default) falls back to a low ordinary priority
     // where the process could not lift the worker out of idle class when
@@ -108,7 +114,9 @@ private:
     void SetStatus(const QString& text);
     void SetUpdated(bool updated);
     QString GetOwnVersion();
-    QByteArray HttpGet(const QString& url) const;
+    // maxBytes and deadline bound the one request: a small page and a short
+    // while, except for the archive.
+    QByteArray HttpGet(const QString& url, qint64 maxBytes, std::chrono::milliseconds deadline) const;
     bool IsInternetAvailable() const;
     TNewVersionInfo GetNewVersionInfo() const;
     bool DeleteOldFile() const;
@@ -136,6 +144,9 @@ private:
     std::chrono::milliseconds attemptPause_{5000};
     std::chrono::milliseconds httpTimeout_{3000};
     qint64 maxDownloadBytes_ = 64LL * 1024 * 1024;
+    // However the server dribbles its bytes, a request ends by then.
+    std::chrono::milliseconds pageDeadline_{20000};
+    std::chrono::milliseconds archiveDeadline_{15 * 60 * 1000};
     qint64 maxUnpackedBytes_ = 256LL * 1024 * 1024;
     QThread::Priority runPriority_ = QThread::IdlePriority;
     // Set before the thread starts, read by it.

@@ -57,6 +57,10 @@ QByteArray UpdateHttpClient::get(const QString& url) const {
     QTimer idle;
     idle.setSingleShot(true);
     QTimer cancelPoll;
+    // The idle timer restarts on every byte; a server sending one now and
+    // then would keep the request open for ever without this.
+    QTimer deadline;
+    deadline.setSingleShot(true);
 
     const auto giveUp = [&] {
         failed = true;
@@ -80,6 +84,7 @@ QByteArray UpdateHttpClient::get(const QString& url) const {
     });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&idle, &QTimer::timeout, &loop, giveUp);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, giveUp);
     QObject::connect(&cancelPoll, &QTimer::timeout, &loop, [&] {
         if (cancelled_ && cancelled_()) {
             giveUp();
@@ -88,6 +93,9 @@ QByteArray UpdateHttpClient::get(const QString& url) const {
 
     idle.start(idleTimeoutMs_);
     cancelPoll.start(kCancelPollMs);
+    if (deadlineMs_ > 0) {
+        deadline.start(deadlineMs_);
+    }
     if (!reply->isFinished()) {
         loop.exec();
     }

@@ -19,14 +19,18 @@ public:
 
     // The body of a 200 answer, or empty for anything else: another status
     // (redirections are not followed), an empty body, a body over the size
-    // cap, a stall longer than the idle time-out, a cancellation, or a URL
+    // cap, a stall longer than the idle time-out, a request past its deadline, a cancellation, or a URL
     // whose scheme is neither http nor https.
     QByteArray get(const QString& url) const;
+    // The longest the whole request may take, however steadily bytes come;
+    // none by default.
+    void setDeadline(int deadlineMs) { deadlineMs_ = deadlineMs; }
 
     static bool isFetchable(const QString& url);
 
 private:
     int idleTimeoutMs_;
     qint64 maxBodyBytes_;
+    int deadlineMs_ = 0;
     std::function<bool()> cancelled_;
 };

@@ -41,6 +41,10 @@ bool UpdateSignature::initialiseLibrary() {
     return sodium_init() >= 0;
 }
 
+bool UpdateSignature::isWellFormed(const QByteArray& signatureBase64) {
+    return !decodeExactly(signatureBase64, crypto_sign_BYTES).isEmpty();
+}
+
 bool UpdateSignature::verify(const QByteArray& data, const QByteArray& signatureBase64,
                              const QByteArray& publicKeyBase64) {
     if (!initialiseLibrary()) {

@@ -29,6 +29,10 @@ public:
     static std::optional<QByteArray> releaseStatement(const QString& version,
                                                       const QByteArray& archive);
 
+    // Whether the text can be a signature at all (base64 of the right
+    // length), checked before anything is downloaded for it.
+    static bool isWellFormed(const QByteArray& signatureBase64);
+
     // Makes the crypto library usable; false when it cannot be.
     static bool initialiseLibrary();
 };

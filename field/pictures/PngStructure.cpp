@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "field/pictures/PictureTooLarge.h"
+#include "field/pictures/PngInflateBound.h"
 
 #include <QtEndian>
 
@@ -56,6 +57,7 @@ PngStructure PngStructure::read(const QByteArray& bytes, const PngLimits& limits
     PngStructure structure;
     structure.pixelChunks_ = kSignature;
     bool sawData = false;
+    QByteArray imageData;
     for (qsizetype at = kSignature.size();;) {
         if (bytes.size() - at < kChunkOverhead) {
             refuse(); // ends before its end chunk
@@ -85,7 +87,10 @@ PngStructure PngStructure::read(const QByteArray& bytes, const PngLimits& limits
         if (known) {
             structure.pixelChunks_.append(bytes.constData() + at, whole);
         }
-        sawData = sawData || type == "IDAT";
+        if (type == "IDAT") {
+            sawData = true;
+            imageData.append(bytes.constData() + at + 8, qsizetype(length));
+        }
         at += whole;
         if (type == "IEND") {
             break;
@@ -93,6 +98,12 @@ PngStructure PngStructure::read(const QByteArray& bytes, const PngLimits& limits
     }
     if (!sawData) {
         refuse();
+    }
+    if (!PngInflateBound::fitsWithin(
+            imageData, PngInflateBound::declaredBytes(structure.width_, structure.height_,
+                                                      structure.bitDepth_, structure.colourType_,
+                                                      structure.interlaced_))) {
+        refuse(); // more data than the picture has pixels: an inflation bomb
     }
     return structure;
 }
@@ -106,6 +117,7 @@ void PngStructure::readHeader(const QByteArray& data) {
     bitDepth_ = quint8(data.at(8));
     colourType_ = quint8(data.at(9));
     const bool standard = data.at(10) == 0 && data.at(11) == 0 && quint8(data.at(12)) <= 1;
+    interlaced_ = data.at(12) == 1;
     if (width == 0 || height == 0 || width > kLargestLength || height > kLargestLength ||
         !isValidDepth(colourType_, bitDepth_) || !standard) {
         refuse();

@@ -9,8 +9,9 @@
 // finds the file too short; a text chunk declaring 2 GiB in a file of a few
 // hundred bytes costs gigabytes and seconds. Here every length must fit in
 // the file, the header must describe a picture the format allows, and the
-// picture must stay within the limits, so that decoding is bounded by what
-// the file holds and by its size.
+// picture must stay within the limits, and the image data may inflate to no
+// more than the header declares, so that decoding is bounded by what the
+// file holds and by its size.
 class PngStructure {
 public:
     // Throws AppError "Invalid PNG picture" for a file that is not a whole
@@ -35,5 +36,6 @@ private:
     int height_ = 0;
     int bitDepth_ = 0;
     int colourType_ = 0;
+    bool interlaced_ = false;
     QByteArray pixelChunks_;
 };

@@ -30,101 +30,37 @@ run_inside() {
     make_home
 
     scenario='crash'
-    start_app "$app"
+    start_window crash "$app"
     wait_for_window find_main_window "main window"
     expect_size "$FOUND_WINDOW" "$MAIN_SIZE" "main window"
-    [ -z "$(recovery_copies)" ] || fail "a recovery copy exists before anything was changed"
-    add_brick "$FOUND_WINDOW"
-    wait_for_figures Br
+    [ -z "$(copy_codes)" ] || fail "a recovery copy exists before anything was changed"
+    add_brick
+    wait_for_copies Br
     app_running || fail "the program ended after the click"
-    kill_app
+    kill_window crash
 
     scenario='restore'
-    start_app "$app"
+    start_window restore "$app"
     wait_for_window find_main_window "main window"
     answer_question Return "Да"
-    [ "$(figure_codes)" = Br ] || fail "after restoring, the copies hold [$(figure_codes)], expected [Br]"
-    wait_for_window find_main_window "main window"
-    add_brick "$FOUND_WINDOW"
-    wait_for_figures Br,Br
+    [ "$(copy_codes)" = Br ] || fail "after restoring, the copies hold [$(copy_codes)], expected [Br]"
+    add_brick
+    wait_for_copies Br,Br
     close_main_window
-    expect_clean_exit
-    [ "$(figure_codes)" = Br,Br ] ||
-        fail "after closing with unsaved changes the copies hold [$(figure_codes)], expected [Br,Br]"
+    expect_window_exit restore
+    [ "$(copy_codes)" = Br,Br ] ||
+        fail "after closing with unsaved changes the copies hold [$(copy_codes)], expected [Br,Br]"
 
     scenario='discard'
-    start_app "$app"
+    start_window discard "$app"
     wait_for_window find_main_window "main window"
     # The buttons are Да (default) and Нет: Tab moves to Нет, space presses it.
     answer_question "Tab space" "Нет"
-    [ -z "$(recovery_copies)" ] || fail "the recovery copy is still there after \"Нет\""
+    [ -z "$(copy_codes)" ] || fail "the recovery copy is still there after \"Нет\""
     close_main_window
-    expect_clean_exit
-    [ -z "$(recovery_copies)" ] || fail "closing an untouched layout wrote a recovery copy"
+    expect_window_exit discard
+    [ -z "$(copy_codes)" ] || fail "closing an untouched layout wrote a recovery copy"
     log "passed"
-}
-
-start_app() {
-    log "[$scenario] starting $1"
-    launch_in_home "$1" "$home/$scenario.log"
-}
-
-# The crash: SIGKILL gives the program no chance to save or clean up.
-kill_app() {
-    log "[$scenario] kill -9 $app_pid"
-    kill -KILL "$app_pid"
-    local status=0
-    # The shell's own "Killed" notice would only clutter the log.
-    { wait "$app_pid"; } 2>/dev/null || status=$?
-    app_pid=
-    [ "$status" -eq $((128 + 9)) ] || fail "the killed program ended with status $status"
-}
-
-recovery_copies() {
-    find "$recovery_dir" -maxdepth 1 -name '*.qvfield' 2>/dev/null || true
-}
-
-# The codes of the figures in the one recovery copy, comma-separated, in list
-# order; empty when there is none or it is not a layout, and a note when
-# there are several.
-figure_codes() {
-    local copies
-    mapfile -t copies < <(recovery_copies)
-    if [ ${#copies[@]} -gt 1 ]; then
-        echo "${#copies[@]} copies"
-        return 0
-    fi
-    [ ${#copies[@]} -eq 1 ] || return 0
-    jq -r 'select(.format == "quorvane-field-layout") | [.figures[].code] | join(",")' \
-        "${copies[0]}" 2>/dev/null || true
-}
-
-# Waits until the recovery copy holds exactly the figures $1.
-wait_for_figures() {
-    local expected=$1 deadline=$((SECONDS + RECOVERY_TIMEOUT_S)) codes=
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        codes=$(figure_codes)
-        if [ "$codes" = "$expected" ]; then
-            log "[$scenario] the recovery copy holds [$codes]"
-            return 0
-        fi
-        app_running || fail "the program ended while waiting for its recovery copy"
-        sleep 0.2
-    done
-    if [ -n "$(recovery_copies)" ]; then
-        fail "the recovery copies hold [$codes] after ${RECOVERY_TIMEOUT_S} s, expected [$expected]"
-    fi
-    fail "no recovery copy in $recovery_dir within ${RECOVERY_TIMEOUT_S} s"
-}
-
-# A failure's report shows the copies as they are.
-describe_failure() {
-    local copy
-    for copy in $(recovery_copies); do
-        log "recovery copy $copy:"
-        sed 's/^/    /' "$copy" >&2
-        echo >&2
-    done
 }
 
 xvfb_test_main "$@"

@@ -124,6 +124,11 @@ QByteArray HostilePictures::blank(quint32 width, quint32 height, quint8 bitDepth
     return png + chunk("IDAT", zlibOfZeros(rowBytes * height)) + chunk("IEND", {});
 }
 
+QByteArray HostilePictures::inflationBomb(quint64 inflatedBytes) {
+    return kSignature + chunk("IHDR", header(1000, 1000, 8, 2)) +
+           chunk("IDAT", zlibOfZeros(inflatedBytes)) + chunk("IEND", {});
+}
+
 QByteArray HostilePictures::lyingChunk(const QByteArray& type) {
     QByteArray png = blank(16, 16, 8, 6);
     png.chop(12); // IEND goes: the lying chunk is the file's last
@@ -143,6 +148,7 @@ QList<HostilePictures::Case> HostilePictures::all() {
                   kSignature + chunk("IHDR", header(100000, 100000, 1, 0)) +
                       chunk("IDAT", zlibOfZeros(100000)) + chunk("IEND", {}),
                   true});
+    cases.append({QStringLiteral("data inflating to 256 MiB"), inflationBomb(quint64(256) << 20)});
     QByteArray cut = blank(64, 64, 8, 2);
     cut.chop(20); // inside the IDAT chunk
     cases.append({QStringLiteral("cut inside its pixels"), cut});

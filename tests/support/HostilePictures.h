@@ -30,4 +30,7 @@ public:
     // A small valid picture, then a chunk of this type whose declared length
     // is near 2 GiB; the file ends right after the chunk's header.
     static QByteArray lyingChunk(const QByteArray& type);
+    // A 1000 x 1000 RGB picture whose image data inflates to inflatedBytes
+    // of zeros, far past the rows its header declares.
+    static QByteArray inflationBomb(quint64 inflatedBytes);
 };

@@ -23,6 +23,8 @@ public:
         // Sends the body in pieces of this size, one per interval.
         int dripIntervalMs = 0;
         int dripChunkBytes = 1;
+        // Without a Content-Length: the body ends where the connection does.
+        bool statesLength = true;
     };
 
     struct Request {

@@ -7,7 +7,8 @@
 # The sourcing script defines log, TEST_NAME (names its work folder and the
 # default folder for failure screenshots), EXTRA_TOOLS (what it needs
 # besides Xvfb and xdotool) and run_inside (its scenarios, run inside the X
-# server), then ends with xvfb_test_main "$@". Its start_app sets app_pid and
+# server, given the program and the script's arguments after the
+# screenshot folder), then ends with xvfb_test_main "$@". Its start_app sets app_pid and
 # app_log (the program's output); it may define describe_failure to add to a
 # failure's report. This file keeps work (the temporary folder, whose fb/
 # holds the server's screen), shots (the screenshot folder), scenario and
@@ -39,6 +40,7 @@ xvfb_run_pid=
 
 run_outside() {
     local app=$1
+    shift
     local tool missing=()
     for tool in xvfb-run xauth Xvfb xdotool xprop $EXTRA_TOOLS; do
         command -v "$tool" >/dev/null || missing+=("$tool")
@@ -64,7 +66,7 @@ run_outside() {
     QV_XVFB_INSIDE=1 QV_XVFB_WORK="$work" \
         xvfb-run -a -e "$work/xvfb.log" \
         -s "-screen 0 $SCREEN_SIZE -noreset -fbdir $work/fb" \
-        "$BASH" "$0" "$app" "$shots" &
+        "$BASH" "$0" "$app" "$shots" "$@" &
     xvfb_run_pid=$!
     local status=0
     wait "$xvfb_run_pid" || status=$?
@@ -89,18 +91,19 @@ enter_xvfb() {
 
 xvfb_test_main() {
     if [ $# -lt 1 ]; then
-        echo "usage: $0 <quorvane executable> [folder for failure screenshots]" >&2
+        echo "usage: $0 <quorvane executable> [folder for failure screenshots] [more]" >&2
         exit 2
     fi
     local app
     app=$(realpath "$1")
     shots=$(realpath -m "${2:-$PWD/$TEST_NAME-failures}")
+    shift $(($# < 2 ? $# : 2))
     if [ -n "${QV_XVFB_INSIDE:-}" ]; then
         work=$QV_XVFB_WORK
         enter_xvfb
-        run_inside "$app"
+        run_inside "$app" "$@"
     else
-        run_outside "$app"
+        run_outside "$app" "$@"
     fi
 }
 
