@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/WindowFrameRules.h"
-#include "editing/FieldReadout.h"
-#include "editing/LayoutFiles.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/readout/FieldReadout.h"
 #include "field/FigurePlacement.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldGeometry.h"

@@ -10,9 +10,9 @@
 
 #include "BenchWindow.h"
 #include "FullLayout.h"
-#include "editing/FieldExporter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/sheet/FieldExporter.h"
 #include "layout/LayoutDocument.h"
 #include "support/BusyLoops.h"
 

@@ -15,14 +15,14 @@
 // bunker's number placed, the plan cut from the sheet, and the pages drawn
 // into a PDF document in memory (goal: under 300 ms).
 
-#include "editing/CrewSheetBuilder.h"
-#include "editing/SheetScaleMarksBuilder.h"
+#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/SheetPage.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"

@@ -5,7 +5,7 @@
 // turn: each must be over while the loops still run, and the export must be
 // exactly what it is on a quiet machine.
 
-#include "editing/FieldExporter.h"
+#include "editing/sheet/FieldExporter.h"
 #include "field/pictures/FigureTurn.h"
 #include "layout/FieldDocument.h"
 #include "layout/FigureCatalogue.h"

@@ -1,8 +1,8 @@
 // Where a bunker stands as the crew tapes it: the half and the sideline it
 // is measured from, the rounding of both units, and bunkers on one grid
 // line, turned or not, twins or not, reading the same numbers.
-#include "editing/CrewCoordinates.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/CrewCoordinates.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FigureKindTable.h"
 #include "layout/GridSnap.h"

@@ -2,15 +2,15 @@
 // crew measures by, the packing list, how the table spreads over pages, the
 // safe margins, and the PDF as a reader sees it (read back with poppler's
 // pdfinfo, pdftoppm and pdftotext).
-#include "editing/CrewSheetBuilder.h"
-#include "editing/FigureInventory.h"
-#include "editing/SheetFileName.h"
+#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
+#include "editing/export/FigureInventory.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetFit.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetPdfWriter.h"
+#include "editing/sheet/SheetFileName.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldScale.h"
 

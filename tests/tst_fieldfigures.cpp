@@ -1,7 +1,7 @@
 #include "app/mainUnit.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
-#include "editing/TToolsPanel.h"
+#include "editing/panels/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

@@ -4,9 +4,9 @@
 // on, each reaching the twins in the same step.
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
-#include "editing/FigureClipboard.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/SymmetrySwitch.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/symmetry/SymmetrySwitch.h"
 #include "layout/FigureCommands.h"
 #include "layout/LayoutDocument.h"
 #include "support/TwinLayout.h"

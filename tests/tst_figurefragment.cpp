@@ -2,7 +2,7 @@
 // them between windows and scripts, and how a group moves as one within the
 // limits of a drag.
 #include "base/AppError.h"
-#include "editing/FigureFragmentFormat.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
 #include "layout/GroupDragPlan.h"
 
 #include <QFile>

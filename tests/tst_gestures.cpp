@@ -3,12 +3,12 @@
 // inputs, a figure wider than the playing area dragged alone and in a group,
 // the export of a layout made while the field was scrolled, and no recovery
 // copy while a drag is held.
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryKeeper.h"
-#include "editing/SheetScaleMarksBuilder.h"
-#include "editing/TToolsPanel.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayoutBuilder.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryKeeper.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "layout/FigureCatalogue.h"

@@ -7,13 +7,13 @@
 // never deleted.
 #include "app/mainUnit.h"
 #include "base/ShortQuote.h"
-#include "editing/FieldDocumentFormat.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryFolder.h"
 #include "layout/FigureCommands.h"
-#include "editing/FigureFragmentFormat.h"
 #include "layout/LayoutDocument.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryFolder.h"
-#include "editing/TToolsPanel.h"
 #include "support/HostilePictures.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
@@ -95,8 +95,7 @@ QList<Hostile> hostileLayouts() {
          QStringLiteral("Это не схема Quorvane: кроме логотипа в ней больше 1 МБ данных.")},
         {"refused, inflated by tiny lists", [] { return amplified(3 << 20, false); },
          QStringLiteral("Это не схема Quorvane: кроме логотипа в ней больше 1 МБ данных.")},
-        {"a kind code of 900 000 characters",
-         [] { return withFigureCode(QString(900000, u'Z')); },
+        {"a kind code of 900 000 characters", [] { return withFigureCode(QString(900000, u'Z')); },
          QStringLiteral("В схеме неизвестная фигура «") + QString(ShortQuote::maxLength, u'Z') +
              QStringLiteral("…» (фигура №1).")},
         {"a plan name of 900 000 characters",
@@ -175,7 +174,8 @@ void HostileInputsTest::layoutsAreRefusedOnEveryWayIn() {
     const int steps = window.layoutDocument().undoStack().count();
 
     if (way == QStringLiteral("recovery copy")) {
-        const QString left = QDir(fixture.recoveryFolder()).filePath(QStringLiteral("left.qvfield"));
+        const QString left =
+            QDir(fixture.recoveryFolder()).filePath(QStringLiteral("left.qvfield"));
         QVERIFY(writeFile(left, bytes));
         window.afterStart();
         QVERIFY(fixture.recoveryQuestions.isEmpty());
@@ -247,8 +247,8 @@ void HostileInputsTest::clipboardIsCheckedBeforeItIsRead_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString tooLarge = QStringLiteral(
-        "Фигуры из буфера обмена не вставлены: их описание слишком большое.");
+    const QString tooLarge =
+        QStringLiteral("Фигуры из буфера обмена не вставлены: их описание слишком большое.");
     QByteArray huge = FigureFragmentFormat::toJson({});
     huge.append(QByteArray(FigureFragmentFormat::maxBytes, ' '));
     for (const QString& format : {FigureFragmentFormat::mimeType, QStringLiteral("text/plain")}) {

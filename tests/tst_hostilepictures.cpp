@@ -4,10 +4,10 @@
 // with its message (or, for the recovery copy, set aside without a question),
 // with the program's own limits, and nothing changes.
 #include "app/mainUnit.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryStore.h"
-#include "editing/TToolsPanel.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryStore.h"
 #include "layout/LayoutDocument.h"
 #include "support/HostilePictures.h"
 #include "support/MainWindowFixture.h"

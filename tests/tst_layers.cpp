@@ -83,8 +83,11 @@ QList<SourceFile> programSources() {
     QList<SourceFile> sources;
     const QString root = sourceRoot();
     for (const auto& [folder, layer] : kFolders) {
+        // Folders of a layer that are not layers of their own (editing's
+        // parts) belong to it.
         QDirIterator it(root + QLatin1Char('/') + folder,
-                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString absolute = it.next();
             const QString relative = absolute.mid(root.size() + 1);

@@ -1,11 +1,11 @@
 // The layout as a document in the real main window: undo and redo of every
 // change, saving and opening, and the copy kept for recovery.
 #include "app/mainUnit.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryKeeper.h"
-#include "editing/RecoveryStore.h"
-#include "editing/TToolsPanel.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryKeeper.h"
+#include "editing/recovery/RecoveryStore.h"
 #include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

@@ -1,7 +1,7 @@
 // Measuring on the field: the readout of a selected bunker in metres and
 // feet, the measuring line, snapping a dragged bunker to the grid at several
 // zooms, and the units remembered between runs.
-#include "editing/FieldExporter.h"
+#include "editing/sheet/FieldExporter.h"
 #include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

@@ -1,5 +1,5 @@
 #include "app/mainUnit.h"
-#include "editing/TToolsPanel.h"
+#include "editing/panels/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/pictures/PictureRoutines.h"

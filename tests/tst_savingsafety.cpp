@@ -6,11 +6,11 @@
 // and what a killed save left beside a file is cleaned up.
 #include "app/mainUnit.h"
 #include "base/AtomicFileWrite.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/FieldDocumentFormat.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/recovery/RecoveryKeeper.h"
 #include "layout/LayoutDocument.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryKeeper.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>

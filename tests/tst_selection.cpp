@@ -1,9 +1,9 @@
 // Many bunkers at once: selecting by clicks, the band and the keys; moving,
 // nudging, turning and deleting the selection as one undo step each; the
 // clipboard between two windows; and where new bunkers land.
-#include "editing/FieldDocumentFormat.h"
-#include "editing/FigureClipboard.h"
-#include "editing/FigureFragmentFormat.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/files/FieldDocumentFormat.h"
 #include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

@@ -6,9 +6,9 @@
 
 #include "app/StatusBarLayout.h"
 #include "base/StatusLineMessages.h"
-#include "editing/CrewCoordinates.h"
-#include "editing/FigureClipboard.h"
-#include "editing/FigureFragmentFormat.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "layout/CrewCoordinates.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCommands.h"
 #include "support/MainWindowFixture.h"

@@ -1,8 +1,8 @@
 // Editing with symmetry on: every edit of a figure with a twin is made,
 // mirrored, to the twin in the same undo step; switching symmetry on adds
 // only the twins still missing; the mirror button keeps stacking copies.
-#include "editing/FigureClipboard.h"
-#include "editing/LayoutFiles.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/files/LayoutFiles.h"
 #include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"

@@ -1,7 +1,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "base/ErrorDisplay.h"
-#include "editing/RecoveryKeeper.h"
+#include "editing/recovery/RecoveryKeeper.h"
 #include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldRuler.h"

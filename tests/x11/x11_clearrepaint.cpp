@@ -5,11 +5,11 @@
 // pixels already on the screen, and the screen is read back from the X
 // server, not painted afresh: a part the program forgets to repaint shows.
 #include "app/mainUnit.h"
+#include "editing/panels/TToolsPanel.h"
 #include "field/FieldFigureItems.h"
-#include "layout/LayoutDocument.h"
-#include "editing/TToolsPanel.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
 #include "x11/RealInput.h"

@@ -4,10 +4,10 @@
 // offering a fragment as text or in pieces). The keys are real key presses
 // (xdotool); the owners are separate processes talking to the server.
 #include "app/mainUnit.h"
-#include "editing/ClipboardFragmentFetch.h"
-#include "editing/FieldExporter.h"
-#include "editing/FigureFragmentFormat.h"
+#include "editing/clipboard/ClipboardFragmentFetch.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
 #include "editing/export/ExportRenderCache.h"
+#include "editing/sheet/FieldExporter.h"
 #include "field/TFieldView.h"
 #include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"

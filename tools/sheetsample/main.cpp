@@ -9,14 +9,14 @@
 //   QT_QPA_PLATFORM=offscreen build/tools/sheetsample/sheetsample docs
 
 #include "assets/Artwork.h"
-#include "editing/CrewSheetBuilder.h"
-#include "editing/SheetScaleMarksBuilder.h"
+#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetPdfWriter.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/FigureTurn.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
