@@ -17,29 +17,33 @@
 #include "base/PixelFont.h"
 #include "base/StatusLineMessages.h"
 #include "base/utilsUnit.h"
-#include "editing/CrewCoordinates.h"
-#include "editing/FieldExporter.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCommands.h"
-#include "editing/FileChoosers.h"
-#include "editing/GridSnap.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
-#include "editing/LogoImport.h"
-#include "editing/MasterPictures.h"
-#include "editing/RecoveryFolder.h"
-#include "editing/RecoveryKeeper.h"
-#include "editing/SheetFileName.h"
-#include "editing/SheetScaleMarksBuilder.h"
-#include "editing/ShownFigurePictures.h"
-#include "editing/TInventoryWindow.h"
-#include "editing/TToolsPanel.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/dialogs/FileChoosers.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TInventoryWindow.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryFolder.h"
+#include "editing/recovery/RecoveryKeeper.h"
+#include "editing/sheet/FieldExporter.h"
+#include "editing/sheet/LogoImport.h"
+#include "editing/sheet/SheetFileName.h"
+#include "editing/symmetry/SymmetrySwitch.h"
+#include "field/FieldEditTool.h"
+#include "field/FieldFigureItems.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/RowBandStop.h"
+#include "layout/CrewCoordinates.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCommands.h"
+#include "layout/GridSnap.h"
+#include "layout/LayoutDocument.h"
+#include "layout/MasterPictures.h"
+#include "layout/ShownFigurePictures.h"
 #include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
@@ -128,9 +132,13 @@ private:
 TmainForm::TmainForm(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       masterPictures(std::make_unique<MasterPictures>()),
-      registry_(std::make_unique<FigureRegistry>(*masterPictures)),
-      fieldFigures(registry_->figures()), options_(std::move(options)),
-      frame_(new BorderlessFrame(this)), exporter_(std::make_unique<FieldExporter>(*registry_)),
+      document_(std::make_unique<LayoutDocument>(loadArtwork(qv::art::kExportLogoImage),
+                                                 FieldGeometry(fieldSize, playingAreaMargins))),
+      items_(std::make_unique<FieldFigureItems>(*document_, *masterPictures)),
+      fieldFigures(items_->figures()), options_(std::move(options)),
+      frame_(new BorderlessFrame(this)),
+      exporter_(std::make_unique<FieldExporter>(*document_, *masterPictures)),
+      figureCommands_(std::make_unique<FigureCommands>(*document_)),
       field(std::make_unique<TField>()) {
     ErrorMessageBox::install();
     setObjectName(QStringLiteral("mainForm"));
@@ -148,7 +156,7 @@ TmainForm::TmainForm(Options options, QWidget* parent)
     buildWorkArea();
     buildBanner();
     buildToolsPanel();
-    connectRegistry();
+    connectLayout();
     buildDocument();
     // Where the user left it, if anywhere; a second window offset from that.
     const bool fill = MainWindowWorkspace::restoreBounds(*this);
@@ -199,17 +207,21 @@ bool TmainForm::resizeEnabled() const {
 TmainForm::~TmainForm() {
     // What is still being decoded for later is not wanted any more.
     artStopping_ = true;
-    // The editor reports its history cleared as it goes, to a window whose
+    // The document reports its history cleared as it goes, to a window whose
     // members are partly gone by then.
-    editor_->disconnect(this);
-    editor_->disconnect(statusMessages_);
+    document_->disconnect(this);
+    document_->disconnect(statusMessages_);
+}
+
+const LayoutModel& TmainForm::layoutModel() const {
+    return document_->model();
 }
 
 void TmainForm::loadHiddenPictures() {
-    exportLogoImage = loadArtwork(qv::art::kExportLogoImage);
-    exporter_->prepareLogo(exportLogoImage);
+    exportLogoImage = document_->logo();
+    exporter_->prepareLogo(document_->logo());
     connect(this, &TmainForm::exportLogoChanged, exporter_.get(),
-            [this] { exporter_->prepareLogo(exportLogoImage); });
+            [this] { exporter_->prepareLogo(document_->logo()); });
     connect(exporter_.get(), &FieldExporter::saved, this, &TmainForm::noteSavedFile);
     deleteButtonImage = QImage(QString::fromLatin1(qv::art::kDeleteButton));
     rotateButtonImage = QImage(QString::fromLatin1(qv::art::kRotateButton));
@@ -390,7 +402,36 @@ void TmainForm::buildToolsPanel() {
     wire(&TToolsPanel::inventoryClicked, &TmainForm::inventoryBtnClick);
     connectGuarded(popupPnlInside, &TToolsPanel::labelModeToggled, this,
                    [this] { figuresHintTransperentClick(); });
-    registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
+    connectGuarded(popupPnlInside, &TToolsPanel::eventNameEdited, this,
+                   [this](const QString& text) { document_->setEventName(text); });
+    connectGuarded(popupPnlInside, &TToolsPanel::eventLocationEdited, this,
+                   [this](const QString& text) { document_->setEventLocation(text); });
+    // A box written to by the program (not typed into, which is a step of
+    // its own) still says what the sheet prints.
+    connectGuarded(popupPnlInside, &TToolsPanel::eventNameChanged, this,
+                   [this](const QString& text) {
+                       SheetSettings sheet = document_->model().sheet();
+                       sheet.eventName = text;
+                       document_->writeSheetWithoutStep(sheet);
+                   });
+    connectGuarded(popupPnlInside, &TToolsPanel::eventLocationChanged, this,
+                   [this](const QString& text) {
+                       SheetSettings sheet = document_->model().sheet();
+                       sheet.eventLocation = text;
+                       document_->writeSheetWithoutStep(sheet);
+                   });
+    // The panel shows the sheet as the layout has it, however it changed.
+    const LayoutModel& model = document_->model();
+    connect(&model, &LayoutModel::sheetChanged, this, &TmainForm::showSheet);
+    connect(&model, &LayoutModel::modelReset, this, &TmainForm::showSheet);
+    showSheet();
+}
+
+void TmainForm::showSheet() {
+    const SheetSettings& sheet = document_->model().sheet();
+    popupPnlInside->setEventName(sheet.eventName);
+    popupPnlInside->setEventLocation(sheet.eventLocation);
+    popupPnlInside->setLabelsTransparent(sheet.labelsTransparent);
 }
 
 void TmainForm::FormCreate() {
@@ -613,44 +654,47 @@ FigurePlacement TmainForm::figurePlacement() {
             rotateButtonImage};
 }
 
-void TmainForm::connectRegistry() {
+void TmainForm::connectLayout() {
     // Each new figure takes the window's offsets and button pictures as they
     // are at its creation.
-    registry_->setPlacementSource([this] { return figurePlacement(); });
-    connect(registry_.get(), &FigureRegistry::countChanged, this, &TmainForm::updateFiguresCounter);
+    items_->setPlacementSource([this] { return figurePlacement(); });
+    connect(&document_->model(), &LayoutModel::countChanged, this,
+            &TmainForm::updateFiguresCounter);
 }
 
 TFieldFigure* TmainForm::createFieldFigure() {
-    return registry_->create();
+    return items_->createUnlisted();
 }
 
 void TmainForm::addFieldFigure(QObject* button) {
-    if (registry_->isFull()) {
+    if (document_->model().isFull()) {
         return;
     }
     const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
-    figureCommands_->addKind(code.value_or(QString()), registry_->newFigureCentre());
+    figureCommands_->addKind(code.value_or(QString()), tool_->newFigureCentre());
 }
 
 void TmainForm::packFiguresList() {
-    registry_->compact();
+    items_->compact();
+    updateFiguresCounter();
 }
 
 void TmainForm::updateFiguresCounter() {
-    const int count = registry_->count();
+    const int count = document_->model().count();
     popupPnlInside->setFigureCount(count);
     setStatusLabel(QStringLiteral("Количество фигур: ") + QString::number(count));
 }
 
 void TmainForm::onFieldFigureDelete(TFieldFigure* figure) {
-    registry_->remove(figure);
+    figureCommands_->deleteFigure(items_->idOf(figure));
 }
 
 void TmainForm::deleteAllFiguresClick() {
     if (fieldFigures.isEmpty()) {
         return;
     }
-    registry_->clear();
+    items_->dropUnlisted();
+    figureCommands_->clear();
     showToolsPanel(false);
 }
 
@@ -660,29 +704,9 @@ void TmainForm::mirrorFieldBtnClick() {
     }
     {
         const DisabledWindow disabled(this);
-        editor_->recordAppending(QStringLiteral("Отзеркаливание"), [this] {
-            registry_->mirrorLeftHalf([] { QCoreApplication::processEvents(); });
-        });
+        figureCommands_->mirrorLeftHalf([] { QCoreApplication::processEvents(); });
     }
     showToolsPanel(false);
-}
-
-std::optional<ExportLayout> TmainForm::sheetLayout() {
-    std::vector<ExportFigure> figures = registry_->exportFigures();
-    if (figures.empty()) {
-        return std::nullopt;
-    }
-    ExportLayout layout;
-    layout.figures = std::move(figures);
-    layout.scrollX = scrollBox->scrollX();
-    layout.scrollY = scrollBox->scrollY();
-    layout.eventName = popupPnlInside->eventName();
-    layout.eventLocation = popupPnlInside->eventLocation();
-    layout.logo = &exportLogoImage;
-    layout.symmetric = editor_->isSymmetric();
-    layout.scaleMarks =
-        SheetScaleMarksBuilder::build(FieldScale(fieldSize, playingAreaMargins), lengthUnit_);
-    return layout;
 }
 
 ExportArtwork TmainForm::sheetArtwork() {
@@ -692,7 +716,7 @@ ExportArtwork TmainForm::sheetArtwork() {
 
 void TmainForm::withSheet(const std::function<void(const ExportLayout&)>& make) {
     showToolsPanel(false);
-    if (const std::optional<ExportLayout> layout = sheetLayout()) {
+    if (const std::optional<ExportLayout> layout = exporter_->sheetLayout()) {
         make(*layout);
     }
 }
@@ -734,7 +758,7 @@ void TmainForm::noteSavedFile(const QString& path) {
 
 void TmainForm::inventoryBtnClick() {
     if (inventoryWindow == nullptr) {
-        inventoryWindow = new TInventoryWindow(*registry_, this);
+        inventoryWindow = new TInventoryWindow(document_->model(), this);
         connect(inventoryWindow, &TInventoryWindow::hidden, this,
                 &MainWindowWorkspace::saveInventoryPlace);
     }
@@ -762,7 +786,7 @@ void TmainForm::openExportLogoImageBtnClick() {
     } catch (const std::exception&) {
         throw AppError(QStringLiteral("Error try loading this image :("));
     }
-    editor_->replaceLogo(logo.png, logo.picture);
+    document_->replaceLogo(logo.png, logo.picture);
 }
 
 void TmainForm::toolsBtnClick() {
@@ -788,7 +812,7 @@ void TmainForm::placeToolsPanel() {
 }
 
 void TmainForm::figuresHintTransperentClick() {
-    registry_->setLabelsTransparent(popupPnlInside->labelsTransparent());
+    document_->setLabelsTransparent(popupPnlInside->labelsTransparent());
 }
 
 void TmainForm::closeADlblClick() {
@@ -801,11 +825,16 @@ void TmainForm::banner2Click() {
 }
 
 void TmainForm::buildDocument() {
-    editor_ = std::make_unique<LayoutEditor>(*registry_, *popupPnlInside, exportLogoImage);
-    connect(editor_.get(), &LayoutEditor::logoChanged, this, [this] {
-        exportLogoImage = editor_->logo();
+    connect(document_.get(), &LayoutDocument::logoChanged, this, [this] {
+        exportLogoImage = document_->logo();
         Q_EMIT exportLogoChanged();
     });
+    tool_ = std::make_unique<FieldEditTool>(*document_, *figureCommands_, *items_, scrollBox);
+    clipboard_ = std::make_unique<FigureClipboard>(*document_, *figureCommands_);
+    connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
+    connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);
+    connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
+    readout_.emplace(*document_, [this] { return tool_->draggedBox(); });
     LayoutFiles::Dialogs dialogs;
     dialogs.askOpenPath = [this] {
         return options_.chooseOpenLayout ? options_.chooseOpenLayout(this)
@@ -827,25 +856,23 @@ void TmainForm::buildDocument() {
         }
         return askReplaceChanged(name);
     };
-    files_ = std::make_unique<LayoutFiles>(*editor_, std::move(dialogs));
+    files_ = std::make_unique<LayoutFiles>(*document_, std::move(dialogs));
     recoveryFolder_ = options_.recoveryFolder.isEmpty()
                           ? std::make_unique<RecoveryFolder>(RecoveryFolder::defaultFolder(),
                                                              RecoveryFolder::defaultOlderCopies())
                           : std::make_unique<RecoveryFolder>(options_.recoveryFolder);
-    recovery_ = std::make_unique<RecoveryKeeper>(*editor_, recoveryFolder_->ownCopy().store(),
+    recovery_ = std::make_unique<RecoveryKeeper>(*document_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
+    // A drag held still is no change yet: the copy waits for its end.
+    recovery_->setBusy([this] { return tool_->isDragging(); });
     connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
     connect(files_.get(), &LayoutFiles::changedOnDisk, this, &TmainForm::setStatusLabel);
-    figureCommands_ = std::make_unique<FigureCommands>(*registry_, *editor_);
-    connect(figureCommands_.get(), &FigureCommands::message, this, &TmainForm::setStatusLabel);
-    connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
-    connect(editor_.get(), &LayoutEditor::changed, statusMessages_,
+    connect(document_.get(), &LayoutDocument::changed, statusMessages_,
             &StatusLineMessages::layoutChanged);
     buildDocumentActions();
     buildDocumentBar();
     buildFigureKeys();
     buildClipboardKeys();
-    buildSelectionBand();
     buildPositionReadout();
     buildZoom();
 }
@@ -871,12 +898,12 @@ void TmainForm::buildDocumentActions() {
         addCommand(QStringLiteral("Сохранить как…"), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
                    [this] { files_->saveAs(); });
     undoAction = addCommand(QStringLiteral("Отменить"), {QKeySequence(QStringLiteral("Ctrl+Z"))},
-                            [this] { editor_->undoStack().undo(); });
+                            [this] { document_->undoStack().undo(); });
     redoAction = addCommand(
         QStringLiteral("Повторить"),
         {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
-        [this] { editor_->undoStack().redo(); });
-    QUndoStack& stack = editor_->undoStack();
+        [this] { document_->undoStack().redo(); });
+    QUndoStack& stack = document_->undoStack();
     undoAction->setEnabled(stack.canUndo());
     redoAction->setEnabled(stack.canRedo());
     connect(&stack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
@@ -1100,7 +1127,7 @@ bool TmainForm::offerRecovery() {
             left.discard();
             continue;
         }
-        editor_->loadUnsaved(recovered->document);
+        document_->loadUnsaved(recovered->document);
         files_->setPath(recovered->documentPath);
         // Kept in this window's own copy first: until then the left copy is
         // the only one.
@@ -1113,58 +1140,57 @@ bool TmainForm::offerRecovery() {
 }
 
 void TmainForm::buildFigureKeys() {
-    FigureCommands& commands = *figureCommands_;
+    FieldEditTool& tool = *tool_;
     figureKeyActions = {
         addCommand(QStringLiteral("Удалить фигуры"),
                    {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
-                   [&commands] { commands.deleteSelection(); }),
+                   [&tool] { tool.deleteSelection(); }),
         addCommand(QStringLiteral("Повернуть по часовой стрелке"), {QKeySequence(Qt::Key_R)},
-                   [&commands] { commands.turnSelection(1); }),
+                   [&tool] { tool.turnSelection(1); }),
         addCommand(QStringLiteral("Повернуть против часовой стрелки"),
-                   {QKeySequence(Qt::SHIFT | Qt::Key_R)},
-                   [&commands] { commands.turnSelection(-1); }),
+                   {QKeySequence(Qt::SHIFT | Qt::Key_R)}, [&tool] { tool.turnSelection(-1); }),
     };
     for (const auto& [key, dx, dy] :
          {std::tuple{Qt::Key_Left, -1, 0}, std::tuple{Qt::Key_Right, 1, 0},
           std::tuple{Qt::Key_Up, 0, -1}, std::tuple{Qt::Key_Down, 0, 1}}) {
         figureKeyActions.append(
             addCommand(QStringLiteral("Сдвинуть фигуры"), {QKeySequence(key)},
-                       [&commands, dx, dy] { commands.nudgeSelection(QPoint(dx, dy)); }));
+                       [&tool, dx, dy] { tool.nudgeSelection(QPoint(dx, dy)); }));
         figureKeyActions.append(
             addCommand(QStringLiteral("Сдвинуть фигуры на 10"), {QKeySequence(Qt::SHIFT | key)},
-                       [&commands, dx, dy] { commands.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
+                       [&tool, dx, dy] { tool.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
     }
     // Esc leaves whatever is chosen: the selection and the measuring line.
     escapeAction =
         addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)}, [this] {
-            registry_->select(nullptr);
+            tool_->selectNone();
             scrollBox->clearMeasure();
         });
     copyAction = addCommand(QStringLiteral("Копировать"), {QKeySequence::Copy},
-                            [&commands] { commands.copySelection(); });
+                            [this] { clipboard_->copySelection(); });
     cutAction = addCommand(QStringLiteral("Вырезать"), {QKeySequence::Cut},
-                           [&commands] { commands.cutSelection(); });
+                           [this] { clipboard_->cutSelection(); });
     duplicateAction =
         addCommand(QStringLiteral("Дублировать"), {QKeySequence(QStringLiteral("Ctrl+D"))},
-                   [&commands] { commands.duplicateSelection(); });
+                   [this] { figureCommands_->duplicateSelection(); });
     figureKeyActions.append({copyAction, cutAction, duplicateAction});
     // Without a selection the keys belong to whatever has the focus.
     const auto enable = [this] {
-        const bool any = !registry_->selectedIds().isEmpty();
+        const bool any = !document_->selection().isEmpty();
         for (QAction* action : std::as_const(figureKeyActions)) {
             action->setEnabled(any);
         }
         showPosition(pointerInView_);
     };
-    connect(registry_.get(), &FigureRegistry::selectionChanged, this, enable);
+    connect(&document_->selection(), &LayoutSelection::changed, this, enable);
     enable();
 }
 
 void TmainForm::buildClipboardKeys() {
     selectAllAction = addCommand(QStringLiteral("Выделить все фигуры"), {QKeySequence::SelectAll},
-                                 [this] { registry_->selectAll(); });
+                                 [this] { tool_->selectAll(); });
     pasteAction = addCommand(QStringLiteral("Вставить"), {QKeySequence::Paste},
-                             [this] { figureCommands_->paste(pointerOnField()); });
+                             [this] { clipboard_->paste(pointerOnField()); });
 }
 
 std::optional<QPointF> TmainForm::pointerOnField() const {
@@ -1178,23 +1204,6 @@ std::optional<QPointF> TmainForm::pointerOnField() const {
         return std::nullopt;
     }
     return onField;
-}
-
-void TmainForm::buildSelectionBand() {
-    connectGuarded(scrollBox, &TFieldView::areaChosen, this,
-                   [this](const QRectF& area, Qt::KeyboardModifiers keys) {
-                       const QList<FigureId> touched = registry_->figuresTouching(area);
-                       if (keys & Qt::ShiftModifier) {
-                           registry_->addToSelection(touched);
-                       } else {
-                           registry_->setSelection(touched);
-                       }
-                   });
-    connectGuarded(scrollBox, &TFieldView::emptyClicked, this, [this](Qt::KeyboardModifiers keys) {
-        if (!(keys & (Qt::ShiftModifier | Qt::ControlModifier))) {
-            registry_->select(nullptr);
-        }
-    });
 }
 
 void TmainForm::buildPositionReadout() {
@@ -1211,7 +1220,11 @@ bool TmainForm::eventFilter(QObject* watched, QEvent* event) {
     if (positionLbl != nullptr && watched == scrollBox->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             pointerInView_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-            showPosition(pointerInView_);
+            // A drag tells the readout itself once its figures moved; told
+            // here as well, before the move, it would show the step before.
+            if (!tool_->isDragging()) {
+                showPosition(pointerInView_);
+            }
         } else if (event->type() == QEvent::Leave) {
             pointerInView_.reset();
             showPosition(pointerInView_);
@@ -1224,26 +1237,17 @@ void TmainForm::showPosition(std::optional<QPoint> viewportPos) {
     if (positionLbl == nullptr) {
         return;
     }
-    const FieldScale scale(fieldSize, playingAreaMargins);
-    // A bunker being dragged or the one bunker selected: the two numbers a
-    // crew measures for it. Several selected: how many.
-    TFieldFigure* measured = registry_->draggedFigure();
-    const int selectedCount = static_cast<int>(registry_->selectedIds().size());
-    if (measured == nullptr && selectedCount == 1) {
-        measured = registry_->selection().constFirst();
+    std::optional<QPointF> pointer;
+    if (viewportPos) {
+        pointer = scrollBox->fieldPointAt(QPointF(*viewportPos));
     }
-    if (measured != nullptr) {
-        const CrewCoordinates crew(scale, lengthUnit_);
-        const CrewCoordinates::Position position = crew.ofBox(registry_->fieldBox(measured));
-        readoutForms_ = {crew.readout(position), crew.readoutShort(position)};
-    } else if (selectedCount > 1) {
-        readoutForms_ = {QStringLiteral("Выбрано фигур: ") + QString::number(selectedCount)};
-    } else if (viewportPos) {
-        const QPointF onField = scrollBox->fieldPointAt(QPointF(*viewportPos));
-        readoutForms_ = {FieldScale::readout(scale.metresFromCentre(onField), lengthUnit_)};
-    } else {
-        readoutForms_.clear();
+    QStringList forms = readout_->forms(pointer);
+    // Placed only when it says something else: a drag step or a pointer
+    // move within the same tenth of a metre leaves the status bar as it is.
+    if (forms == readoutForms_) {
+        return;
     }
+    readoutForms_ = std::move(forms);
     placeReadout();
 }
 
@@ -1301,7 +1305,8 @@ void TmainForm::buildFieldSwitches() {
     symmetryAction->setToolTip(QStringLiteral(
         "Симметрия (Ctrl+M): всё, что делается с фигурой, зеркально повторяется с её парой на "
         "другой половине поля"));
-    connect(editor_.get(), &LayoutEditor::symmetryChanged, symmetryAction, &QAction::setChecked);
+    connect(document_.get(), &LayoutDocument::symmetryChanged, symmetryAction,
+            &QAction::setChecked);
 
     snapAction =
         addCommand(QStringLiteral("Привязка к сетке"), {QKeySequence(QStringLiteral("Ctrl+G"))},
@@ -1327,11 +1332,10 @@ void TmainForm::buildFieldSwitches() {
     unitsBtn = statusSwitch("unitsBtn", unitsAction);
     unitsBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    registry_->setDragGroupSource(
-        [this](FigureId dragged) { return figureCommands_->dragGroup(dragged); });
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
-    connect(editor_.get(), &LayoutEditor::changed, this, &TmainForm::refreshReadout);
+    connect(document_.get(), &LayoutDocument::changed, this, &TmainForm::refreshReadout);
+    connect(tool_.get(), &FieldEditTool::dragMoved, this, &TmainForm::refreshReadout);
     // The switch first: a change of unit applies the snapping it shows, and
     // would store it.
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
@@ -1342,6 +1346,7 @@ void TmainForm::buildFieldSwitches() {
 void TmainForm::setLengthUnit(LengthUnit unit) {
     const bool changed = unit != lengthUnit_;
     lengthUnit_ = unit;
+    readout_->setUnit(unit);
     // The crew's set-up pages and the rulers measure in the same units.
     exporter_->setLengthUnit(unit);
     const FieldScale scale(fieldSize, playingAreaMargins);
@@ -1369,50 +1374,29 @@ void TmainForm::applySnap(bool on) {
     if (on != TAppConfig::readBool(kSnapSetting)) {
         TAppConfig::writeBool(kSnapSetting, on);
     }
-    if (!on) {
-        registry_->setDragSnap({});
-        return;
-    }
-    const GridSnap grid(FieldScale(fieldSize, playingAreaMargins), lengthUnit_);
-    registry_->setDragSnap([this, grid](QPoint wanted, QSize box, Qt::KeyboardModifiers keys) {
-        // Alt held: this drag goes where the pointer puts it.
-        if (keys & Qt::AltModifier) {
-            return wanted;
-        }
-        return grid.snapped(wanted, box, registry_->dragLimits(box));
-    });
+    tool_->setSnap(on ? std::optional(GridSnap(document_->geometry().scale(), lengthUnit_))
+                      : std::nullopt);
 }
 
 void TmainForm::labelMeasure(const QLineF& line) {
-    const FieldScale scale(fieldSize, playingAreaMargins);
-    scrollBox->setMeasureText(scale.measureText(line.p1(), line.p2(), lengthUnit_));
+    scrollBox->setMeasureText(readout_->measureText(line));
+}
+
+bool TmainForm::askMirrorMissing(int missing) {
+    if (options_.askMirrorMissing) {
+        return options_.askMirrorMissing(this, missing);
+    }
+    return askYesNo(QStringLiteral("У ") + QString::number(missing) +
+                    QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
+                                   "правую половину?"));
 }
 
 void TmainForm::switchSymmetry(bool on) {
     // The switch shows what the layout says, which the step below sets.
-    symmetryAction->setChecked(editor_->isSymmetric());
-    if (!on) {
-        editor_->setSymmetric(false);
-        return;
-    }
-    const LayoutSnapshot missing = editor_->symmetry().missingTwins(registry_->placedFigures());
-    LayoutSnapshot added;
-    if (!missing.empty()) {
-        const int count = static_cast<int>(missing.size());
-        const bool mirror =
-            options_.askMirrorMissing
-                ? options_.askMirrorMissing(this, count)
-                : askYesNo(QStringLiteral("У ") + QString::number(count) +
-                           QStringLiteral(" фигур левой половины нет пары справа. Отразить их на "
-                                          "правую половину?"));
-        if (mirror && registry_->count() + count > maxFigures) {
-            reportRefusal(QStringLiteral("Пары не добавлены: на поле помещается не больше ") +
-                          QString::number(maxFigures) + QStringLiteral(" фигур."));
-        } else if (mirror) {
-            added = missing;
-        }
-    }
-    editor_->setSymmetric(true, added);
+    symmetryAction->setChecked(document_->isSymmetric());
+    SymmetrySwitch::switchTo(
+        *document_, on, [this](int missing) { return askMirrorMissing(missing); },
+        [this](const QString& text) { reportRefusal(text); });
 }
 
 void TmainForm::followZoom(qreal factor) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "app/WindowFrameRules.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutFiles.h"
-#include "editing/LengthUnit.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/readout/FieldReadout.h"
+#include "field/FigurePlacement.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FieldGeometry.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/LayoutModel.h"
+#include "layout/LengthUnit.h"
 #include "update/TAppAutoUpdate.h"
 #include "widgets/TElidingLabel.h"
 
@@ -43,9 +46,12 @@ class TInventoryWindow;
 class TToolsPanel;
 class TZoomBox;
 class MasterPictures;
+class FieldEditTool;
 class FieldExporter;
+class FieldFigureItems;
+class FigureClipboard;
 class FigureCommands;
-class LayoutEditor;
+class LayoutDocument;
 class LayoutFiles;
 class RecoveryFolder;
 class RecoveryKeeper;
@@ -93,20 +99,21 @@ struct TmainFormOptions {
 class TmainForm : public QWidget {
     Q_OBJECT
 
-    // First, so that the figure list below can refer to the registry's.
+    // First, so that the figure list below can refer to the field's.
     std::unique_ptr<MasterPictures> masterPictures;
-    std::unique_ptr<FigureRegistry> registry_;
+    std::unique_ptr<LayoutDocument> document_;
+    std::unique_ptr<FieldFigureItems> items_;
 
 public:
     using Options = TmainFormOptions;
 
     static constexpr quint8 layoutMargin = 2;
     static constexpr quint8 wheelScrollStep = 14;
-    static constexpr quint16 maxFigures = FigureRegistry::maxFigures;
+    static constexpr quint16 maxFigures = LayoutModel::maxFigures;
     static constexpr QSize initialSize{866, 615};
     static constexpr QSize minimumWindowSize = formMinimumSize;
-    static constexpr QSize fieldSize{1300, 1051};
-    static constexpr QMargins playingAreaMargins{53, 50, 18, 19};
+    static constexpr QSize fieldSize = FieldGeometry::builtInSize;
+    static constexpr QMargins playingAreaMargins = FieldGeometry::builtInPlayingArea;
     static constexpr int wheelNotch = 120;
 
     explicit TmainForm(Options options = {}, QWidget* parent = nullptr);
@@ -131,7 +138,7 @@ public:
     // The about window the "?" caption button opens (owned by start-up).
     void setAboutForm(QDialog* about) { aboutForm = about; }
 
-    // Figure catalogue and registry.
+    // Figure catalogue and the figure list.
     void getFigureKindInfo(const QString& code, TFigureKindInfo& info) const;
     TFieldFigure* createFieldFigure();
     void addFieldFigure(QObject* button);
@@ -162,18 +169,22 @@ public:
     void ChangeUpdateStatus(const QString& message);
     TAppAutoUpdate* updateThread() const { return UpdateThread; }
 
-    // The ordered figure list (the registry's); entries may be empty for a
-    // moment.
+    // The figures on the field in the layout's order (the field's list);
+    // entries may be empty for a moment.
     QList<TFieldFigure*>& fieldFigures;
-    FigureRegistry& figureRegistry() { return *registry_; }
+    // The layout as a document: its model, selection and history.
+    LayoutDocument& layoutDocument() { return *document_; }
+    const LayoutModel& layoutModel() const;
+    FieldFigureItems& fieldItems() { return *items_; }
+    FieldEditTool& fieldTool() { return *tool_; }
     FieldExporter& fieldExporter() { return *exporter_; }
-    LayoutEditor& layoutEditor() { return *editor_; }
     LayoutFiles& layoutFiles() { return *files_; }
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
     // Writes the recovery copy now if anything is unsaved, a layout whose
     // file was replaced by another window included; removes it otherwise.
     void keepUnsaved();
     FigureCommands& figureCommands() { return *figureCommands_; }
+    FigureClipboard& figureClipboard() { return *clipboard_; }
 
     // The file named on the command line, opened as the window is shown.
     void openAtStart(const QString& fileToOpen);
@@ -304,7 +315,7 @@ private:
     const ExportPictures& exportPictures();
     void registerFrameWidgets();
     void placeWorkAreaChildren();
-    void connectRegistry();
+    void connectLayout();
     LayoutFiles::UnsavedChoice askUnsavedChanges(const QString& name);
     LayoutFiles::ChangedChoice askReplaceChanged(const QString& name);
     // A question answered Да or Нет, Да the default.
@@ -315,7 +326,7 @@ private:
     void buildDocumentActions();
     void buildFigureKeys();
     void buildClipboardKeys();
-    void buildSelectionBand();
+    void showSheet();
     // The field point under the pointer, when it is over the field.
     std::optional<QPointF> pointerOnField() const;
     void buildPositionReadout();
@@ -330,6 +341,7 @@ private:
     void switchSymmetry(bool on);
     void applySnap(bool on);
     void labelMeasure(const QLineF& line);
+    bool askMirrorMissing(int missing);
     void buildZoom();
     // Magnified, the plan is drawn from its full-size picture.
     void followZoom(qreal factor);
@@ -338,8 +350,6 @@ private:
     QAction* addCommand(const QString& text, const QList<QKeySequence>& keys,
                         const std::function<void()>& run);
     FigurePlacement figurePlacement();
-    // What the sheet shows now; none when there are no figures.
-    std::optional<ExportLayout> sheetLayout();
     // Closes the tools panel and hands the sheet to make, if there is one.
     void withSheet(const std::function<void(const ExportLayout&)>& make);
     ExportArtwork sheetArtwork();
@@ -362,11 +372,13 @@ private:
     BorderlessFrame* frame_;
     QPointer<TAppAutoUpdate> UpdateThread;
     std::unique_ptr<FieldExporter> exporter_;
-    std::unique_ptr<LayoutEditor> editor_;
+    std::unique_ptr<FigureCommands> figureCommands_;
+    std::unique_ptr<FieldEditTool> tool_;
+    std::unique_ptr<FigureClipboard> clipboard_;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryFolder> recoveryFolder_;
     std::unique_ptr<RecoveryKeeper> recovery_;
-    std::unique_ptr<FigureCommands> figureCommands_;
+    std::optional<FieldReadout> readout_;
     // The pointer's last place over the field view, for the readout.
     std::optional<QPoint> pointerInView_;
     LengthUnit lengthUnit_ = LengthUnit::metres;

@@ -57,7 +57,7 @@ inline constexpr int kSplashKeyGreen = 0;
 inline constexpr int kSplashKeyBlue = 128;
 
 // Master pictures of the figures and the toolbar's icons, named by the kind
-// table (editing/FigureKindTable.h).
+// table (layout/FigureKindTable.h).
 QString masterPicturePath(const QString& name);
 QString toolbarIconPath(const QString& buttonName);
 // What a figure drawn from the named master picture shows at a nominal side

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/mainUnit.h"
-#include "editing/FieldDocument.h"
-#include "editing/FigureCatalogue.h"
+#include "layout/FieldDocument.h"
+#include "layout/FigureCatalogue.h"
 #include "field/pictures/FigureTurn.h"
 
 #include <QBuffer>

@@ -10,11 +10,10 @@
 
 #include "BenchWindow.h"
 #include "FullLayout.h"
-#include "editing/FieldExporter.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/sheet/FieldExporter.h"
+#include "layout/LayoutDocument.h"
 #include "support/BusyLoops.h"
 
 #include <QApplication>
@@ -48,7 +47,7 @@ double elapsedMs(const QElapsedTimer& clock) {
 // figures wait to be made in the background.
 std::unique_ptr<TmainForm> windowWithFullLayout(const QTemporaryDir& folder) {
     auto window = shownBenchWindow(folder);
-    window->layoutEditor().load(benchFullLayout());
+    window->layoutDocument().load(benchFullLayout());
     QCoreApplication::processEvents();
     return window;
 }
@@ -120,9 +119,8 @@ void timeExport() {
             const QTemporaryDir windowFolder;
             auto window = windowWithFullLayout(windowFolder);
             FieldExporter& exporter = window->fieldExporter();
-            const auto layout = window->figureRegistry().exportFigures();
             ExportLayout sheet;
-            sheet.figures = layout;
+            sheet.figures = window->fieldExporter().sheetLayout()->figures;
             const TPNGObject& plan = window->FieldMil();
             const ExportArtwork artwork{plan, window->FieldMilLegend, window->FieldMakerMark};
             ExportRenderCache empty;

@@ -8,11 +8,11 @@
 #include "FullLayout.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/FieldDocumentFormat.h"
-#include "editing/LayoutEditor.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFormat.h"
 #include "field/TFreeManager.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/LayoutDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,11 +63,11 @@ int main(int argc, char* argv[]) {
     TmainForm& window = *shown;
     // The first layout of a run makes each kind's picture at each step once.
     report("open: put 512 figures on the field, first",
-           medianMs(1, [&] { window.layoutEditor().load(withoutLogo); }));
+           medianMs(1, [&] { window.layoutDocument().load(withoutLogo); }));
     report("open: put 512 figures on the field, again",
-           medianMs(7, [&] { window.layoutEditor().load(withoutLogo); }));
+           medianMs(7, [&] { window.layoutDocument().load(withoutLogo); }));
     report("snapshot of the layout (saving, recovery)",
-           medianMs(15, [&] { (void)window.layoutEditor().document(); }));
+           medianMs(15, [&] { (void)window.layoutDocument().document(); }));
     FreeManager = nullptr;
     return 0;
 }

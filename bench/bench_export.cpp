@@ -15,18 +15,18 @@
 // bunker's number placed, the plan cut from the sheet, and the pages drawn
 // into a PDF document in memory (goal: under 300 ms).
 
-#include "editing/CrewSheetBuilder.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
-#include "editing/SheetScaleMarksBuilder.h"
+#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/SheetPage.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 #include "support/PeakMemory.h"
 
 #include <QBuffer>
@@ -113,8 +113,6 @@ public:
     ExportLayout make(int figureCount, const TPNGObject& logo) {
         pictures.clear();
         ExportLayout layout;
-        layout.scrollX = 120;
-        layout.scrollY = 60;
         layout.eventName = QStringLiteral("Кубок Весны 2024");
         layout.eventLocation = QStringLiteral("12 мая, 10:00, Казань, парк Победы");
         layout.logo = &logo;
@@ -146,8 +144,7 @@ private:
     void add(ExportLayout& layout, const FigureKind& kind, int step, int fieldX, int fieldY,
              int side) {
         pictures.push_back(masters.picture(QString::fromLatin1(kind.pictureName)));
-        layout.figures.push_back({&pictures.back(), quint8(step), fieldX - layout.scrollX,
-                                  fieldY - layout.scrollY, side, side,
+        layout.figures.push_back({&pictures.back(), quint8(step), QRect(fieldX, fieldY, side, side),
                                   QString::fromLatin1(kind.code)});
     }
 
@@ -252,8 +249,8 @@ int main(int argc, char* argv[]) {
         // What the main window asks for as the figures are placed and turned.
         ExportComposer::prepareLogo(cache, logo);
         for (const ExportFigure& figure : layout.figures) {
-            ExportComposer::prepareFigure(cache, *figure.picture, figure.rotationStep, figure.width,
-                                          figure.height);
+            ExportComposer::prepareFigure(cache, *figure.picture, figure.rotationStep,
+                                          figure.box.width(), figure.box.height());
         }
         cache.waitUntilIdle();
         const double preparedMs = double(preparing.nsecsElapsed()) / 1e6;

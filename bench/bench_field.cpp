@@ -10,16 +10,17 @@
 #include "BenchWindow.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/FigureCommands.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
-#include "editing/RecoveryKeeper.h"
-#include "editing/SymmetryTwins.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/recovery/RecoveryKeeper.h"
+#include "field/FieldFigureItems.h"
 #include "field/FieldZoom.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/FigureCommands.h"
+#include "layout/LayoutDocument.h"
+#include "layout/SymmetryTwins.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -160,6 +161,11 @@ void setZoom(TFieldView* area, qreal zoom) {
     }
 }
 
+// The figure's box in field coordinates, as its record has it.
+QRect fieldBoxOf(TmainForm& window, const TFieldFigure* figure) {
+    return window.layoutModel().figure(window.fieldItems().idOf(figure))->box;
+}
+
 // Drag steps with the pointer pressed at grab (viewport pixels), each a
 // small move and the repaint it causes.
 Timings timeDragSteps(QWidget* viewport, QPoint grab) {
@@ -183,7 +189,7 @@ Timings timeDragSteps(QWidget* viewport, QPoint grab) {
 // The same with the pointer over the figure's middle.
 Timings timeDragSteps(TmainForm& window, TFieldFigure* figure) {
     TFieldView* area = window.scrollBox;
-    const QRect box = window.figureRegistry().fieldBox(figure);
+    const QRect box = fieldBoxOf(window, figure);
     return timeDragSteps(area->viewport(),
                          area->viewportTransform().map(QPointF(box.center())).toPoint());
 }
@@ -198,6 +204,10 @@ void benchZoom() {
     settle();
     TFieldView* area = window.scrollBox;
     QWidget* viewport = area->viewport();
+    // The full-size plan is decoded in the background from the start; the
+    // row times the zoom once it is there, however long filling the field
+    // took.
+    (void)window.FieldMil();
 
     QElapsedTimer first;
     first.start();
@@ -222,13 +232,13 @@ void benchZoom() {
                 settle();
             });
         // Drag the large figure, brought into the middle of the view.
-        const QRect box = window.figureRegistry().fieldBox(figure);
+        const QRect box = fieldBoxOf(window, figure);
         area->centerOn(QRectF(box).center());
         settle();
         const QPoint grab =
             area->viewportTransform().map(QPointF(box.topLeft() + QPoint(20, 20))).toPoint();
         const Timings drag = timeDragSteps(viewport, grab);
-        if (window.figureRegistry().fieldBox(figure) == box) {
+        if (fieldBoxOf(window, figure) == box) {
             std::printf("the drag did not move the figure\n");
         }
         const QString name = (zoom == 0 ? QStringLiteral("fit %1 %") : QStringLiteral("%1 %"))
@@ -254,16 +264,15 @@ void benchGroup() {
                                     QRect(150 + (i * 37) % 850, 120 + (i * 53) % 640, side, side),
                                     0});
     }
-    window.layoutEditor().load(document);
-    FigureRegistry& registry = window.figureRegistry();
-    registry.selectAll();
+    window.layoutDocument().load(document);
+    window.layoutDocument().selection().selectAll();
     settle();
     TFieldFigure* figure = window.fieldFigures.last();
-    const QRect box = registry.fieldBox(figure);
+    const QRect box = fieldBoxOf(window, figure);
     const Timings drag = timeDragSteps(window, figure);
     const bool movedAll =
-        registry.fieldBox(figure) != box &&
-        registry.fieldBox(window.fieldFigures.first()) != QRect(document.figures.front().box);
+        fieldBoxOf(window, figure) != box &&
+        fieldBoxOf(window, window.fieldFigures.first()) != QRect(document.figures.front().box);
     // The first turn of a kind to a step draws its picture; after that the
     // group reuses it. Both matter: the first is what a user meets once.
     FigureCommands& commands = window.figureCommands();
@@ -279,7 +288,7 @@ void benchGroup() {
             settle();
         });
     std::printf("\ngroup of %d selected figures, 1920x1080 window\n",
-                int(registry.selectedIds().size()));
+                window.layoutDocument().selection().size());
     std::printf("group drag step:             %.2f ms median, %.2f ms slowest, main thread "
                 "%.2f ms%s\n",
                 drag.median, drag.slowest, drag.cpuMedian,
@@ -287,7 +296,7 @@ void benchGroup() {
     std::printf("group turn, every figure:    %.2f ms median, %.2f ms slowest, main thread %.2f ms "
                 "(the first, drawing each kind's turned picture: %.1f ms)\n",
                 turn.median, turn.slowest, turn.cpuMedian, firstTurn);
-    std::printf("history steps:               %d\n", window.layoutEditor().undoStack().count());
+    std::printf("history steps:               %d\n", window.layoutDocument().undoStack().count());
 }
 
 // 256 pairs of twins with symmetry on: the left half selected and dragged,
@@ -317,21 +326,20 @@ void benchSymmetricGroup() {
     for (const LayoutFigure& figure : left) {
         document.figures.push_back(symmetry.mirrored(figure));
     }
-    window.layoutEditor().load(document);
-    FigureRegistry& registry = window.figureRegistry();
+    window.layoutDocument().load(document);
     QList<FigureId> leftIds;
     for (int i = 0; i < int(left.size()); ++i) {
-        leftIds.append(registry.idOf(window.fieldFigures.at(i)));
+        leftIds.append(window.fieldItems().idOf(window.fieldFigures.at(i)));
     }
-    registry.setSelection(leftIds);
+    window.layoutDocument().selection().set(leftIds);
     settle();
     TFieldFigure* figure = window.fieldFigures.first();
     TFieldFigure* twin = window.fieldFigures.at(int(left.size()));
-    const QRect box = registry.fieldBox(figure);
-    const QRect twinBox = registry.fieldBox(twin);
+    const QRect box = fieldBoxOf(window, figure);
+    const QRect twinBox = fieldBoxOf(window, twin);
     const Timings drag = timeDragSteps(window, figure);
-    const QPoint moved = registry.fieldBox(figure).topLeft() - box.topLeft();
-    const QPoint twinMoved = registry.fieldBox(twin).topLeft() - twinBox.topLeft();
+    const QPoint moved = fieldBoxOf(window, figure).topLeft() - box.topLeft();
+    const QPoint twinMoved = fieldBoxOf(window, twin).topLeft() - twinBox.topLeft();
     const bool mirrored = moved.x() != 0 && twinMoved == QPoint(-moved.x(), moved.y());
     std::printf("\nsymmetric group: %d pairs, the left half selected, 1920x1080 window\n",
                 int(left.size()));

@@ -12,13 +12,13 @@
 #include "app/mainUnit.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
-#include "editing/FieldDocumentFormat.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "editing/files/LayoutFiles.h"
 #include "field/TFreeManager.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/LayoutDocument.h"
 #include "support/HostilePictures.h"
 #include "support/PngBytes.h"
 
@@ -155,7 +155,7 @@ int runChild(const QString& way, const QString& pngPath) {
     const double wallMs = double(clock.nsecsElapsed()) / 1e6;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    const bool logoInUse = window->layoutEditor().document().logoPng.has_value();
+    const bool logoInUse = window->layoutDocument().document().logoPng.has_value();
     // A recovery copy that cannot be read is set aside, said in the status line.
     if (window->statusLabel->text().startsWith(QStringLiteral("Копию"))) {
         shown.append(window->statusLabel->text());
@@ -251,7 +251,7 @@ int runClipboardChild(const QString& ownerProgram, const QStringList& ownerArgum
     const double blockedMs = double(clock.nsecsElapsed()) / 1e6;
     const auto answered = [&window] {
         return !window->statusLabel->text().isEmpty() ||
-               !window->layoutEditor().document().figures.empty();
+               !window->layoutDocument().document().figures.empty();
     };
     // The old paste answered nothing at all to some offers: it is over once
     // the window is free again and a while has passed without an outcome.
@@ -259,7 +259,7 @@ int runClipboardChild(const QString& ownerProgram, const QStringList& ownerArgum
     const double answerMs = answered() ? double(clock.nsecsElapsed()) / 1e6 : blockedMs;
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    const std::size_t figures = window->layoutEditor().document().figures.size();
+    const std::size_t figures = window->layoutDocument().document().figures.size();
     const QString outcome = !window->statusLabel->text().isEmpty() ? window->statusLabel->text()
                             : figures > 0 ? QStringLiteral("pasted %1 figures").arg(figures)
                                           : QStringLiteral("nothing, without a word");

@@ -12,7 +12,7 @@
 #include "FullLayout.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
-#include "editing/ShownFigureFootprints.h"
+#include "layout/ShownFigureFootprints.h"
 #include "layout/sight/Breakout.h"
 #include "layout/sight/EyeHeight.h"
 #include "layout/sight/SightGeometry.h"

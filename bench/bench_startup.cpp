@@ -13,7 +13,7 @@
 
 #include "FullLayout.h"
 #include "app/StartTimesProbe.h"
-#include "editing/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

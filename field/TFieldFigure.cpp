@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/GuardedConnect.h"
 #include "base/utilsUnit.h"
+#include "field/FigureBinding.h"
 #include "field/TFieldImage.h"
 #include "field/TFieldView.h"
 #include "field/TFigureButton.h"
@@ -157,8 +158,24 @@ bool TFieldFigure::loadTurned(const TPNGObject& source, quint16 nominalSide, qui
     return true;
 }
 
+QRect TFieldFigure::box() const {
+    return {figureImage->left(), figureImage->top(), figureImage->width(), figureImage->height()};
+}
+
+bool TFieldFigure::writeBox(const QRect& box) {
+    if (binding_ == nullptr) {
+        return false;
+    }
+    binding_->figureBoxWritten(*this, box);
+    // Every write arranges the label and the buttons afresh, also when the
+    // box stays where it was (a label given a longer text).
+    placeNameLabel();
+    placeButtons();
+    return true;
+}
+
 int TFieldFigure::figureWidth(int value) {
-    if (value != keepValue) {
+    if (value != keepValue && !writeBox(QRect(box().topLeft(), QSize(value, box().height())))) {
         figureImage->setWidth(value);
         placeNameLabel();
         placeButtons();
@@ -167,7 +184,7 @@ int TFieldFigure::figureWidth(int value) {
 }
 
 int TFieldFigure::figureHeight(int value) {
-    if (value != keepValue) {
+    if (value != keepValue && !writeBox(QRect(box().topLeft(), QSize(box().width(), value)))) {
         figureImage->setHeight(value);
         placeNameLabel();
         placeButtons();
@@ -176,7 +193,7 @@ int TFieldFigure::figureHeight(int value) {
 }
 
 int TFieldFigure::figureLeft(int value) {
-    if (value != keepValue) {
+    if (value != keepValue && !writeBox(box().translated(value - figureImage->left(), 0))) {
         figureImage->setLeft(value);
         placeNameLabel();
         placeButtons();
@@ -185,7 +202,7 @@ int TFieldFigure::figureLeft(int value) {
 }
 
 int TFieldFigure::figureTop(int value) {
-    if (value != keepValue) {
+    if (value != keepValue && !writeBox(box().translated(0, value - figureImage->top()))) {
         figureImage->setTop(value);
         placeNameLabel();
         placeButtons();
@@ -341,7 +358,9 @@ void TFieldFigure::imageDrag(QPoint screenPos, Qt::KeyboardModifiers modifiers) 
 }
 
 void TFieldFigure::imageMouseDown(Qt::MouseButton button, int x, int y) {
-    Q_EMIT pressed(this);
+    if (binding_ != nullptr) {
+        binding_->figurePressed(*this, pressModifiers_);
+    }
     switch (button) {
     case Qt::LeftButton:
         dragging = true;
@@ -363,7 +382,9 @@ void TFieldFigure::imageMouseUp(Qt::MouseButton button) {
     if (button == Qt::LeftButton && dragging) {
         dragging = false;
         dragModifiers_ = {};
-        Q_EMIT dragFinished(this);
+        if (binding_ != nullptr) {
+            binding_->figureReleased(*this);
+        }
     }
 }
 
@@ -381,8 +402,14 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
     // The left and top that keep the grabbed point under the pointer.
     const int newX = pointer.x() - downX;
     const int newY = pointer.y() - downY;
-    dragTarget_ = QPoint(newX, newY);
+    if (binding_ != nullptr) {
+        binding_->figureDragged(*this, QPoint(newX, newY), dragModifiers_);
+        return;
+    }
+    moveWithin(newX, newY);
+}
 
+void TFieldFigure::moveWithin(int newX, int newY) {
     const int minX = fieldImage->left() + fieldMargins.left();
     figureLeft(minX < newX ? newX : minX);
     const int minY = fieldImage->top() + fieldMargins.top();
@@ -401,7 +428,6 @@ void TFieldFigure::imageMouseMove(QPoint screenPos) {
         figureTop(maxY);
     }
     placeNameLabel();
-    Q_EMIT dragged(this);
 }
 
 void TFieldFigure::pointerEntered() {
@@ -432,14 +458,24 @@ void TFieldFigure::rotateBtnClick() {
 }
 
 void TFieldFigure::deleteBtnClick() {
-    Q_EMIT onDelete(this);
+    announceDelete();
     disconnect(this, &TFieldFigure::reservedEvent, nullptr, nullptr);
     FreeLater(this);
 }
 
 void TFieldFigure::deleteFigure() {
-    Q_EMIT onDelete(this);
+    announceDelete();
     FreeLater(this);
+}
+
+void TFieldFigure::announceDelete() {
+    // Marked first: whatever takes the figure off the field leaves its
+    // destruction to the deferred release, after the click.
+    releasing_ = true;
+    Q_EMIT onDelete(this);
+    if (binding_ != nullptr) {
+        binding_->figureDeleteAsked(*this);
+    }
 }
 
 void TFieldFigure::showTurnedAt(quint8 step, const TPNGObject& shown, const QImage& shownImage,
@@ -454,12 +490,29 @@ void TFieldFigure::showTurnedAt(quint8 step, const TPNGObject& shown, const QIma
     Q_EMIT turned(this);
 }
 
-void TFieldFigure::rotateBy(quint8 steps) {
-    TPNGObject picture = sourcePicture;
-    rotation = static_cast<quint8>(rotation + steps);
-    if (rotation >= 8) {
-        rotation = 0;
+void TFieldFigure::showBox(const QRect& box) {
+    if (box.size() != QSize(figureImage->width(), figureImage->height())) {
+        figureImage->setWidth(box.width());
+        figureImage->setHeight(box.height());
+        placeAll(box.left(), box.top());
+        return;
     }
+    moveTo(box.left(), box.top());
+}
+
+void TFieldFigure::rotateBy(quint8 steps) {
+    quint8 step = static_cast<quint8>(rotation + steps);
+    if (step >= 8) {
+        step = 0;
+    }
+    if (binding_ != nullptr) {
+        // Shown as the record turns, with the picture every figure of the
+        // kind shows at that step.
+        binding_->figureTurnAsked(*this, step);
+        return;
+    }
+    TPNGObject picture = sourcePicture;
+    rotation = step;
     if (rotation > 0) {
         RotatePicture(picture, static_cast<long double>(rotation) * figureAngleStep);
     }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+class FigureBinding;
 class QWidget;
 class TFieldView;
 class TImageItem;
@@ -20,7 +21,9 @@ class TImageItem;
 // it and two buttons at its right side, one that turns it and one that
 // deletes it. The figure owns these four controls on the field area and keeps
 // them arranged; it keeps the full-size picture so that every turn renders
-// afresh without loss.
+// afresh without loss. A figure placed from a layout is bound: it shows its
+// record, and what the user does to it or its accessors write goes to the
+// layout through its binding instead of changing the figure.
 class TFieldFigure : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +55,17 @@ public:
     // top-left at topLeft (viewport coordinates), the controls moved once.
     void showTurnedAt(quint8 step, const TPNGObject& shown, const QImage& shownImage,
                       QPoint topLeft);
+    // Gives the figure's box this place and size (viewport coordinates) at
+    // once, whatever it is bound to: what its record says.
+    void showBox(const QRect& box);
     virtual void deleteFigure();
+
+    // What the figure's gestures and accessor writes go to; none: the figure
+    // changes itself.
+    void setBinding(FigureBinding* binding) { binding_ = binding; }
+    FigureBinding* binding() const { return binding_; }
+    // Whether the figure has handed itself to deferred release.
+    bool isReleasing() const { return releasing_; }
 
     // Each accessor writes unless given its keep value and returns the value
     // in force afterwards. Positions are viewport coordinates of the area.
@@ -100,13 +113,8 @@ public:
     void imageMouseDown(Qt::MouseButton button, int x, int y);
     // A press with the keys held with it, which a selection reads.
     void imagePress(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers modifiers);
-    Qt::KeyboardModifiers pressModifiers() const { return pressModifiers_; }
-    // Where the last drag move wanted the figure's left and top, before any
-    // limit: viewport coordinates.
-    QPoint dragTarget() const { return dragTarget_; }
     // A drag move with the keys held during it, which snapping reads.
     void imageDrag(QPoint screenPos, Qt::KeyboardModifiers modifiers);
-    Qt::KeyboardModifiers dragModifiers() const { return dragModifiers_; }
     void imageMouseUp(Qt::MouseButton button);
     void imageMouseMove(QPoint screenPos);
     void rotateBtnClick();
@@ -126,16 +134,17 @@ Q_SIGNALS:
     void onMove(TFieldFigure* sender);
     // After every turn, whoever asked for it.
     void turned(TFieldFigure* sender);
-    // Any press on the figure's picture, before it is handled.
-    void pressed(TFieldFigure* sender);
-    // After each drag move, once the figure has moved.
-    void dragged(TFieldFigure* sender);
-    // When the left button that dragged the figure is released.
-    void dragFinished(TFieldFigure* sender);
 
 private:
     // The picture's top-left there, the label and buttons beside it.
     void placeAll(int left, int top);
+    // The picture's box in viewport coordinates.
+    QRect box() const;
+    // Asks the binding for the box with one side written; whether bound.
+    bool writeBox(const QRect& box);
+    // An unbound figure's drag move: each limit met on its own.
+    void moveWithin(int newX, int newY);
+    void announceDelete();
 
     struct ButtonPicture {
         TPNGObject png;
@@ -163,5 +172,6 @@ private:
     QPointer<TFieldImage> figureImage;
     Qt::KeyboardModifiers pressModifiers_;
     Qt::KeyboardModifiers dragModifiers_;
-    QPoint dragTarget_;
+    FigureBinding* binding_ = nullptr;
+    bool releasing_ = false;
 };

@@ -4,10 +4,10 @@
 //
 // usage: fuzz_seeds <folder>   (makes <folder>/layout, png, manifest, archive,
 //                               fragment, recovery, settings, signature)
-#include "editing/FieldDocumentFormat.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/FigureFragmentFormat.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/files/FieldDocumentFormat.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FigureCatalogue.h"
 #include "support/HostilePictures.h"
 #include "support/PngBytes.h"
 #include "support/ZipFixture.h"

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
-#include "editing/FigureFragmentFormat.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::start();

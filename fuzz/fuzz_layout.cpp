@@ -4,9 +4,9 @@
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/FieldDocumentFormat.h"
-#include "editing/RecoveryStore.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "editing/recovery/RecoveryStore.h"
 
 #include <QDateTime>
 #include <QFile>

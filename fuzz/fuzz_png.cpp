@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
-#include "editing/LogoImport.h"
 #include "editing/export/ExportComposer.h"
+#include "editing/sheet/LogoImport.h"
 #include "field/pictures/PngStructure.h"
 #include "field/pictures/TPNGObject.h"
 

@@ -5,7 +5,7 @@
 // that cannot be read is set aside whole, never deleted.
 #include "FuzzSupport.h"
 
-#include "editing/RecoveryFolder.h"
+#include "editing/recovery/RecoveryFolder.h"
 
 #include <QDir>
 #include <QFile>

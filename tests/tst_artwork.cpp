@@ -1,5 +1,5 @@
 #include "assets/Artwork.h"
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 
 #include <QCryptographicHash>
 #include <QFile>

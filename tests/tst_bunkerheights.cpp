@@ -1,6 +1,6 @@
 // Every kind has a height, the documented table says the same as the
 // program's, and a layout's own heights are taken only when they make sense.
-#include "editing/FigureCatalogue.h"
+#include "layout/FigureCatalogue.h"
 #include "layout/sight/BunkerHeights.h"
 #include "layout/sight/EyeHeight.h"
 

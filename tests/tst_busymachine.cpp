@@ -5,11 +5,11 @@
 // turn: each must be over while the loops still run, and the export must be
 // exactly what it is on a quiet machine.
 
-#include "editing/FieldDocument.h"
-#include "editing/FieldExporter.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/LayoutEditor.h"
+#include "editing/sheet/FieldExporter.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FieldDocument.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/LayoutDocument.h"
 #include "support/BusyLoops.h"
 #include "support/MainWindowFixture.h"
 
@@ -66,7 +66,7 @@ void BusyMachineTest::closingDoesNotWaitForTheBackground() {
     // comes differs from one to the next.
     for (int round = 1; round <= kCloseRounds; ++round) {
         MainWindowFixture fixture;
-        fixture.window().layoutEditor().load(layoutOfEveryKindAndStep());
+        fixture.window().layoutDocument().load(layoutOfEveryKindAndStep());
         const BusyLoops load(BusyLoops::enoughForEveryCore(), kLoadLimit);
         // Long enough for the scheduler to share the cores out among the loops.
         QThread::msleep(300);
@@ -87,7 +87,7 @@ void BusyMachineTest::exportingDoesNotWaitForTheBackground() {
     // before the layout comes: decoding it takes long enough for the
     // background to make every picture while the machine is still quiet.
     (void)window.FieldMil();
-    window.layoutEditor().load(layoutOfEveryKindAndStep());
+    window.layoutDocument().load(layoutOfEveryKindAndStep());
     const QTemporaryDir folder;
     fixture.exportPath = folder.filePath(QStringLiteral("busy.jpg"));
     {

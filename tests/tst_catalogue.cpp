@@ -1,7 +1,7 @@
 #include "assets/Artwork.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 
 #include <QImageReader>
 #include <QSet>

@@ -1,12 +1,12 @@
 // Where a bunker stands as the crew tapes it: the half and the sideline it
 // is measured from, the rounding of both units, and bunkers on one grid
 // line, turned or not, twins or not, reading the same numbers.
-#include "editing/CrewCoordinates.h"
-#include "editing/FigureKindTable.h"
-#include "editing/FigureRegistry.h"
-#include "editing/GridSnap.h"
-#include "editing/SymmetryTwins.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/CrewCoordinates.h"
+#include "layout/FieldGeometry.h"
+#include "layout/FigureKindTable.h"
+#include "layout/GridSnap.h"
+#include "layout/SymmetryTwins.h"
 
 #include <QTest>
 
@@ -191,8 +191,8 @@ void CrewCoordinatesTest::bunkersOnOneGridLineReadAlike() {
             const QRect unturned = snappedBox(grid, centre, side);
             const QRect turned = snappedBox(grid, centre, diagonalBoxSide(side));
             const QRect boxes[] = {unturned, turned,
-                                   FigureRegistry::turnedEntry({code, unturned, 0}, side, 1).box,
-                                   FigureRegistry::turnedEntry({code, turned, 1}, side, 0).box};
+                                   FieldGeometry::turned({code, unturned, 0}, 1).box,
+                                   FieldGeometry::turned({code, turned, 1}, 0).box};
             for (const QRect& box : boxes) {
                 const CrewCoordinates::Position position = crew.ofBox(box);
                 first = first.value_or(position);

@@ -2,17 +2,17 @@
 // crew measures by, the packing list, how the table spreads over pages, the
 // safe margins, and the PDF as a reader sees it (read back with poppler's
 // pdfinfo, pdftoppm and pdftotext).
-#include "editing/CrewSheetBuilder.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureInventory.h"
-#include "editing/SheetFileName.h"
+#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
+#include "editing/export/FigureInventory.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetFit.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetPdfWriter.h"
+#include "editing/sheet/SheetFileName.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FieldScale.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -49,18 +49,14 @@ struct Placed {
 // pictures, but only figures with one are drawn, so each gets a small one.
 class Layouts {
 public:
-    ExportLayout make(const std::vector<Placed>& figures, QPoint scroll = {120, 60},
+    ExportLayout make(const std::vector<Placed>& figures,
                       const QString& name = QStringLiteral("Кубок"),
                       const QString& location = QStringLiteral("12 мая, Казань")) const {
         ExportLayout layout;
-        layout.scrollX = scroll.x();
-        layout.scrollY = scroll.y();
         layout.eventName = name;
         layout.eventLocation = location;
         for (const Placed& figure : figures) {
-            layout.figures.push_back({&picture_, quint8(figure.step),
-                                      figure.box.left() - scroll.x(), figure.box.top() - scroll.y(),
-                                      figure.box.width(), figure.box.height(), figure.code});
+            layout.figures.push_back({&picture_, quint8(figure.step), figure.box, figure.code});
         }
         return layout;
     }
@@ -347,8 +343,7 @@ private Q_SLOTS:
         QFETCH(QString, fromCentreLine);
         QFETCH(QString, fromSideline);
         QFETCH(QString, turn);
-        // Scrolled, so that the field position is the box plus the scroll.
-        const ExportLayout layout = layouts.make({{code, box, step}}, QPoint(250, 130));
+        const ExportLayout layout = layouts.make({{code, box, step}});
         const CrewSheetContent content = contentOf(layout, LengthUnit(unit));
         QCOMPARE(content.rows.size(), std::size_t(1));
         const CrewRow& row = content.rows.front();
@@ -663,7 +658,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
         // The longest texts the tools panel takes, in wide letters.
         const ExportLayout layout =
-            layouts.make(figures == 40 ? fortyBunkers() : gridOf(figures), QPoint(120, 60),
+            layouts.make(figures == 40 ? fortyBunkers() : gridOf(figures),
                          QString(42, QChar(0x0428)), QString(64, QChar(0x0429)));
         writePdf(path, layout, SheetPaper(paper), withCrew);
 

@@ -1,17 +1,16 @@
 #include "assets/Artwork.h"
 #include "base/AppError.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
-#include "editing/SheetScaleMarksBuilder.h"
 #include "editing/export/BandPipeline.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/SheetFit.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/PictureRoutines.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -121,7 +120,7 @@ struct ClearArtwork {
 
 ExportFigure figureAt(const TPNGObject& picture, int left, int top, int width, int height,
                       quint8 step = 0, const QString& caption = {}) {
-    return {&picture, step, left, top, width, height, caption};
+    return {&picture, step, QRect(left, top, width, height), caption};
 }
 
 const FieldScale kScale(QSize(1300, 1051), QMargins(53, 50, 18, 19));
@@ -315,36 +314,32 @@ private Q_SLOTS:
         QCOMPARE(canvasPixel(canvas, 4099, 793), white);
     }
 
+    // Boxes are in field coordinates: where the field was scrolled to when a
+    // figure was placed plays no part (the gestures test exports a layout
+    // made on a scrolled field).
     void figureBoxOnThePlan_data() {
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
-        QTest::addColumn<int>("scrollX");
-        QTest::addColumn<int>("scrollY");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QRect>("drawn");
 
         QTest::newRow("C at field (606, 314)")
-            << 606 << 314 << 0 << 0 << 36 << 36 << QRect(1939, 1055, 90, 90);
+            << 606 << 314 << 36 << 36 << QRect(1939, 1055, 90, 90);
         QTest::newRow("field x 3: 7.5 rounds up")
-            << 3 << 100 << 0 << 0 << 36 << 36 << QRect(432, 520, 90, 90);
+            << 3 << 100 << 36 << 36 << QRect(432, 520, 90, 90);
         QTest::newRow("field x 5: 12.5 rounds down")
-            << 5 << 100 << 0 << 0 << 36 << 36 << QRect(436, 520, 90, 90);
-        QTest::newRow("scrolled out of view")
-            << -200 << -50 << 806 << 364 << 36 << 36 << QRect(1939, 1055, 90, 90);
-        QTest::newRow("scroll adds to a tie")
-            << 1 << 2 << 2 << 1 << 36 << 36 << QRect(432, 278, 90, 90);
-        QTest::newRow("box halves go to even")
-            << 100 << 100 << 0 << 0 << 37 << 39 << QRect(674, 520, 92, 98);
+            << 5 << 100 << 36 << 36 << QRect(436, 520, 90, 90);
+        QTest::newRow("the field's corner") << 0 << 0 << 36 << 36 << QRect(424, 270, 90, 90);
+        QTest::newRow("a tie both ways") << 3 << 3 << 36 << 36 << QRect(432, 278, 90, 90);
+        QTest::newRow("box halves go to even") << 100 << 100 << 37 << 39 << QRect(674, 520, 92, 98);
         QTest::newRow("far corner of the field")
-            << 1250 << 1000 << 0 << 0 << 50 << 51 << QRect(3549, 2770, 125, 128);
+            << 1250 << 1000 << 50 << 51 << QRect(3549, 2770, 125, 128);
     }
 
     void figureBoxOnThePlan() {
         QFETCH(int, left);
         QFETCH(int, top);
-        QFETCH(int, scrollX);
-        QFETCH(int, scrollY);
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QRect, drawn);
@@ -352,8 +347,6 @@ private Q_SLOTS:
         const TPNGObject picture = solidPicture(40, 40, red);
         ExportLayout layout;
         layout.figures.push_back(figureAt(picture, left, top, width, height));
-        layout.scrollX = scrollX;
-        layout.scrollY = scrollY;
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
         QCOMPARE(boundsOf(canvas, red), drawn);
     }
@@ -780,10 +773,8 @@ private Q_SLOTS:
         before.eventName = QStringLiteral("Кубок");
         before.eventLocation = QStringLiteral("12 мая, Казань");
         before.logo = &logo;
-        before.scrollX = 40;
-        before.scrollY = 20;
-        before.figures = {figureAt(brick, 60, 30, 68, 68, 1, QStringLiteral("Br")),
-                          figureAt(cylinder, 900, 700, 36, 36, 0, QStringLiteral("C"))};
+        before.figures = {figureAt(brick, 100, 50, 68, 68, 1, QStringLiteral("Br")),
+                          figureAt(cylinder, 940, 720, 36, 36, 0, QStringLiteral("C"))};
         ExportLayout after = before;
         after.scaleMarks = SheetScaleMarksBuilder::build(kScale, LengthUnit(unit));
         const QImage old = ExportComposer::compose(before, {plan, legend, mark});
@@ -910,7 +901,7 @@ private Q_SLOTS:
         ExportComposer::prepareLogo(prepared, logo);
         for (const ExportFigure& figure : layout.figures) {
             ExportComposer::prepareFigure(prepared, *figure.picture, figure.rotationStep,
-                                          figure.width, figure.height);
+                                          figure.box.width(), figure.box.height());
         }
         prepared.waitUntilIdle();
         QCOMPARE(prepared.renderCount(), kept.renderCount());

@@ -1,10 +1,10 @@
 // The layout file: what it holds, what it refuses, and how it is written.
 #include "base/AppError.h"
 #include "base/WriteFailureText.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/FieldDocumentFormat.h"
-#include "editing/FigureKindTable.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFormat.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FigureKindTable.h"
 #include "support/PngBytes.h"
 
 #include <QDir>

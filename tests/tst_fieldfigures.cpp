@@ -1,7 +1,7 @@
 #include "app/mainUnit.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
-#include "editing/TToolsPanel.h"
+#include "editing/panels/TToolsPanel.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
@@ -24,30 +24,15 @@ namespace {
 
 // The viewport point at (dx, dy) inside the figure's picture.
 QPoint pointOn(TFieldFigure* figure, int dx, int dy) {
-    return QPoint(figure->figureLeft() + dx, figure->figureTop() + dy);
+    return pointOnFigure(figure, QPoint(dx, dy));
 }
 
 QPoint pointOn(TFieldFigure* figure, QPoint local) {
-    return pointOn(figure, local.x(), local.y());
+    return pointOnFigure(figure, local);
 }
 
-// A point of the figure's control where its picture is opaque, the nearest
-// to the picture's middle: presses on see-through pixels go to what lies
-// beneath.
 QPoint opaqueSpot(TFieldFigure* figure) {
-    const QImage& image = figure->imageControl()->shownImage();
-    const QPoint middle(image.width() / 2, image.height() / 2);
-    QPoint best(-1, -1);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(image.pixel(x, y)) == 255 &&
-                (best.x() < 0 ||
-                 (QPoint(x, y) - middle).manhattanLength() < (best - middle).manhattanLength())) {
-                best = QPoint(x, y);
-            }
-        }
-    }
-    return best;
+    return opaqueSpotOf(figure);
 }
 
 // A point of the figure's control where its picture shows nothing.

@@ -2,7 +2,7 @@
 // centre, labelled every 1, 2 or 5 units as the zoom allows, never crowded,
 // marking the field where the view shows it after scrolling and zooming,
 // and drawn where they say.
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 #include "field/TFieldRuler.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"

@@ -1,5 +1,5 @@
 // Positions on the field in metres, on the plan's scale.
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 
 #include <QTest>
 

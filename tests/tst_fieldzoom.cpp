@@ -4,12 +4,13 @@
 // the whole field; and 100 % showing exactly what it always showed.
 
 #include "app/TZoomBox.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
+#include "field/FieldEditTool.h"
+#include "field/FieldFigureItems.h"
 #include "field/FieldZoom.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -51,12 +52,12 @@ const QList<Placed> kLayout{
 };
 
 void placeLayout(MainWindowFixture& fixture) {
-    FigureRegistry& registry = fixture.window().figureRegistry();
+    TmainForm& window = fixture.window();
     for (const Placed& placed : kLayout) {
         TFieldFigure* figure = fixture.clickKind(placed.kindNumber);
         QVERIFY(figure != nullptr);
-        registry.setStateAt(registry.count() - 1,
-                            {figure->figureCaption(), placed.box, placed.step});
+        setRecordAt(window, int(window.fieldFigures.size()) - 1,
+                    figureAt(figure->figureCaption(), placed.box.topLeft(), placed.step));
     }
 }
 
@@ -151,27 +152,28 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
     TmainForm& window = fixture.window();
     window.resize(windowSize);
     TFieldView* area = window.scrollBox;
-    FigureRegistry& registry = window.figureRegistry();
-    QUndoStack& history = window.layoutEditor().undoStack();
+    const LayoutModel& model = window.layoutModel();
+    const FieldGeometry& geometry = window.layoutDocument().geometry();
+    QUndoStack& history = window.layoutDocument().undoStack();
     area->setScrollX(150);
     area->setScrollY(120);
     placeLayout(fixture);
 
     // Everything as it is at 100 %.
-    const LayoutSnapshot placed = registry.snapshot();
+    const LayoutSnapshot placed = model.snapshot();
     QList<QRect> limits;
     for (TFieldFigure* figure : window.fieldFigures) {
-        limits.append(registry.dragLimits(figure));
+        limits.append(geometry.dragLimits(fieldBoxOf(window, figure).size()));
     }
     fixture.exportPath = dir.filePath(QStringLiteral("full.jpg"));
     window.exportFieldBtnClick();
     const QByteArray exportedAtFull = fileBytes(fixture.exportPath);
     QVERIFY(!exportedAtFull.isEmpty());
     window.mirrorFieldBtnClick();
-    const LayoutSnapshot mirroredAtFull = registry.snapshot();
+    const LayoutSnapshot mirroredAtFull = model.snapshot();
     QCOMPARE(int(mirroredAtFull.size()), int(kLayout.size()) + 3);
     history.undo();
-    QCOMPARE(registry.snapshot(), placed);
+    QCOMPARE(model.snapshot(), placed);
 
     applyZoom(area, zoom);
     // The scroll bars come and go once the window system has its turn.
@@ -180,12 +182,12 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
 
     // Accessors: viewport coordinates plus the scroll positions are the
     // same field positions, and the limits are the same.
-    QCOMPARE(registry.snapshot(), placed);
+    QCOMPARE(model.snapshot(), placed);
     for (int i = 0; i < window.fieldFigures.size(); ++i) {
         TFieldFigure* figure = window.fieldFigures.at(i);
         QCOMPARE(figure->figureLeft() + area->scrollX(), placed.at(std::size_t(i)).box.left());
         QCOMPARE(figure->figureTop() + area->scrollY(), placed.at(std::size_t(i)).box.top());
-        QCOMPARE(registry.dragLimits(figure), limits.at(i));
+        QCOMPARE(geometry.dragLimits(fieldBoxOf(window, figure).size()), limits.at(i));
     }
 
     // The export and mirroring work from field positions.
@@ -193,25 +195,26 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
     window.exportFieldBtnClick();
     QVERIFY(fileBytes(fixture.exportPath) == exportedAtFull);
     window.mirrorFieldBtnClick();
-    QCOMPARE(registry.snapshot(), mirroredAtFull);
+    QCOMPARE(model.snapshot(), mirroredAtFull);
     history.undo();
 
     // A drag keeps the grabbed point under the pointer: the figure moves by
     // the pointer's movement over the zoom.
     TFieldFigure* dragged = window.fieldFigures.at(1);
-    const QRect before = registry.fieldBox(dragged);
+    const QRect before = fieldBoxOf(window, dragged);
     const QPoint grabbed = onViewport(area, QPointF(before.center())).toPoint();
     QWidget* viewport = area->viewport();
     dragged->imageMouseDown(Qt::LeftButton, before.width() / 2, before.height() / 2);
     dragged->imageMouseMove(viewport->mapToGlobal(grabbed));
-    const QRect start = registry.fieldBox(dragged);
+    // Where the drag shows it; the layout takes it at the release.
+    const QRect start = window.fieldTool().draggedBox().value_or(QRect());
     // A screen pixel covers 1 / zoom field pixels: that is as close as the
     // pointer can get.
     const int reach = static_cast<int>(std::ceil(1 / area->zoom()));
     QVERIFY(std::abs(start.x() - before.x()) <= reach && std::abs(start.y() - before.y()) <= reach);
     dragged->imageMouseMove(viewport->mapToGlobal(grabbed + QPoint(40, 30)));
     dragged->imageMouseUp(Qt::LeftButton);
-    const QPoint moved = registry.fieldBox(dragged).topLeft() - start.topLeft();
+    const QPoint moved = fieldBoxOf(window, dragged).topLeft() - start.topLeft();
     const qreal factor = area->zoom();
     QVERIFY2(std::abs(moved.x() - 40 / factor) <= 1 && std::abs(moved.y() - 30 / factor) <= 1,
              qPrintable(QStringLiteral("moved by %1, %2").arg(moved.x()).arg(moved.y())));
@@ -221,7 +224,7 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
     // out, always in the middle of the field that shows.
     TFieldFigure* added = fixture.clickKind(4);
     QVERIFY(added != nullptr);
-    const QRect box = registry.fieldBox(added);
+    const QRect box = fieldBoxOf(window, added);
     const QSize outer = area->fieldAreaSize();
     const QPoint middle(area->scrollX() + outer.width() / 2, area->scrollY() + outer.height() / 2);
     const QRect shown = area->visibleFieldRect();
@@ -238,7 +241,8 @@ void FieldZoomTest::layoutIsTheSameAtEveryZoom() {
     QVERIFY(centredAlong(box.top(), box.height(), middle.y(), TmainForm::fieldSize.height(),
                          shown.center().y()));
     // And it comes selected, ready for the keys.
-    QCOMPARE(registry.selection(), QList<TFieldFigure*>{added});
+    QCOMPARE(window.layoutDocument().selection().ids(),
+             QList<FigureId>{window.fieldItems().idOf(added)});
     QVERIFY(fixture.errors.isEmpty());
 }
 

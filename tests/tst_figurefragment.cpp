@@ -2,8 +2,8 @@
 // them between windows and scripts, and how a group moves as one within the
 // limits of a drag.
 #include "base/AppError.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/GroupDragPlan.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "layout/GroupDragPlan.h"
 
 #include <QFile>
 #include <QJsonArray>

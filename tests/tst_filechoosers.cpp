@@ -3,7 +3,7 @@
 // layout's save dialog adds ".qvfield"; one typed with a picture's
 // extension is written in that format.
 
-#include "editing/FileChoosers.h"
+#include "editing/dialogs/FileChoosers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // Bunkers' footprints: the outline of a picture's opaque part, traced from
 // small pictures whose outline is known, from every picture the field shows
 // (against its pixels), and kept once per kind, side and step.
-#include "editing/FigureCatalogue.h"
-#include "editing/ShownFigureFootprints.h"
-#include "editing/ShownFigurePictures.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/ShownFigureFootprints.h"
+#include "layout/ShownFigurePictures.h"
 #include "layout/sight/FootprintCache.h"
 #include "layout/sight/FootprintTracer.h"
 #include "layout/sight/SightGeometry.h"

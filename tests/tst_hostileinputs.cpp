@@ -7,13 +7,13 @@
 // never deleted.
 #include "app/mainUnit.h"
 #include "base/ShortQuote.h"
-#include "editing/FieldDocumentFormat.h"
-#include "editing/FigureCommands.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryFolder.h"
-#include "editing/TToolsPanel.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryFolder.h"
+#include "layout/FigureCommands.h"
+#include "layout/LayoutDocument.h"
 #include "support/HostilePictures.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
@@ -95,8 +95,7 @@ QList<Hostile> hostileLayouts() {
          QStringLiteral("Это не схема Quorvane: кроме логотипа в ней больше 1 МБ данных.")},
         {"refused, inflated by tiny lists", [] { return amplified(3 << 20, false); },
          QStringLiteral("Это не схема Quorvane: кроме логотипа в ней больше 1 МБ данных.")},
-        {"a kind code of 900 000 characters",
-         [] { return withFigureCode(QString(900000, u'Z')); },
+        {"a kind code of 900 000 characters", [] { return withFigureCode(QString(900000, u'Z')); },
          QStringLiteral("В схеме неизвестная фигура «") + QString(ShortQuote::maxLength, u'Z') +
              QStringLiteral("…» (фигура №1).")},
         {"a plan name of 900 000 characters",
@@ -171,11 +170,12 @@ void HostileInputsTest::layoutsAreRefusedOnEveryWayIn() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.clickKind(4);
-    const FieldDocument before = window.layoutEditor().document();
-    const int steps = window.layoutEditor().undoStack().count();
+    const FieldDocument before = window.layoutDocument().document();
+    const int steps = window.layoutDocument().undoStack().count();
 
     if (way == QStringLiteral("recovery copy")) {
-        const QString left = QDir(fixture.recoveryFolder()).filePath(QStringLiteral("left.qvfield"));
+        const QString left =
+            QDir(fixture.recoveryFolder()).filePath(QStringLiteral("left.qvfield"));
         QVERIFY(writeFile(left, bytes));
         window.afterStart();
         QVERIFY(fixture.recoveryQuestions.isEmpty());
@@ -200,8 +200,8 @@ void HostileInputsTest::layoutsAreRefusedOnEveryWayIn() {
         QVERIFY(fixture.errors.first().size() <= kLongestMessage);
         QVERIFY(window.layoutFiles().path().isEmpty());
     }
-    QCOMPARE(window.layoutEditor().document(), before);
-    QCOMPARE(window.layoutEditor().undoStack().count(), steps);
+    QCOMPARE(window.layoutDocument().document(), before);
+    QCOMPARE(window.layoutDocument().undoStack().count(), steps);
 }
 
 void HostileInputsTest::fifosAreNeverWaitedOn_data() {
@@ -225,7 +225,7 @@ void HostileInputsTest::fifosAreNeverWaitedOn() {
     }
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    const FieldDocument before = window.layoutEditor().document();
+    const FieldDocument before = window.layoutDocument().document();
     if (way == QStringLiteral("command line")) {
         window.openAtStart(fifo);
     } else if (way == QStringLiteral("Ctrl+O")) {
@@ -240,15 +240,15 @@ void HostileInputsTest::fifosAreNeverWaitedOn() {
         QCOMPARE(fixture.errors.first(),
                  QStringLiteral("«x.qvfield» — не обычный файл, его нельзя открыть."));
     }
-    QCOMPARE(window.layoutEditor().document(), before);
+    QCOMPARE(window.layoutDocument().document(), before);
 }
 
 void HostileInputsTest::clipboardIsCheckedBeforeItIsRead_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString tooLarge = QStringLiteral(
-        "Фигуры из буфера обмена не вставлены: их описание слишком большое.");
+    const QString tooLarge =
+        QStringLiteral("Фигуры из буфера обмена не вставлены: их описание слишком большое.");
     QByteArray huge = FigureFragmentFormat::toJson({});
     huge.append(QByteArray(FigureFragmentFormat::maxBytes, ' '));
     for (const QString& format : {FigureFragmentFormat::mimeType, QStringLiteral("text/plain")}) {
@@ -275,7 +275,7 @@ void HostileInputsTest::clipboardIsCheckedBeforeItIsRead() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.clickKind(2);
-    const FieldDocument before = window.layoutEditor().document();
+    const FieldDocument before = window.layoutDocument().document();
     window.statusLabel->clear();
     auto data = std::make_unique<QMimeData>();
     data->setData(format, bytes);
@@ -284,7 +284,7 @@ void HostileInputsTest::clipboardIsCheckedBeforeItIsRead() {
     QCOMPARE(window.statusLabel->text(), message.left(window.statusLabel->text().size()));
     QVERIFY(window.statusLabel->text().startsWith(message.left(40)));
     QVERIFY(message.isEmpty() == window.statusLabel->text().isEmpty());
-    QCOMPARE(window.layoutEditor().document(), before);
+    QCOMPARE(window.layoutDocument().document(), before);
 }
 
 QTEST_MAIN(HostileInputsTest)

@@ -4,11 +4,11 @@
 // with its message (or, for the recovery copy, set aside without a question),
 // with the program's own limits, and nothing changes.
 #include "app/mainUnit.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryStore.h"
-#include "editing/TToolsPanel.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryStore.h"
+#include "layout/LayoutDocument.h"
 #include "support/HostilePictures.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
@@ -51,8 +51,8 @@ void HostilePicturesTest::refusedOnEveryWayIn() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.clickKind(4);
-    const FieldDocument before = window.layoutEditor().document();
-    const int steps = window.layoutEditor().undoStack().count();
+    const FieldDocument before = window.layoutDocument().document();
+    const int steps = window.layoutDocument().undoStack().count();
     FieldDocument carrier;
     carrier.logoPng = png;
 
@@ -86,8 +86,8 @@ void HostilePicturesTest::refusedOnEveryWayIn() {
         QCOMPARE(fixture.errors.size(), 1);
         QVERIFY2(fixture.errors.first().startsWith(message), qPrintable(fixture.errors.first()));
     }
-    QCOMPARE(window.layoutEditor().document(), before);
-    QCOMPARE(window.layoutEditor().undoStack().count(), steps);
+    QCOMPARE(window.layoutDocument().document(), before);
+    QCOMPARE(window.layoutDocument().undoStack().count(), steps);
     QCOMPARE(window.exportLogoImage.width(), 435); // still the placeholder
     QVERIFY(window.layoutFiles().path().isEmpty());
 }

@@ -15,6 +15,7 @@ const QList<QPair<QString, QString>> kFolders{
     {QStringLiteral("editing/export/"), QStringLiteral("export")},
     {QStringLiteral("field/pictures/"), QStringLiteral("pictures")},
     {QStringLiteral("layout/sight/"), QStringLiteral("sight")},
+    {QStringLiteral("layout/"), QStringLiteral("layout")},
     {QStringLiteral("base/"), QStringLiteral("base")},
     {QStringLiteral("assets/"), QStringLiteral("assets")},
     {QStringLiteral("widgets/"), QStringLiteral("widgets")},
@@ -26,34 +27,38 @@ const QList<QPair<QString, QString>> kFolders{
 };
 
 // What each layer may include besides itself:
-//   app -> editing -> field -> layout/sight -> field/pictures -> base
+//   app -> editing -> field -> layout -> layout/sight -> field/pictures -> base
 //   widgets, settings, update -> base
 // The export engine is the part of editing that needs no widgets and no
-// field; the built-in pictures' paths are ground like base. The sight
-// engine works on plain data and reads no pictures of its own.
+// field: it reads the layout; the built-in pictures' paths are ground like
+// base. The sight engine works on plain data and reads no pictures of its
+// own.
 const QHash<QString, QSet<QString>> kAllowed{
     {QStringLiteral("base"), {}},
     {QStringLiteral("assets"), {QStringLiteral("base")}},
     {QStringLiteral("pictures"), {QStringLiteral("base")}},
     {QStringLiteral("sight"), {QStringLiteral("base"), QStringLiteral("pictures")}},
+    {QStringLiteral("layout"),
+     {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
+      QStringLiteral("sight")}},
     {QStringLiteral("widgets"), {QStringLiteral("base")}},
     {QStringLiteral("settings"), {QStringLiteral("base")}},
     {QStringLiteral("update"), {QStringLiteral("base")}},
     {QStringLiteral("field"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("sight"), QStringLiteral("widgets")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("layout")}},
     {QStringLiteral("export"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("sight")}},
+      QStringLiteral("sight"), QStringLiteral("layout")}},
     {QStringLiteral("editing"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
-      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("field"),
-      QStringLiteral("export")}},
+      QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("layout"),
+      QStringLiteral("field"), QStringLiteral("export")}},
     {QStringLiteral("app"),
      {QStringLiteral("base"), QStringLiteral("assets"), QStringLiteral("pictures"),
       QStringLiteral("sight"), QStringLiteral("widgets"), QStringLiteral("settings"),
-      QStringLiteral("update"), QStringLiteral("field"), QStringLiteral("export"),
-      QStringLiteral("editing")}},
+      QStringLiteral("update"), QStringLiteral("layout"), QStringLiteral("field"),
+      QStringLiteral("export"), QStringLiteral("editing")}},
 };
 
 QString layerOf(const QString& path) {
@@ -78,8 +83,11 @@ QList<SourceFile> programSources() {
     QList<SourceFile> sources;
     const QString root = sourceRoot();
     for (const auto& [folder, layer] : kFolders) {
+        // Folders of a layer that are not layers of their own (editing's
+        // parts) belong to it.
         QDirIterator it(root + QLatin1Char('/') + folder,
-                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString absolute = it.next();
             const QString relative = absolute.mid(root.size() + 1);
@@ -201,7 +209,11 @@ void LayersTest::theChecksCatchFaults() {
           QStringLiteral("#include \"editing/export/ExportComposer.h\""),
           QStringLiteral("int Figure::size() const {")}},
         {QStringLiteral("editing/export/Plan.cpp"),
-         {QStringLiteral("#  include \"field/Figure.h\"")}},
+         {QStringLiteral("#  include \"field/Figure.h\""),
+          QStringLiteral("#include \"layout/Model.h\"")}},
+        {QStringLiteral("layout/Model.cpp"),
+         {QStringLiteral("#include \"field/pictures/TPNGObject.h\""),
+          QStringLiteral("#include \"field/Figure.h\"")}},
         {QStringLiteral("editing/Registry.cpp"),
          {QStringLiteral("#include \"field/Figure.h\""),
           QStringLiteral("void Figure::turn(int steps) {")}},
@@ -213,6 +225,8 @@ void LayersTest::theChecksCatchFaults() {
              QStringList({QStringLiteral("field/Figure.cpp:3: field includes export "
                                          "(editing/export/ExportComposer.h)"),
                           QStringLiteral("editing/export/Plan.cpp:1: export includes field "
+                                         "(field/Figure.h)"),
+                          QStringLiteral("layout/Model.cpp:2: layout includes field "
                                          "(field/Figure.h)"),
                           QStringLiteral("layout/sight/Wall.cpp:2: sight includes assets "
                                          "(assets/Artwork.h)")}));

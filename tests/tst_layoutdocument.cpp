@@ -1,16 +1,16 @@
 // The layout as a document in the real main window: undo and redo of every
 // change, saving and opening, and the copy kept for recovery.
 #include "app/mainUnit.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryKeeper.h"
-#include "editing/RecoveryStore.h"
-#include "editing/TToolsPanel.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/recovery/RecoveryKeeper.h"
+#include "editing/recovery/RecoveryStore.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
 
@@ -82,7 +82,7 @@ void LayoutDocumentTest::everyChangeUndoesAndRedoes() {
     QTemporaryDir dir;
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    LayoutEditor& editor = window.layoutEditor();
+    LayoutDocument& editor = window.layoutDocument();
     QList<FieldDocument> states{editor.document()};
     QStringList steps;
     const auto step = [&](const char* what) {
@@ -149,30 +149,30 @@ void LayoutDocumentTest::deletedFigureComesBackInItsPlace() {
     fixture.clickKind(4);
     TFieldFigure* middle = fixture.clickKind(7);
     fixture.clickKind(9);
-    const QRect box = window.figureRegistry().fieldBox(middle);
+    const QRect box = fieldBoxOf(window, middle);
     middle->rotateBtnClick();
-    const LayoutFigure before = window.figureRegistry().entryOf(middle);
+    const LayoutFigure before = recordOf(window, middle);
     middle->deleteBtnClick();
     deliverPostedEvents();
     QCOMPARE(window.fieldFigures.size(), 2);
 
-    window.layoutEditor().undoStack().undo();
+    window.layoutDocument().undoStack().undo();
     QCOMPARE(window.fieldFigures.size(), 3);
     TFieldFigure* back = window.fieldFigures.at(1);
-    QCOMPARE(window.figureRegistry().entryOf(back), before);
+    QCOMPARE(recordOf(window, back), before);
     QCOMPARE(back->figureCaption(), QStringLiteral("MD"));
     // Drawn between its neighbours, as in the list.
     QVERIFY(window.fieldFigures.at(0)->imageControl()->zValue() < back->imageControl()->zValue());
     QVERIFY(back->imageControl()->zValue() < window.fieldFigures.at(2)->imageControl()->zValue());
     // Its turn undoes to the box it had.
-    window.layoutEditor().undoStack().undo();
-    QCOMPARE(window.figureRegistry().fieldBox(window.fieldFigures.at(1)), box);
+    window.layoutDocument().undoStack().undo();
+    QCOMPARE(fieldBoxOf(window, window.fieldFigures.at(1)), box);
 }
 
 void LayoutDocumentTest::theLimitHoldsForRedo() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    LayoutEditor& editor = window.layoutEditor();
+    LayoutDocument& editor = window.layoutDocument();
     FieldDocument full;
     for (int i = 0; i < TmainForm::maxFigures - 1; ++i) {
         full.figures.push_back(
@@ -241,12 +241,12 @@ void LayoutDocumentTest::openingStartsTheHistory() {
     fixture.saveLayoutPath = dir.filePath(QStringLiteral("a.qvfield"));
     QVERIFY(window.layoutFiles().save());
     fixture.clickKind(6);
-    QVERIFY(window.layoutEditor().isModified());
+    QVERIFY(window.layoutDocument().isModified());
 
     QVERIFY(window.layoutFiles().open(fixture.saveLayoutPath));
     QCOMPARE(window.fieldFigures.size(), 1);
-    QVERIFY(!window.layoutEditor().undoStack().canUndo());
-    QVERIFY(!window.layoutEditor().isModified());
+    QVERIFY(!window.layoutDocument().undoStack().canUndo());
+    QVERIFY(!window.layoutDocument().isModified());
     QVERIFY(!window.undoAction->isEnabled());
 }
 
@@ -262,10 +262,10 @@ void LayoutDocumentTest::openingReportsTheCountOnce() {
         }
         return document;
     };
-    QSignalSpy counts(&window.figureRegistry(), &FigureRegistry::countChanged);
+    QSignalSpy counts(&window.layoutModel(), &LayoutModel::countChanged);
     for (const int count : {4, 2, 0, 3}) {
         counts.clear();
-        window.layoutEditor().load(layoutOf(count));
+        window.layoutDocument().load(layoutOf(count));
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts.first().first().toInt(), count);
         QCOMPARE(window.statusLabel->text(), QStringLiteral("Количество фигур: %1").arg(count));
@@ -293,9 +293,9 @@ void LayoutDocumentTest::savedAndOpenedLayoutExportsTheSameBytes() {
             TFieldFigure* figure = fixture.clickKind(kind.kindNumber);
             QVERIFY(figure != nullptr);
             const quint8 step = quint8(i / 18 % 8);
-            window.figureRegistry().setStateAt(
-                i, {QString::fromLatin1(kind.code),
-                    QRect(60 + i * 37 % 1050, 60 + i * 53 % 800, 0, 0), step});
+            setRecordAt(window, i,
+                        figureAt(QString::fromLatin1(kind.code),
+                                 QPoint(60 + i * 37 % 1050, 60 + i * 53 % 800), step));
         }
         fixture.logoPath = writeLogo(dir, QSize(500, 300), QColor(30, 60, 200, 180));
         window.openExportLogoImageBtnClick();
@@ -313,13 +313,13 @@ void LayoutDocumentTest::savedAndOpenedLayoutExportsTheSameBytes() {
         QVERIFY(fileBytes(fixture.exportPath) == exported);
         fixture.saveLayoutPath = dir.filePath(QStringLiteral("field.qvfield"));
         QVERIFY(window.layoutFiles().saveAs());
-        saved = window.layoutEditor().document();
+        saved = window.layoutDocument().document();
         QCOMPARE(int(saved.figures.size()), TmainForm::maxFigures);
     }
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     QVERIFY(window.layoutFiles().open(dir.filePath(QStringLiteral("field.qvfield"))));
-    QCOMPARE(window.layoutEditor().document(), saved);
+    QCOMPARE(window.layoutDocument().document(), saved);
     fixture.exportPath = dir.filePath(QStringLiteral("after.jpg"));
     window.exportFieldBtnClick();
     QVERIFY(fileBytes(fixture.exportPath) == exported);
@@ -336,12 +336,12 @@ void LayoutDocumentTest::badFileChangesNothing() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.clickKind(8);
-    const FieldDocument before = window.layoutEditor().document();
+    const FieldDocument before = window.layoutDocument().document();
     QVERIFY(!window.layoutFiles().open(path));
     QCOMPARE(fixture.errors.size(), 1);
     QVERIFY(fixture.errors.first().contains(QStringLiteral("более новой версией")));
-    QCOMPARE(window.layoutEditor().document(), before);
-    QVERIFY(window.layoutEditor().undoStack().canUndo());
+    QCOMPARE(window.layoutDocument().document(), before);
+    QVERIFY(window.layoutDocument().undoStack().canUndo());
     QCOMPARE(window.documentBtn->text(), QStringLiteral("Без имени*"));
 }
 
@@ -355,25 +355,25 @@ void LayoutDocumentTest::openingAsksBeforeUnsavedChangesGo() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.clickKind(1);
-    const FieldDocument unsaved = window.layoutEditor().document();
+    const FieldDocument unsaved = window.layoutDocument().document();
 
     fixture.unsavedAnswer = LayoutFiles::UnsavedChoice::cancel;
     QVERIFY(!window.layoutFiles().open(other));
     QCOMPARE(fixture.unsavedQuestions, QStringList{QStringLiteral("Без имени")});
-    QCOMPARE(window.layoutEditor().document(), unsaved);
-    QVERIFY(window.layoutEditor().undoStack().canUndo());
+    QCOMPARE(window.layoutDocument().document(), unsaved);
+    QVERIFY(window.layoutDocument().undoStack().canUndo());
 
     // Saved first, where the user says, then replaced.
     fixture.unsavedAnswer = LayoutFiles::UnsavedChoice::save;
     fixture.saveLayoutPath = dir.filePath(QStringLiteral("mine.qvfield"));
     QVERIFY(window.layoutFiles().open(other));
     QCOMPARE(FieldDocumentFile::read(fixture.saveLayoutPath), unsaved);
-    QCOMPARE(window.layoutEditor().document(), otherLayout);
+    QCOMPARE(window.layoutDocument().document(), otherLayout);
 
     // Nothing unsaved: nothing asked.
     QVERIFY(window.layoutFiles().open(fixture.saveLayoutPath));
     QCOMPARE(fixture.unsavedQuestions.size(), 2);
-    QCOMPARE(window.layoutEditor().document(), unsaved);
+    QCOMPARE(window.layoutDocument().document(), unsaved);
 }
 
 void LayoutDocumentTest::newLayoutAsksFirstAndUndoesToItsFile_data() {
@@ -403,8 +403,8 @@ void LayoutDocumentTest::newLayoutAsksFirstAndUndoesToItsFile() {
     fixture.saveLayoutPath = dir.filePath(QStringLiteral("a.qvfield"));
     QVERIFY(window.layoutFiles().save());
     fixture.clickKind(6);
-    const FieldDocument unsaved = window.layoutEditor().document();
-    const int steps = window.layoutEditor().undoStack().count();
+    const FieldDocument unsaved = window.layoutDocument().document();
+    const int steps = window.layoutDocument().undoStack().count();
 
     fixture.unsavedAnswer = answer;
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
@@ -412,8 +412,8 @@ void LayoutDocumentTest::newLayoutAsksFirstAndUndoesToItsFile() {
     QCOMPARE(int(FieldDocumentFile::read(fixture.saveLayoutPath).figures.size()),
              answer == LayoutFiles::UnsavedChoice::save ? 2 : 1);
     if (!emptied) {
-        QCOMPARE(window.layoutEditor().document(), unsaved);
-        QCOMPARE(window.layoutEditor().undoStack().count(), steps);
+        QCOMPARE(window.layoutDocument().document(), unsaved);
+        QCOMPARE(window.layoutDocument().undoStack().count(), steps);
         QCOMPARE(window.documentBtn->text(), captionAfterUndo);
         return;
     }
@@ -421,7 +421,7 @@ void LayoutDocumentTest::newLayoutAsksFirstAndUndoesToItsFile() {
     QCOMPARE(window.documentBtn->text(), QStringLiteral("Без имени*"));
 
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.layoutEditor().document(), unsaved);
+    QCOMPARE(window.layoutDocument().document(), unsaved);
     QCOMPARE(window.layoutFiles().path(), QFileInfo(fixture.saveLayoutPath).absoluteFilePath());
     QCOMPARE(window.documentBtn->text(), captionAfterUndo);
     // Made again, it is a new layout again.
@@ -435,50 +435,51 @@ void LayoutDocumentTest::keysActOnTheSelectedFigure() {
     TmainForm& window = fixture.window();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    FigureRegistry& registry = window.figureRegistry();
-    QUndoStack& history = window.layoutEditor().undoStack();
+    LayoutSelection& selection = window.layoutDocument().selection();
+    const auto selected = [&] { return window.fieldItems().figureOf(selection.current()); };
+    QUndoStack& history = window.layoutDocument().undoStack();
     fixture.clickKind(4);
     TFieldFigure* gm = fixture.clickKind(12);
     // A new figure comes selected.
-    QCOMPARE(registry.selected(), gm);
-    registry.select(nullptr);
+    QCOMPARE(selected(), gm);
+    selection.clear();
 
     // The press selects, and an outline shows it.
     gm->imageMouseDown(Qt::LeftButton, 84, 84);
     gm->imageMouseUp(Qt::LeftButton);
-    QCOMPARE(registry.selected(), gm);
+    QCOMPARE(selected(), gm);
     QVERIFY(gm->imageControl()->isSelectedFigure());
-    const LayoutFigure start = registry.entryOf(gm);
+    const LayoutFigure start = recordOf(window, gm);
     const int steps = history.count();
 
     QTest::keyClick(&window, Qt::Key_R);
     QCOMPARE(int(gm->rotationStep()), 1);
     QTest::keyClick(&window, Qt::Key_R, Qt::ShiftModifier);
-    QCOMPARE(registry.entryOf(gm), start);
+    QCOMPARE(recordOf(window, gm), start);
     QTest::keyClick(&window, Qt::Key_R, Qt::ShiftModifier);
     QCOMPARE(int(gm->rotationStep()), 7);
-    QCOMPARE(registry.fieldBox(gm).center(), start.box.center());
+    QCOMPARE(fieldBoxOf(window, gm).center(), start.box.center());
     QCOMPARE(history.count(), steps + 3);
     history.undo();
-    QCOMPARE(registry.entryOf(gm), start);
+    QCOMPARE(recordOf(window, gm), start);
 
     // Nudges: 1 pixel, 10 with Shift; a run of them is one step.
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(&window, Qt::Key_Right);
     }
     QTest::keyClick(&window, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(registry.fieldBox(gm).topLeft(), start.box.topLeft() + QPoint(3, 10));
+    QCOMPARE(fieldBoxOf(window, gm).topLeft(), start.box.topLeft() + QPoint(3, 10));
     history.undo();
-    QCOMPARE(registry.entryOf(gm), start);
+    QCOMPARE(recordOf(window, gm), start);
     // Never past the limits a drag keeps to.
-    registry.setStateAt(1, {start.code, QRect(53, 50, 168, 168), 0});
+    setRecordAt(window, 1, {start.code, QRect(53, 50, 168, 168), 0});
     QTest::keyClick(&window, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_Up);
-    QCOMPARE(registry.fieldBox(gm).topLeft(), QPoint(53, 50));
+    QCOMPARE(fieldBoxOf(window, gm).topLeft(), QPoint(53, 50));
 
     // Esc: nothing selected, and the keys go back to the rest of the window.
     QTest::keyClick(&window, Qt::Key_Escape);
-    QVERIFY(registry.selected() == nullptr);
+    QVERIFY(selected() == nullptr);
     QVERIFY(!gm->imageControl()->isSelectedFigure());
     QTest::keyClick(&window, Qt::Key_Delete);
     QCOMPARE(window.fieldFigures.size(), 2);
@@ -488,7 +489,7 @@ void LayoutDocumentTest::keysActOnTheSelectedFigure() {
     QTest::keyClick(&window, Qt::Key_Delete);
     deliverPostedEvents();
     QCOMPARE(window.fieldFigures.size(), 1);
-    QVERIFY(registry.selected() == nullptr);
+    QVERIFY(selected() == nullptr);
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window.fieldFigures.size(), 2);
 }
@@ -517,7 +518,7 @@ void LayoutDocumentTest::unsavedWorkIsKeptAndOffered() {
         fixture.clickKind(11);
         window.close(); // closing keeps what is unsaved
         QVERIFY(QFile::exists(firstCopy));
-        unsaved = window.layoutEditor().document();
+        unsaved = window.layoutDocument().document();
     }
     {
         MainWindowFixture fixture(inFolder);
@@ -526,8 +527,8 @@ void LayoutDocumentTest::unsavedWorkIsKeptAndOffered() {
         window.afterStart();
         QCOMPARE(fixture.recoveryQuestions.size(), 1);
         QVERIFY(fixture.recoveryQuestions.first().contains(QStringLiteral("«saved.qvfield»")));
-        QCOMPARE(window.layoutEditor().document(), unsaved);
-        QVERIFY(window.layoutEditor().isModified());
+        QCOMPARE(window.layoutDocument().document(), unsaved);
+        QVERIFY(window.layoutDocument().isModified());
         QCOMPARE(window.layoutFiles().path(), QFileInfo(savedPath).absoluteFilePath());
         QCOMPARE(window.documentBtn->text(), QStringLiteral("saved.qvfield*"));
         // Taken over: this window's own copy holds it now.
@@ -592,7 +593,7 @@ void LayoutDocumentTest::onlyCopiesOfGoneWindowsAreOffered() {
     QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("b.qvfield"))));
     QVERIFY(QFile::exists(starting.recoveryPath()));
     QCOMPARE(FieldDocumentFile::read(running.recoveryPath()),
-             running.window().layoutEditor().document());
+             running.window().layoutDocument().document());
 
     // The running window finds nothing to offer: every copy left is held.
     running.window().afterStart();
@@ -621,7 +622,7 @@ void LayoutDocumentTest::restoredWorkOutlivesItsFileOnTheCommandLine() {
         QVERIFY(window.layoutFiles().save());
         fixture.clickKind(11);
         window.recoveryKeeper().flush();
-        unsaved = window.layoutEditor().document();
+        unsaved = window.layoutDocument().document();
     }
     MainWindowFixture fixture(inFolder);
     fixture.restoreAnswer = true;
@@ -629,8 +630,8 @@ void LayoutDocumentTest::restoredWorkOutlivesItsFileOnTheCommandLine() {
     window.openAtStart(savedPath);
     QCOMPARE(window.fieldFigures.size(), 1);
     window.afterStart();
-    QCOMPARE(window.layoutEditor().document(), unsaved);
-    QVERIFY(window.layoutEditor().isModified());
+    QCOMPARE(window.layoutDocument().document(), unsaved);
+    QVERIFY(window.layoutDocument().isModified());
     QCOMPARE(window.layoutFiles().path(), QFileInfo(savedPath).absoluteFilePath());
     QVERIFY(QFile::exists(fixture.recoveryPath()));
 }
@@ -651,7 +652,7 @@ void LayoutDocumentTest::recoveryWaitsForAPause() {
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fixture.recoveryPath()), 3 * RecoveryKeeper::pauseMs);
     QCOMPARE(keeper.writeCount(), 1);
     QCOMPARE(FieldDocumentFile::read(fixture.recoveryPath()).figures,
-             window.layoutEditor().document().figures);
+             window.layoutDocument().document().figures);
 }
 
 namespace {

@@ -3,9 +3,9 @@
 // area's edge, edges in line with the eye, touching bunkers), random scenes
 // and the full layout against a brute-force check of every line of sight,
 // and hostile outlines that must still give finite answers.
-#include "editing/FigureCatalogue.h"
-#include "editing/ShownFigureFootprints.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/ShownFigureFootprints.h"
 #include "layout/sight/EyeHeight.h"
 #include "layout/sight/SightGeometry.h"
 #include "layout/sight/SightScene.h"

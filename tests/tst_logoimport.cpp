@@ -2,8 +2,8 @@
 // logo square, in its proportions, looking as the original would on the
 // sheet, and written afresh as PNG without anything but its pixels.
 #include "base/AppError.h"
-#include "editing/LogoImport.h"
 #include "editing/export/ExportComposer.h"
+#include "editing/sheet/LogoImport.h"
 #include "field/pictures/PictureRoutines.h"
 #include "support/PngBytes.h"
 

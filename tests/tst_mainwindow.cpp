@@ -1,12 +1,13 @@
 #include "app/TFiguresScroller.h"
 #include "app/mainUnit.h"
 #include "base/utilsUnit.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/FigureRegistry.h"
+#include "field/FieldEditTool.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TImageItem.h"
 #include "field/pictures/PictureRoutines.h"
+#include "layout/FigureCatalogue.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -290,16 +291,20 @@ void MainWindowTest::positionReadoutFollowsThePointer() {
     // 50), centre (120, 68), 547.5 and 18 field pixels from the lines, at
     // 1229 px per 45.72 m and 982 px per 36.576 m.
     TFieldFigure* figure = fixture.clickKind(4);
-    const QRect box = window.figureRegistry().fieldBox(figure);
+    const QRect box = fieldBoxOf(window, figure);
     figure->imageMouseDown(Qt::LeftButton, 18, 18);
     figure->imageMouseMove(viewport->mapToGlobal(QPoint(20, 20)));
     movePointer(viewport, QPoint(20, 20));
-    const QRect moved = window.figureRegistry().fieldBox(figure);
-    QVERIFY(moved != box);
-    QCOMPARE(moved.topLeft(), QPoint(102, 50));
+    // Shown where the drag puts it; the layout takes it there at the release.
+    const std::optional<QRect> moved = window.fieldTool().draggedBox();
+    QVERIFY(moved.has_value());
+    QVERIFY(*moved != box);
+    QCOMPARE(moved->topLeft(), QPoint(102, 50));
+    QCOMPARE(QPoint(figure->figureLeft(), figure->figureTop()) + QPoint(100, 40), QPoint(102, 50));
     QCOMPARE(window.positionLbl->text(),
              QStringLiteral("20,4\u00a0м лев. · 0,7\u00a0м от верхней"));
     figure->imageMouseUp(Qt::LeftButton);
+    QCOMPARE(fieldBoxOf(window, figure).topLeft(), QPoint(102, 50));
 
     // The readout comes first: with a long text beside it in a narrow
     // window the crew's numbers for the selected bunker stay whole, and the

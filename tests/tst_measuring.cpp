@@ -1,13 +1,13 @@
 // Measuring on the field: the readout of a selected bunker in metres and
 // feet, the measuring line, snapping a dragged bunker to the grid at several
 // zooms, and the units remembered between runs.
-#include "editing/FieldExporter.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
+#include "editing/sheet/FieldExporter.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TMeasureLine.h"
+#include "layout/FieldScale.h"
+#include "layout/LayoutDocument.h"
 #include "settings/TAppConfig.h"
 #include "support/MainWindowFixture.h"
 
@@ -92,7 +92,7 @@ void MeasuringTest::readoutOfASelectedBunker() {
     setUnit(window, LengthUnit(unit));
     // Nothing selected: the pointer's place, in the same units.
     QVERIFY(window.positionLbl->text() != text);
-    window.figureRegistry().selectAll();
+    window.layoutDocument().selection().selectAll();
     QCOMPARE(window.positionLbl->text(), text);
     // The hand computation above, checked in the other direction.
     const QPointF centre = QRectF(box).center();
@@ -142,8 +142,8 @@ void MeasuringTest::measuringLine() {
     QCOMPARE(labelOf(), label);
     // Neither a figure nor a change of the layout; the selection is as it
     // was and nothing is in the history.
-    QVERIFY(!window.layoutEditor().isModified());
-    QCOMPARE(window.figureRegistry().snapshot().size(), std::size_t(1));
+    QVERIFY(!window.layoutDocument().isModified());
+    QCOMPARE(window.layoutModel().snapshot().size(), std::size_t(1));
     // The other unit relabels it; Esc takes it away.
     setUnit(window, unit == int(LengthUnit::metres) ? LengthUnit::feet : LengthUnit::metres);
     QVERIFY(labelOf() != label);
@@ -164,7 +164,7 @@ void MeasuringTest::rulerToolMeasuresOverBunkers() {
     QTest::mouseMove(viewport, QPoint(600, 334));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(600, 334));
     QCOMPARE(window.scrollBox->measureLine(), std::optional<QLineF>(QLineF(334, 334, 600, 334)));
-    QCOMPARE(window.figureRegistry().snapshot(), LayoutSnapshot{brick});
+    QCOMPARE(window.layoutModel().snapshot(), LayoutSnapshot{brick});
     window.rulerAction->trigger();
     QVERIFY(!window.scrollBox->isMeasuring());
 }
@@ -196,7 +196,6 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     area->setZoom(zoom);
     area->centerOn(QPointF(427, 427));
     QCoreApplication::processEvents();
-    FigureRegistry& registry = window.figureRegistry();
     TFieldFigure* dorito = window.fieldFigures.at(0);
     const double step = unit == int(LengthUnit::feet) ? 0.3048 : 0.5;
     // Half a field pixel is as close as a box on whole pixels gets.
@@ -204,7 +203,7 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     const double slackY = 0.5 / kPixelsPerMetreY;
     for (const QPoint by : {QPoint(37, 23), QPoint(-61, 45), QPoint(13, -7)}) {
         fixture.dragFigure(dorito, by);
-        const QPointF centre = QRectF(registry.fieldBox(dorito)).center();
+        const QPointF centre = QRectF(fieldBoxOf(window, dorito)).center();
         const double x = (centre.x() - 667.5) / kPixelsPerMetreX;
         const double y = (centre.y() - 541) / kPixelsPerMetreY;
         QVERIFY2(offGrid(x, step) <= slackX + 1e-9 && offGrid(y, step) <= slackY + 1e-9,
@@ -216,7 +215,7 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     area->centerOn(QPointF(87, 84));
     QCoreApplication::processEvents();
     fixture.dragFigure(brick, QPoint(-30, -30));
-    const QRect box = registry.fieldBox(brick);
+    const QRect box = fieldBoxOf(window, brick);
     QVERIFY(box.left() >= 53 && box.top() >= 50);
     const QPointF corner = QRectF(box).center();
     QVERIFY(offGrid((corner.x() - 667.5) / kPixelsPerMetreX, step) <= slackX + 1e-9);
@@ -225,9 +224,9 @@ void MeasuringTest::snapPutsTheCentreOnTheGrid() {
     area->setZoom(1.0);
     area->centerOn(QPointF(427, 427));
     QCoreApplication::processEvents();
-    const QRect before = registry.fieldBox(dorito);
+    const QRect before = fieldBoxOf(window, dorito);
     fixture.dragFigure(dorito, QPoint(3, 2), Qt::AltModifier);
-    QCOMPARE(registry.fieldBox(dorito).topLeft(), before.topLeft() + QPoint(3, 2));
+    QCOMPARE(fieldBoxOf(window, dorito).topLeft(), before.topLeft() + QPoint(3, 2));
 }
 
 void MeasuringTest::unitsAreRemembered() {
@@ -276,9 +275,9 @@ void MeasuringTest::storedSwitchesSurviveTheStart() {
     fixture.openFigures({{QStringLiteral("SD"), QRect(400, 400, 55, 55), 1}});
     TFieldFigure* dorito = window.fieldFigures.at(0);
     const QPoint by(3, 2);
-    const QRect before = window.figureRegistry().fieldBox(dorito);
+    const QRect before = fieldBoxOf(window, dorito);
     fixture.dragFigure(dorito, by);
-    const QRect after = window.figureRegistry().fieldBox(dorito);
+    const QRect after = fieldBoxOf(window, dorito);
     if (!snap) {
         QCOMPARE(after.topLeft(), before.topLeft() + by);
     } else {

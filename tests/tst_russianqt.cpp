@@ -1,6 +1,6 @@
 // Qt's own dialogs speak Russian, like the rest of the program.
 #include "app/RussianQtTexts.h"
-#include "editing/FileChoosers.h"
+#include "editing/dialogs/FileChoosers.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

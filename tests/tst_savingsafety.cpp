@@ -6,11 +6,11 @@
 // and what a killed save left beside a file is cleaned up.
 #include "app/mainUnit.h"
 #include "base/AtomicFileWrite.h"
-#include "editing/FieldDocumentFile.h"
-#include "editing/FieldDocumentFormat.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
-#include "editing/RecoveryKeeper.h"
+#include "editing/files/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "editing/files/LayoutFiles.h"
+#include "editing/recovery/RecoveryKeeper.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ QStringList codesIn(const QString& path) {
 
 QStringList codesOf(TmainForm& window) {
     QStringList codes;
-    for (const LayoutFigure& figure : window.layoutEditor().document().figures) {
+    for (const LayoutFigure& figure : window.layoutDocument().document().figures) {
         codes.append(figure.code);
     }
     return codes;
@@ -74,7 +74,7 @@ void SavingSafetyTest::steadyEditingIsKeptEverySecond() {
              qPrintable(QString::number(window.recoveryKeeper().writeCount())));
     // What the copy holds is at most a second behind.
     const qsizetype inCopy = codesIn(fixture.recoveryPath()).size();
-    QVERIFY(inCopy >= qsizetype(window.layoutEditor().document().figures.size()) - 5);
+    QVERIFY(inCopy >= qsizetype(window.layoutDocument().document().figures.size()) - 5);
 }
 
 void SavingSafetyTest::aCopyThatCannotBeWrittenIsSaidOnce() {
@@ -215,12 +215,12 @@ void SavingSafetyTest::aWindowNoticesItsFileChanged() {
     QVERIFY(files.save());
     // Its own save is no change by another.
     QTest::qWait(300);
-    QVERIFY(!window.layoutEditor().isModified());
+    QVERIFY(!window.layoutDocument().isModified());
     QCOMPARE(files.displayName(), QStringLiteral("поле.qvfield"));
     QVERIFY(!QFile::exists(fixture.recoveryPath()));
 
     change(path);
-    QTRY_VERIFY(window.layoutEditor().isModified());
+    QTRY_VERIFY(window.layoutDocument().isModified());
     QCOMPARE(files.displayName(), QStringLiteral("поле.qvfield*"));
     QCOMPARE(window.statusLabel->text(), message);
     QTRY_VERIFY(QFile::exists(fixture.recoveryPath()));
@@ -229,10 +229,10 @@ void SavingSafetyTest::aWindowNoticesItsFileChanged() {
     QVERIFY(files.save());
     QCOMPARE(asked, asks ? 1 : 0);
     QCOMPARE(codesIn(path), codesOf(window));
-    QVERIFY(!window.layoutEditor().isModified());
+    QVERIFY(!window.layoutDocument().isModified());
     QTRY_VERIFY(!QFile::exists(fixture.recoveryPath()));
     QTest::qWait(300);
-    QVERIFY(!window.layoutEditor().isModified());
+    QVERIFY(!window.layoutDocument().isModified());
 }
 
 void SavingSafetyTest::linksAreWrittenThroughAndKept() {
@@ -272,7 +272,7 @@ void SavingSafetyTest::readOnlyFileNeedsSaveAs() {
     QCOMPARE(QFileInfo(path).permissions() &
                  (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
-    QVERIFY(fixture.window().layoutEditor().isModified());
+    QVERIFY(fixture.window().layoutDocument().isModified());
     // Given another name, it is saved there.
     fixture.saveLayoutPath = dir.filePath(QStringLiteral("копия.qvfield"));
     QVERIFY(fixture.window().layoutFiles().save());

@@ -1,13 +1,14 @@
 // Many bunkers at once: selecting by clicks, the band and the keys; moving,
 // nudging, turning and deleting the selection as one undo step each; the
 // clipboard between two windows; and where new bunkers land.
-#include "editing/FieldDocumentFormat.h"
-#include "editing/FigureCommands.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "editing/files/FieldDocumentFormat.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "layout/FigureCommands.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 
 #include <QClipboard>
@@ -39,8 +40,9 @@ FieldDocument documentWith(const LayoutSnapshot& figures) {
 
 QList<int> selectedIndices(TmainForm& window) {
     QList<int> indices;
-    for (TFieldFigure* figure : window.figureRegistry().selection()) {
-        indices.append(static_cast<int>(window.fieldFigures.indexOf(figure)));
+    for (const FigureId id : window.layoutDocument().selection().ids()) {
+        indices.append(
+            static_cast<int>(window.fieldFigures.indexOf(window.fieldItems().figureOf(id))));
     }
     return indices;
 }
@@ -81,23 +83,10 @@ LayoutSnapshot withCopies(const LayoutSnapshot& figures, const QList<int>& indic
 
 enum class GroupOp { drag, nudge, turn, turnBack, remove, cut, duplicate, copyPaste };
 
-// Whether every figure's label lies centred under its picture and its
-// buttons at the picture's right, one above the other about its middle, as
-// a figure placed alone has them.
+// Whether every figure's label and buttons are beside its picture.
 bool controlsBesideTheirPictures(TmainForm& window) {
     for (TFieldFigure* figure : window.fieldFigures) {
-        const TFieldImage* image = figure->imageControl();
-        const TFigureLabel* label = figure->labelControl();
-        const TFigureButton* rotate = figure->rotateButton();
-        const TFigureButton* remove = figure->deleteButton();
-        const int middle = image->top() + image->height() / 2;
-        const bool placed =
-            label->left() == image->left() + image->width() / 2 - label->width() / 2 &&
-            label->top() == image->top() + image->height() &&
-            rotate->left() == image->left() + image->width() &&
-            rotate->top() == middle - rotate->height() / 2 && remove->left() == rotate->left() &&
-            remove->top() == middle + remove->height() / 2;
-        if (!placed) {
+        if (!controlsBesideThePicture(figure)) {
             qWarning("controls of figure %s are not beside its picture",
                      qPrintable(figure->figureCaption()));
             return false;
@@ -161,7 +150,7 @@ void SelectionTest::groupOperationsAreOneStep() {
     fixture.openFigures(kLayout);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    LayoutEditor& editor = window.layoutEditor();
+    LayoutDocument& editor = window.layoutDocument();
     QUndoStack& history = editor.undoStack();
     const FieldDocument before = editor.document();
     fixture.selectAt(kSelected);
@@ -228,14 +217,13 @@ void SelectionTest::groupDragStopsWholeAtTheLimits() {
     // Far up and left: the C meets the playing area's corner (53, 50) first,
     // 247 and 150 pixels away; the group stops there whole.
     fixture.dragFigure(window.fieldFigures.at(4), QPoint(-500, -300));
-    QCOMPARE(window.figureRegistry().snapshot(), moved(kLayout, kSelected, QPoint(-247, -150)));
-    QCOMPARE(window.layoutEditor().undoStack().count(), 1);
+    QCOMPARE(window.layoutModel().snapshot(), moved(kLayout, kSelected, QPoint(-247, -150)));
+    QCOMPARE(window.layoutDocument().undoStack().count(), 1);
 
     // A figure not selected is dragged alone, as always.
     fixture.dragFigure(window.fieldFigures.at(0), QPoint(20, 0));
-    QCOMPARE(window.figureRegistry().fieldBox(window.fieldFigures.at(0)).topLeft(),
-             QPoint(120, 100));
-    QCOMPARE(window.figureRegistry().fieldBox(window.fieldFigures.at(1)).topLeft(), QPoint(53, 50));
+    QCOMPARE(fieldBoxOf(window, window.fieldFigures.at(0)).topLeft(), QPoint(120, 100));
+    QCOMPARE(fieldBoxOf(window, window.fieldFigures.at(1)).topLeft(), QPoint(53, 50));
 }
 
 void SelectionTest::clicksBandAndKeysSelect() {
@@ -284,7 +272,7 @@ void SelectionTest::clicksBandAndKeysSelect() {
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(selectedIndices(window).isEmpty());
     // A click on the empty field clears it too.
-    window.figureRegistry().selectAll();
+    window.layoutDocument().selection().selectAll();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(620, 100));
     QVERIFY(selectedIndices(window).isEmpty());
     // Nothing selected: the selection keys do nothing.
@@ -296,7 +284,7 @@ void SelectionTest::clipboardRoundTripIntoASecondWindow() {
     MainWindowFixture first;
     first.openFigures(kLayout);
     first.selectAt(kSelected);
-    first.window().figureCommands().copySelection();
+    first.window().figureClipboard().copySelection();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data->hasFormat(FigureFragmentFormat::mimeType));
     // The same figures as text, for scripts.
@@ -318,7 +306,7 @@ void SelectionTest::clipboardRoundTripIntoASecondWindow() {
         copy.box.translate(pointer - QPoint(620, 520));
         expected.push_back(copy);
     }
-    QCOMPARE(window.figureRegistry().snapshot(), expected);
+    QCOMPARE(window.layoutModel().snapshot(), expected);
     QCOMPARE(selectedIndices(window), (QList<int>{1, 2, 3}));
 
     // Pasted again with the pointer off the field: beside the originals,
@@ -326,7 +314,7 @@ void SelectionTest::clipboardRoundTripIntoASecondWindow() {
     QCursor::setPos(window.mapToGlobal(QPoint(-100, -100)));
     QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
-    const LayoutSnapshot all = window.figureRegistry().snapshot();
+    const LayoutSnapshot all = window.layoutModel().snapshot();
     QCOMPARE(all.size(), std::size_t(10));
     QCOMPARE(all.at(4).box.topLeft(), kLayout[1].box.topLeft() + QPoint(54, 54));
     QCOMPARE(all.at(7).box.topLeft(), kLayout[1].box.topLeft() + QPoint(81, 81));
@@ -366,9 +354,9 @@ void SelectionTest::pasteTakesOnlyFragments() {
     window.setStatusLabel(QStringLiteral("Готово"));
     QMimeData data;
     data.setData(type, bytes);
-    window.figureCommands().paste(data);
+    window.figureClipboard().paste(data);
     QCOMPARE(window.fieldFigures.size(), qsizetype(1 + added));
-    QCOMPARE(window.layoutEditor().undoStack().count(), added);
+    QCOMPARE(window.layoutDocument().undoStack().count(), added);
     if (status.isEmpty()) {
         QVERIFY(added == 1 || window.statusLabel->text() == QStringLiteral("Готово"));
     } else {
@@ -386,16 +374,16 @@ void SelectionTest::pastePastTheLimitAddsNothing() {
     QMimeData data;
     data.setData(FigureFragmentFormat::mimeType,
                  FigureFragmentFormat::toJson(LayoutSnapshot(13, kLayout[1])));
-    window.figureCommands().paste(data);
+    window.figureClipboard().paste(data);
     QCOMPARE(window.fieldFigures.size(), qsizetype(500));
-    QCOMPARE(window.layoutEditor().undoStack().count(), 0);
+    QCOMPARE(window.layoutDocument().undoStack().count(), 0);
     QCOMPARE(window.statusLabel->text(),
              QStringLiteral("Фигуры не добавлены: на поле помещается не больше 512, а их стало "
                             "бы 513."));
     // Twelve fit.
     data.setData(FigureFragmentFormat::mimeType,
                  FigureFragmentFormat::toJson(LayoutSnapshot(12, kLayout[1])));
-    window.figureCommands().paste(data);
+    window.figureClipboard().paste(data);
     QCOMPARE(window.fieldFigures.size(), qsizetype(512));
 }
 
@@ -405,27 +393,27 @@ void SelectionTest::deletedFiguresKeepTheirIdentityThroughUndo() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.openFigures(kLayout);
-    FigureRegistry& registry = window.figureRegistry();
-    QUndoStack& history = window.layoutEditor().undoStack();
+    const LayoutModel& model = window.layoutModel();
+    QUndoStack& history = window.layoutDocument().undoStack();
     TFieldFigure* gm = window.fieldFigures.at(3);
-    const FigureId gmId = registry.idOf(gm);
+    const FigureId gmId = window.fieldItems().idOf(gm);
     fixture.selectAt({3});
     QTest::keyClick(&window, Qt::Key_Right);
     window.fieldFigures.at(0)->deleteBtnClick();
     deliverPostedEvents();
     fixture.selectAt({1});
     QTest::keyClick(&window, Qt::Key_Delete);
-    QCOMPARE(registry.indexOfId(gmId), 1);
+    QCOMPARE(model.indexOf(gmId), 1);
     history.undo();
     history.undo();
-    QCOMPARE(registry.indexOfId(gmId), 3);
+    QCOMPARE(model.indexOf(gmId), 3);
     history.undo();
-    QCOMPARE(registry.snapshot(), kLayout);
+    QCOMPARE(model.snapshot(), kLayout);
     history.redo();
-    QCOMPARE(registry.fieldBox(registry.figureWithId(gmId)).topLeft(), QPoint(701, 300));
+    QCOMPARE(model.figure(gmId)->box.topLeft(), QPoint(701, 300));
     history.redo();
     history.redo();
-    QCOMPARE(registry.snapshot(), without(moved(kLayout, {3}, QPoint(1, 0)), {0, 2}));
+    QCOMPARE(model.snapshot(), without(moved(kLayout, {3}, QPoint(1, 0)), {0, 2}));
 }
 
 QTEST_MAIN(SelectionTest)

@@ -6,7 +6,7 @@
 #include "app/TsplashForm.h"
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
-#include "editing/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFile.h"
 #include "settings/TAppConfig.h"
 
 #include <QApplication>

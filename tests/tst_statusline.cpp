@@ -6,11 +6,11 @@
 
 #include "app/StatusBarLayout.h"
 #include "base/StatusLineMessages.h"
-#include "editing/CrewCoordinates.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCommands.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/FigureRegistry.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
+#include "layout/CrewCoordinates.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCommands.h"
 #include "support/MainWindowFixture.h"
 
 #include <QMimeData>
@@ -78,7 +78,7 @@ void StatusLineTest::readoutStaysReadable() {
         const FieldScale scale(TmainForm::fieldSize, TmainForm::playingAreaMargins);
         const CrewCoordinates crew(scale, unit);
         const CrewCoordinates::Position position =
-            crew.ofBox(window.figureRegistry().fieldBox(window.fieldFigures.at(0)));
+            crew.ofBox(fieldBoxOf(window, window.fieldFigures.at(0)));
         const QStringList forms{crew.readout(position), crew.readoutShort(position)};
         QVERIFY2(forms.contains(readout->text()), qPrintable(readout->text()));
     } else {
@@ -134,7 +134,7 @@ void StatusLineTest::aRefusalOutlastsTheUpdateReports() {
     damaged.replace("\"C\"", "\"Q\"");
     QMimeData data;
     data.setData(FigureFragmentFormat::mimeType, damaged);
-    window.figureCommands().paste(data);
+    window.figureClipboard().paste(data);
     const QString refusal = window.statusLabel->text();
     QVERIFY2(refusal.startsWith(QStringLiteral("Фигуры из буфера обмена не вставлены")),
              qPrintable(refusal));

@@ -1,14 +1,16 @@
 // Editing with symmetry on: every edit of a figure with a twin is made,
 // mirrored, to the twin in the same undo step; switching symmetry on adds
 // only the twins still missing; the mirror button keeps stacking copies.
-#include "editing/FigureCommands.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
-#include "editing/LayoutFiles.h"
-#include "editing/SymmetryTwins.h"
+#include "editing/clipboard/FigureClipboard.h"
+#include "editing/files/LayoutFiles.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "layout/FigureCommands.h"
+#include "layout/LayoutDocument.h"
+#include "layout/SymmetryTwins.h"
 #include "support/MainWindowFixture.h"
+#include "support/TwinLayout.h"
 
 #include <QAction>
 #include <QCursor>
@@ -18,28 +20,13 @@
 
 namespace {
 
-const SymmetryTwins kSymmetry(TmainForm::fieldSize, TmainForm::playingAreaMargins);
-
-// A pair of bricks, a pair of elbows (mirrored, step 0 against 6), a giant M
-// across the centre line (its own twin) and a temple alone on the right.
-const LayoutFigure kBrick{QStringLiteral("Br"), QRect(200, 300, 68, 68), 0};
-const LayoutFigure kElbow{QStringLiteral("E"), QRect(300, 600, 73, 73), 0};
-const LayoutFigure kCentre{QStringLiteral("GM"), QRect(584, 700, 168, 168), 2};
-const LayoutFigure kLonely{QStringLiteral("T"), QRect(900, 150, 40, 40), 0};
-const LayoutSnapshot kLayout{
-    kBrick, kSymmetry.mirrored(kBrick), kElbow, kSymmetry.mirrored(kElbow), kCentre, kLonely};
-
-LayoutFigure at(const LayoutFigure& figure, QPoint topLeft, int side = -1, int step = -1) {
-    LayoutFigure moved = figure;
-    moved.box.moveTopLeft(topLeft);
-    if (side > 0) {
-        moved.box.setSize(QSize(side, side));
-    }
-    if (step >= 0) {
-        moved.step = quint8(step);
-    }
-    return moved;
-}
+using twinLayout::at;
+const SymmetryTwins& kSymmetry = twinLayout::symmetry;
+const LayoutFigure& kBrick = twinLayout::brick;
+const LayoutFigure& kElbow = twinLayout::elbow;
+const LayoutFigure& kCentre = twinLayout::centre;
+const LayoutFigure& kLonely = twinLayout::lonely;
+const LayoutSnapshot& kLayout = twinLayout::figures;
 
 enum class Edit {
     toolbarAdd,
@@ -155,9 +142,9 @@ void SymmetricEditingTest::editsReachTheTwin() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCursor::setPos(window.mapToGlobal(QPoint(-100, -100)));
-    LayoutEditor& editor = window.layoutEditor();
+    LayoutDocument& editor = window.layoutDocument();
     QUndoStack& history = editor.undoStack();
-    FigureRegistry& registry = window.figureRegistry();
+    const LayoutModel& model = window.layoutModel();
     const QList<TFieldFigure*> figures = window.fieldFigures;
 
     switch (edit) {
@@ -206,15 +193,15 @@ void SymmetricEditingTest::editsReachTheTwin() {
         break;
     }
     deliverPostedEvents();
-    QCOMPARE(registry.snapshot(), expected);
+    QCOMPARE(model.snapshot(), expected);
     QCOMPARE(history.count(), 1);
     // Every pair is still a pair.
-    QCOMPARE(kSymmetry.missingTwins(registry.placedFigures()), LayoutSnapshot{});
+    QCOMPARE(kSymmetry.missingTwins(model.placedFigures()), LayoutSnapshot{});
 
     history.undo();
-    QCOMPARE(registry.snapshot(), kLayout);
+    QCOMPARE(model.snapshot(), kLayout);
     history.redo();
-    QCOMPARE(registry.snapshot(), expected);
+    QCOMPARE(model.snapshot(), expected);
     QVERIFY(fixture.errors.isEmpty());
 }
 
@@ -238,31 +225,31 @@ void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
     // temple is alone on the right and the giant M is on the line.
     const LayoutSnapshot half{kLayout[0], kLayout[1], kElbow, kCentre, kLonely};
     fixture.openFigures(half, false);
-    QUndoStack& history = window.layoutEditor().undoStack();
+    QUndoStack& history = window.layoutDocument().undoStack();
     window.symmetryAction->trigger();
     QCOMPARE(asked, QList<int>{1});
-    QVERIFY(window.layoutEditor().isSymmetric());
+    QVERIFY(window.layoutDocument().isSymmetric());
     QVERIFY(window.symmetryAction->isChecked());
     LayoutSnapshot expected = half;
     if (answer) {
         expected.push_back(kSymmetry.mirrored(kElbow));
     }
-    QCOMPARE(window.figureRegistry().snapshot(), expected);
+    QCOMPARE(window.layoutModel().snapshot(), expected);
     QCOMPARE(history.count(), 1);
     // One step takes both back.
     history.undo();
-    QVERIFY(!window.layoutEditor().isSymmetric());
+    QVERIFY(!window.layoutDocument().isSymmetric());
     QVERIFY(!window.symmetryAction->isChecked());
-    QCOMPARE(window.figureRegistry().snapshot(), half);
+    QCOMPARE(window.layoutModel().snapshot(), half);
 
     // Over a symmetric layout nothing is asked and nothing added.
     history.redo();
     window.symmetryAction->trigger();
-    QVERIFY(!window.layoutEditor().isSymmetric());
+    QVERIFY(!window.layoutDocument().isSymmetric());
     fixture.openFigures(kLayout, false);
     window.symmetryAction->trigger();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(window.figureRegistry().snapshot(), kLayout);
+    QCOMPARE(window.layoutModel().snapshot(), kLayout);
 }
 
 void SymmetricEditingTest::mirrorButtonStillStacks() {
@@ -271,7 +258,7 @@ void SymmetricEditingTest::mirrorButtonStillStacks() {
     fixture.openFigures(kLayout, true);
     window.mirrorFieldBtnClick();
     // Both left-half figures are copied again on top of their twins.
-    const LayoutSnapshot after = window.figureRegistry().snapshot();
+    const LayoutSnapshot after = window.layoutModel().snapshot();
     QCOMPARE(after.size(), kLayout.size() + 2);
     QCOMPARE(after.at(6), kLayout[1]);
     QCOMPARE(after.at(7), kLayout[3]);
@@ -287,18 +274,18 @@ void SymmetricEditingTest::symmetryIsSavedWithTheLayout() {
     QTest::keyClick(&window, Qt::Key_Right);
     fixture.saveLayoutPath = dir.filePath(QStringLiteral("cup.qvfield"));
     QVERIFY(window.layoutFiles().saveAs());
-    const LayoutSnapshot saved = window.figureRegistry().snapshot();
+    const LayoutSnapshot saved = window.layoutModel().snapshot();
 
     MainWindowFixture reopened;
     TmainForm& other = reopened.window();
     QVERIFY(other.layoutFiles().open(fixture.saveLayoutPath));
-    QVERIFY(other.layoutEditor().isSymmetric());
+    QVERIFY(other.layoutDocument().isSymmetric());
     QVERIFY(other.symmetryAction->isChecked());
-    QCOMPARE(other.figureRegistry().snapshot(), saved);
+    QCOMPARE(other.layoutModel().snapshot(), saved);
     // Still symmetric after opening: an edit reaches the twin.
     reopened.selectAt({0});
     QTest::keyClick(&other, Qt::Key_Left);
-    QCOMPARE(other.figureRegistry().snapshot(), kLayout);
+    QCOMPARE(other.layoutModel().snapshot(), kLayout);
 }
 
 QTEST_MAIN(SymmetricEditingTest)

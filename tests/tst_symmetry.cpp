@@ -1,6 +1,6 @@
 // The field's symmetry as plain data: which figures are twins across the
 // centre line, and which mirror images are still missing.
-#include "editing/SymmetryTwins.h"
+#include "layout/SymmetryTwins.h"
 
 #include <QTest>
 

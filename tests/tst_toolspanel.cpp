@@ -1,13 +1,13 @@
 #include "BuildSettings.h"
 #include "app/mainUnit.h"
 #include "base/UrlOpener.h"
-#include "editing/FieldDocument.h"
-#include "editing/FieldExporter.h"
-#include "editing/FileChoosers.h"
-#include "editing/LayoutEditor.h"
-#include "editing/TInventoryWindow.h"
-#include "editing/TToolsPanel.h"
+#include "editing/dialogs/FileChoosers.h"
+#include "editing/panels/TInventoryWindow.h"
+#include "editing/panels/TToolsPanel.h"
+#include "editing/sheet/FieldExporter.h"
 #include "field/TFieldFigure.h"
+#include "layout/FieldDocument.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TClickLabel.h"
 #include "widgets/TPNGButton.h"
@@ -555,7 +555,7 @@ void ToolsPanelTest::inventoryWindowFollowsTheField() {
     opened.figures = {{QStringLiteral("MZ"), QRect(100, 100, 102, 102), 0},
                       {QStringLiteral("GMZ"), QRect(400, 100, 102, 102), 0},
                       {QStringLiteral("MZ"), QRect(100, 600, 102, 102), 2}};
-    window.layoutEditor().load(opened);
+    window.layoutDocument().load(opened);
     deliverPostedEvents();
     QCOMPARE(rows(),
              (QStringList{QStringLiteral("Малая Z|MZ|2"), QStringLiteral("Большая Z|GMZ|1")}));

@@ -195,7 +195,7 @@ void CrewSheetLayout::placeNumbers(const CrewSheetContent& content, const Export
     std::map<std::tuple<QString, int, int>, QRect> codeCells;
     for (const CrewRow& row : content.rows) {
         const ExportFigure& figure = layout.figures.at(row.figure);
-        const QRect box = ExportPlan::figureBoxOnPlan(figure, layout.scrollX, layout.scrollY);
+        const QRect box = ExportPlan::figureBoxOnPlan(figure);
         bunkerBoxes_.push_back(onPage(box));
         obstacles.push_back(bunkerBoxes_.back());
         if (figure.caption.isEmpty()) {

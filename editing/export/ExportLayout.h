@@ -3,31 +3,27 @@
 #include "editing/export/SheetScaleMarks.h"
 #include "field/pictures/TPNGObject.h"
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
 #include <vector>
 
-// What the main window hands to the export at the moment of the click. The
-// pictures are borrowed, not copied: a full layout holds hundreds of figure
-// pictures and the field plan alone is 34 MB, so every picture must outlive
-// the composition that reads it.
+// What the export draws: a layout's figures with their full-size pictures,
+// and the sheet's texts and logo. The pictures are borrowed, not copied: a
+// full layout holds hundreds of figures and the field plan alone is 34 MB,
+// so every picture must outlive the composition that reads it.
 
 // One placed figure.
 struct ExportFigure {
     const TPNGObject* picture = nullptr; // its full-size unturned picture; none skips the figure
     quint8 rotationStep = 0;             // 45 degrees each
-    int left = 0;                        // its current box, in viewport coordinates
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    QString caption; // its kind code
+    QRect box;                           // in field coordinates (the field picture's pixels)
+    QString caption;                     // its kind code
 };
 
 struct ExportLayout {
     std::vector<ExportFigure> figures; // in list order: later ones cover earlier ones
-    int scrollX = 0;                   // the field area's scroll positions
-    int scrollY = 0;
     QString eventName;
     QString eventLocation;
     const TPNGObject* logo = nullptr; // truecolour; none leaves the top corners empty

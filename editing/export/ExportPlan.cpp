@@ -153,11 +153,12 @@ ExportPlan::ExportPlan(const ExportLayout& layout, const ExportArtwork& artwork)
                                       fitted.height());
     }
     for (const ExportFigure& figure : layout_.figures) {
-        figureRenders_.push_back(figure.picture ? std::optional(renderList_.add(
-                                                      *figure.picture, figure.rotationStep,
-                                                      ExportComposer::scaleToPlan(figure.width),
-                                                      ExportComposer::scaleToPlan(figure.height)))
-                                                : std::nullopt);
+        figureRenders_.push_back(
+            figure.picture
+                ? std::optional(renderList_.add(*figure.picture, figure.rotationStep,
+                                                ExportComposer::scaleToPlan(figure.box.width()),
+                                                ExportComposer::scaleToPlan(figure.box.height())))
+                : std::nullopt);
     }
 }
 
@@ -254,10 +255,11 @@ QPoint ExportPlan::planOrigin(QSize planSize) {
             ExportComposer::canvasSize.height() - planSize.height()};
 }
 
-QRect ExportPlan::figureBoxOnPlan(const ExportFigure& figure, int scrollX, int scrollY) {
-    return {ExportComposer::scaleToPlan(figure.left + scrollX) + figureShift,
-            ExportComposer::scaleToPlan(figure.top + scrollY) + figureShift,
-            ExportComposer::scaleToPlan(figure.width), ExportComposer::scaleToPlan(figure.height)};
+QRect ExportPlan::figureBoxOnPlan(const ExportFigure& figure) {
+    return {ExportComposer::scaleToPlan(figure.box.left()) + figureShift,
+            ExportComposer::scaleToPlan(figure.box.top()) + figureShift,
+            ExportComposer::scaleToPlan(figure.box.width()),
+            ExportComposer::scaleToPlan(figure.box.height())};
 }
 
 QRect ExportPlan::codeCell(const QString& caption, const QRect& box) {
@@ -269,7 +271,7 @@ QRect ExportPlan::codeCell(const QString& caption, const QRect& box) {
 
 void ExportPlan::addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                            const TPNGObject& picture) {
-    const QRect onPlan = figureBoxOnPlan(figure, layout_.scrollX, layout_.scrollY);
+    const QRect onPlan = figureBoxOnPlan(figure);
     const QRect box(fieldX_ + onPlan.x(), fieldY_ + onPlan.y(), picture.width(), picture.height());
     out.push_back({&picture, nullptr, box.x(), box.y()});
     if (figure.caption.isEmpty()) {

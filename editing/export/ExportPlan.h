@@ -26,7 +26,7 @@ public:
     // Where the full-size field plan of this size lies on the canvas.
     static QPoint planOrigin(QSize planSize);
     // Where a figure is drawn, in pixels of the full-size plan.
-    static QRect figureBoxOnPlan(const ExportFigure& figure, int scrollX, int scrollY);
+    static QRect figureBoxOnPlan(const ExportFigure& figure);
     // The cell of a figure's code under its box, in the box's coordinates.
     static QRect codeCell(const QString& caption, const QRect& box);
 

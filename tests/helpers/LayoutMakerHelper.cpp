@@ -6,7 +6,7 @@
 // writes an empty layout; given a size, its logo is a small picture with a
 // chunk the program keeps as it is, so that the file is about that large.
 
-#include "editing/FieldDocumentFile.h"
+#include "editing/files/FieldDocumentFile.h"
 #include "support/HostilePictures.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,14 @@
 #include "support/MainWindowFixture.h"
 
 #include "base/ErrorDisplay.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
-#include "editing/RecoveryKeeper.h"
+#include "editing/recovery/RecoveryKeeper.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldRuler.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
+#include "field/pictures/FigureTurn.h"
+#include "layout/LayoutDocument.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -126,22 +127,21 @@ void MainWindowFixture::openFigures(const LayoutSnapshot& figures, bool symmetri
     FieldDocument document;
     document.figures = figures;
     document.symmetric = symmetric;
-    window_->layoutEditor().load(document);
+    window_->layoutDocument().load(document);
     QCoreApplication::processEvents();
 }
 
 void MainWindowFixture::selectAt(const QList<int>& indices) {
-    FigureRegistry& registry = window_->figureRegistry();
     QList<FigureId> ids;
     for (const int index : indices) {
-        ids.append(registry.idOf(window_->fieldFigures.at(index)));
+        ids.append(window_->fieldItems().idOf(window_->fieldFigures.at(index)));
     }
-    registry.setSelection(ids);
+    window_->layoutDocument().selection().set(ids);
 }
 
 void MainWindowFixture::dragFigure(TFieldFigure* figure, QPoint byOnScreen,
                                    Qt::KeyboardModifiers keys) {
-    const QRect box = window_->figureRegistry().fieldBox(figure);
+    const QRect box = fieldBoxOf(*window_, figure);
     const QPoint grab = box.center() - box.topLeft();
     QWidget* viewport = window_->scrollBox->viewport();
     const QPoint at = window_->scrollBox->viewportTransform().map(QPointF(box.center())).toPoint();
@@ -154,4 +154,60 @@ void MainWindowFixture::dragFigure(TFieldFigure* figure, QPoint byOnScreen,
 void deliverPostedEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+QPoint pointOnFigure(TFieldFigure* figure, QPoint local) {
+    return QPoint(figure->figureLeft(), figure->figureTop()) + local;
+}
+
+QPoint opaqueSpotOf(TFieldFigure* figure) {
+    const QImage& image = figure->imageControl()->shownImage();
+    const QPoint middle(image.width() / 2, image.height() / 2);
+    QPoint best(-1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) == 255 &&
+                (best.x() < 0 ||
+                 (QPoint(x, y) - middle).manhattanLength() < (best - middle).manhattanLength())) {
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+LayoutFigure recordOf(TmainForm& window, const TFieldFigure* figure) {
+    const FigureId id = window.fieldItems().idOf(figure);
+    const std::optional<LayoutFigure> state = window.layoutModel().figure(id);
+    if (!state) {
+        qFatal("the figure shows no record");
+    }
+    return *state;
+}
+
+QRect fieldBoxOf(TmainForm& window, const TFieldFigure* figure) {
+    return recordOf(window, figure).box;
+}
+
+LayoutFigure figureAt(const QString& code, QPoint topLeft, quint8 step) {
+    const int side = figureBoxSide(FigureCatalogue::kindForCode(code)->size, step);
+    return {code, QRect(topLeft, QSize(side, side)), step};
+}
+
+void setRecordAt(TmainForm& window, int index, const LayoutFigure& state) {
+    const FigureId id = window.fieldItems().idOf(window.fieldFigures.at(index));
+    window.layoutDocument().placeWithoutStep(id, state);
+}
+
+bool controlsBesideThePicture(const TFieldFigure* figure) {
+    const TFieldImage* image = figure->imageControl();
+    const TFigureLabel* label = figure->labelControl();
+    const TFigureButton* rotate = figure->rotateButton();
+    const TFigureButton* remove = figure->deleteButton();
+    const int middle = image->top() + image->height() / 2;
+    return label->left() == image->left() + image->width() / 2 - label->width() / 2 &&
+           label->top() == image->top() + image->height() &&
+           rotate->left() == image->left() + image->width() &&
+           rotate->top() == middle - rotate->height() / 2 && remove->left() == rotate->left() &&
+           remove->top() == middle + remove->height() / 2;
 }

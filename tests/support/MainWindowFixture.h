@@ -107,3 +107,26 @@ template <typename T> T* childNamed(const QObject* parent, const char* name) {
 
 // Runs the event loop until posted events (deferred releases) are delivered.
 void deliverPostedEvents();
+
+// The record a figure on the field shows, and its box (field coordinates);
+// a figure of no record fails the test run at once.
+LayoutFigure recordOf(TmainForm& window, const TFieldFigure* figure);
+QRect fieldBoxOf(TmainForm& window, const TFieldFigure* figure);
+// A figure of the kind with its box's top-left there, the box of the size
+// the kind has at step.
+LayoutFigure figureAt(const QString& code, QPoint topLeft, quint8 step = 0);
+// Gives the record of the figure at this place in the list this state,
+// without an undo step.
+void setRecordAt(TmainForm& window, int index, const LayoutFigure& state);
+
+// Whether the figure's label lies centred under its picture and its buttons
+// at the picture's right, one above the other about its middle, as a figure
+// placed alone has them.
+bool controlsBesideThePicture(const TFieldFigure* figure);
+
+// The viewport point at local inside the figure's picture.
+QPoint pointOnFigure(TFieldFigure* figure, QPoint local);
+// A point of the figure's picture control where its picture is opaque, the
+// nearest to the picture's middle: presses on see-through pixels go to what
+// lies beneath.
+QPoint opaqueSpotOf(TFieldFigure* figure);

@@ -6,7 +6,6 @@
 // suspends snapping for the rest of the drag.
 
 #include "app/mainUnit.h"
-#include "editing/FigureRegistry.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "support/MainWindowFixture.h"
@@ -139,7 +138,7 @@ void X11CaptionBarTest::altAfterTheButtonSuspendsSnapping() {
     }
     QTest::qWait(300);
     TFieldFigure* figure = window.fieldFigures.at(0);
-    const QRect box = window.figureRegistry().fieldBox(figure);
+    const QRect box = fieldBoxOf(window, figure);
     QWidget* viewport = window.scrollBox->viewport();
     const QPoint grab =
         viewport->mapToGlobal(window.scrollBox->mapFromScene(QRectF(box).center()) - QPoint(0, 0));
@@ -153,8 +152,8 @@ void X11CaptionBarTest::altAfterTheButtonSuspendsSnapping() {
     QTest::qWait(100);
     QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
-    QTRY_COMPARE_WITH_TIMEOUT(window.figureRegistry().fieldBox(figure).topLeft(),
-                              box.topLeft() + QPoint(3, 2), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fieldBoxOf(window, figure).topLeft(), box.topLeft() + QPoint(3, 2),
+                              5000);
 }
 
 QTEST_MAIN(X11CaptionBarTest)

@@ -5,10 +5,11 @@
 // pixels already on the screen, and the screen is read back from the X
 // server, not painted afresh: a part the program forgets to repaint shows.
 #include "app/mainUnit.h"
-#include "editing/FigureRegistry.h"
-#include "editing/TToolsPanel.h"
+#include "editing/panels/TToolsPanel.h"
+#include "field/FieldFigureItems.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 #include "widgets/TPNGButton.h"
 #include "x11/RealInput.h"
@@ -181,7 +182,7 @@ void X11ClearRepaintTest::movedGroupLeavesNothingBehind() {
     left->moveTo(left->figureLeft() - 150, left->figureTop());
     TFieldFigure* right = fixture.clickKind(kCylinder);
     right->moveTo(right->figureLeft() + 150, right->figureTop());
-    window.figureRegistry().selectAll();
+    window.layoutDocument().selection().selectAll();
     settle();
     QVERIFY(scrollSideways(area, notches));
     settle();

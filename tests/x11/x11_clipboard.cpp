@@ -4,13 +4,12 @@
 // offering a fragment as text or in pieces). The keys are real key presses
 // (xdotool); the owners are separate processes talking to the server.
 #include "app/mainUnit.h"
-#include "editing/ClipboardFragmentFetch.h"
-#include "editing/FieldExporter.h"
-#include "editing/FigureFragmentFormat.h"
-#include "editing/FigureRegistry.h"
-#include "editing/LayoutEditor.h"
+#include "editing/clipboard/ClipboardFragmentFetch.h"
+#include "editing/clipboard/FigureFragmentFormat.h"
 #include "editing/export/ExportRenderCache.h"
+#include "editing/sheet/FieldExporter.h"
 #include "field/TFieldView.h"
+#include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
 #include "support/PeakMemory.h"
 
@@ -109,7 +108,7 @@ LayoutSnapshot figuresOfKinds(const QList<int>& kinds) {
     for (const int kind : kinds) {
         fixture.clickKind(kind);
     }
-    return fixture.window().layoutEditor().document().figures;
+    return fixture.window().layoutDocument().document().figures;
 }
 
 QStringList codesOf(const LayoutSnapshot& figures) {
@@ -145,7 +144,7 @@ int copyFromAWindow(const QString& kinds) {
         fixture.clickKind(kind);
     }
     TmainForm& window = fixture.window();
-    window.figureRegistry().selectAll();
+    window.layoutDocument().selection().selectAll();
     window.copyAction->trigger();
     if (!QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }, 10000)) {
         return 1;
@@ -203,9 +202,9 @@ void X11ClipboardTest::silentOwnerIsGivenUpWhileTheWindowGoesOn() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     fixture.clickKind(2);
-    window.figureRegistry().setSelection({});
+    window.layoutDocument().selection().clear();
     prepare(fixture);
-    const FieldDocument before = window.layoutEditor().document();
+    const FieldDocument before = window.layoutDocument().document();
     const auto owner =
         helperOwner({QStringLiteral("silent"), QStringLiteral("both"), QStringLiteral("fill:100")});
     QVERIFY(owner->owns());
@@ -214,13 +213,13 @@ void X11ClipboardTest::silentOwnerIsGivenUpWhileTheWindowGoesOn() {
     // A key pressed after Ctrl+V is handled while the owner is still being
     // waited for: the window was not held up by the paste.
     QVERIFY(pressKeys(QStringLiteral("ctrl+a")));
-    QTRY_COMPARE_WITH_TIMEOUT(window.figureRegistry().selection().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.layoutDocument().selection().size(), 1, 10000);
     QVERIFY2(window.statusLabel->text().isEmpty(), qPrintable(window.statusLabel->text()));
 
     QTRY_COMPARE_WITH_TIMEOUT(window.statusLabel->text(), silentOwnerText, 10000);
     // Asked once, not once for the list of types and again for each type.
     QCOMPARE(owner->requests(), 1);
-    QCOMPARE(window.layoutEditor().document(), before);
+    QCOMPARE(window.layoutDocument().document(), before);
 }
 
 void X11ClipboardTest::hugeOffersAreRefusedUnread_data() {
@@ -253,7 +252,7 @@ void X11ClipboardTest::hugeOffersAreRefusedUnread() {
     TmainForm& window = fixture.window();
     fixture.clickKind(2);
     prepare(fixture);
-    const FieldDocument before = window.layoutEditor().document();
+    const FieldDocument before = window.layoutDocument().document();
     const auto offering = helperOwner(owner);
     QVERIFY(offering->owns());
 
@@ -265,7 +264,7 @@ void X11ClipboardTest::hugeOffersAreRefusedUnread() {
              qPrintable(QStringLiteral("%1 MB more").arg(memory.riseBytes() >> 20)));
     QCOMPARE(offering->requests(), requests);
     QVERIFY2(offering->sent() <= mostSent, qPrintable(QString::number(offering->sent())));
-    QCOMPARE(window.layoutEditor().document(), before);
+    QCOMPARE(window.layoutDocument().document(), before);
 }
 
 void X11ClipboardTest::ordinaryOwnersPaste_data() {
@@ -304,9 +303,9 @@ void X11ClipboardTest::ordinaryOwnersPaste() {
     TmainForm& window = fixture.window();
     prepare(fixture);
     QVERIFY(pressKeys(QStringLiteral("ctrl+v")));
-    QTRY_COMPARE_WITH_TIMEOUT(window.layoutEditor().document().figures.size(), copied.size(),
+    QTRY_COMPARE_WITH_TIMEOUT(window.layoutDocument().document().figures.size(), copied.size(),
                               20000);
-    QCOMPARE(codesOf(window.layoutEditor().document().figures), codesOf(copied));
+    QCOMPARE(codesOf(window.layoutDocument().document().figures), codesOf(copied));
     if (owner == u"pieces") {
         QVERIFY2(QFileInfo(fragment).size() > 4 * 4096, "the fragment comes in several pieces");
     }

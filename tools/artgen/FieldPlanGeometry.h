@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/FieldScale.h"
+#include "layout/FieldScale.h"
 
 #include <QRectF>
 

@@ -1,7 +1,7 @@
 #include "tools/artgen/LegendPainter.h"
 
 #include "base/AppError.h"
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 #include "tools/artgen/ArtStyle.h"
 #include "tools/artgen/FieldPlanGeometry.h"
 

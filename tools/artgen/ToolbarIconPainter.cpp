@@ -1,6 +1,6 @@
 #include "tools/artgen/ToolbarIconPainter.h"
 
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 #include "tools/artgen/ArtStyle.h"
 
 #include <QPainter>

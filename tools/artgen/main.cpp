@@ -3,7 +3,7 @@
 
 #include "assets/Artwork.h"
 #include "base/AppError.h"
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 #include "tools/artgen/ArtworkWriter.h"
 #include "tools/artgen/BannerPainter.h"
 #include "tools/artgen/ButtonPainter.h"

@@ -6,7 +6,7 @@
 // program would compute itself.
 
 #include "base/AppError.h"
-#include "editing/FigureKindTable.h"
+#include "layout/FigureKindTable.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/TPNGObject.h"
 

@@ -9,19 +9,19 @@
 //   QT_QPA_PLATFORM=offscreen build/tools/sheetsample/sheetsample docs
 
 #include "assets/Artwork.h"
-#include "editing/CrewSheetBuilder.h"
-#include "editing/FieldScale.h"
-#include "editing/FigureCatalogue.h"
-#include "editing/MasterPictures.h"
-#include "editing/MirrorMath.h"
-#include "editing/SheetScaleMarksBuilder.h"
+#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetPdfWriter.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FieldScale.h"
+#include "layout/FigureCatalogue.h"
+#include "layout/MasterPictures.h"
+#include "layout/MirrorMath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,8 +84,8 @@ public:
 private:
     void add(const FigureKind& kind, int step, int left, int top, int side) {
         pictures_.push_back(masters_.picture(QString::fromLatin1(kind.pictureName)));
-        layout.figures.push_back({&pictures_.back(), quint8(step % figureStepsPerTurn), left, top,
-                                  side, side, QString::fromLatin1(kind.code)});
+        layout.figures.push_back({&pictures_.back(), quint8(step % figureStepsPerTurn),
+                                  QRect(left, top, side, side), QString::fromLatin1(kind.code)});
     }
 
     const MasterPictures& masters_;

@@ -1,0 +1,148 @@
+#include "editing/dialogs/FileChoosers.h"
+
+#include "editing/sheet/SheetFileName.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace {
+
+const QString kJpegFilter = QStringLiteral("JPEG Изображение (*.jpg *.jpeg)");
+const QString kPngFilter = QStringLiteral("PNG Изображение (*.png)");
+const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
+// Each paper with the crew's set-up pages after the sheet, or the sheet alone.
+struct PdfFilter {
+    QString text;
+    SheetPaper paper;
+    bool withCrewPages;
+};
+const PdfFilter kPdfFilters[] = {
+    {QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A4, true},
+    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true},
+    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false},
+};
+
+// The chosen path of a save dialog shown modally; none when cancelled.
+std::optional<QString> askSavePath(QFileDialog& dialog, const QString& proposedName) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(proposedName);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+namespace {
+
+// The extension a name typed without one gets: the chosen type's; none for
+// all files.
+QString extensionFor(const QString& filter) {
+    if (filter == kJpegFilter) {
+        return QStringLiteral("jpg");
+    }
+    return filter == kPngFilter ? QStringLiteral("png") : QString();
+}
+
+} // namespace
+
+std::optional<SheetFileChoice> FileChoosers::askExportFile(QWidget* parent,
+                                                           const QString& proposedName) {
+    QFileDialog dialog(parent, QStringLiteral("Сохранить как изоображение"));
+    dialog.setNameFilters({kJpegFilter, kPngFilter, kAllFilesFilter});
+    // The dialog adds it before it asks about replacing a file, so that it
+    // asks about the file that is written.
+    dialog.setDefaultSuffix(extensionFor(kJpegFilter));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(extensionFor(filter)); });
+    const std::optional<QString> chosen = askSavePath(dialog, proposedName);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const QString filter = dialog.selectedNameFilter();
+    const QString path = SheetFileName::withDefaultExtension(*chosen, extensionFor(filter));
+    // A name typed with a picture's extension says what it is to hold.
+    const SheetFileFormat format = SheetFileName::pictureFormatOf(
+        path, filter == kPngFilter ? SheetFileFormat::Png : SheetFileFormat::Jpeg);
+    return SheetFileChoice{path, format};
+}
+
+std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
+                                                       const QString& proposedName) {
+    QFileDialog dialog(parent, QStringLiteral("Сохранить в PDF"));
+    QStringList filters;
+    for (const PdfFilter& filter : kPdfFilters) {
+        filters.append(filter.text);
+    }
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const std::optional<QString> chosen = askSavePath(dialog, proposedName);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    const QString path = SheetFileName::withDefaultExtension(*chosen, QStringLiteral("pdf"));
+    for (const PdfFilter& filter : kPdfFilters) {
+        if (dialog.selectedNameFilter() == filter.text) {
+            return SheetPdfChoice{path, filter.paper, filter.withCrewPages};
+        }
+    }
+    return SheetPdfChoice{path};
+}
+
+QString FileChoosers::askLogoFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Открыть изображения логотипа (435х435 точек)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("PNG Изображение (*.png)"));
+    dialog.selectFile(QStringLiteral("LogoImage_435х435.png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+namespace {
+
+const QString kLayoutFilter = QStringLiteral("Схема Quorvane (*.qvfield)");
+
+} // namespace
+
+QString FileChoosers::askOpenLayout(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Открыть схему"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({kLayoutFilter, QStringLiteral("Все файлы (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QString FileChoosers::askSaveLayout(QWidget* parent, const QString& suggestedPath) {
+    QFileDialog dialog(parent, QStringLiteral("Сохранить схему"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kLayoutFilter);
+    dialog.setDefaultSuffix(QStringLiteral("qvfield"));
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+bool FileChoosers::askPrinter(QPrinter& printer, QWidget* parent, int pageCount) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Печать схемы поля"));
+    // Page 1 is the sheet, the rest the set-up pages: either can be printed alone.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, pageCount);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,215 @@
+#include "field/FieldEditTool.h"
+
+#include "field/FieldFigureItems.h"
+#include "field/TDragAutoScroll.h"
+#include "field/TFieldFigure.h"
+#include "field/TFieldView.h"
+#include "layout/FigureCommands.h"
+#include "layout/LayoutDocument.h"
+
+FieldEditTool::FieldEditTool(LayoutDocument& document, FigureCommands& commands,
+                             FieldFigureItems& items, TFieldView* view, QObject* parent)
+    : QObject(parent), document_(document), commands_(commands), items_(items), view_(view) {
+    items_.setBinding(this);
+    LayoutSelection& selection = document_.selection();
+    connect(view_, &TFieldView::areaChosen, this,
+            [this, &selection](const QRectF& area, Qt::KeyboardModifiers keys) {
+                QList<FigureId> touched;
+                for (const FigureRecord& record : document_.model().records()) {
+                    if (QRectF(record.figure.box).intersects(area)) {
+                        touched.append(record.id);
+                    }
+                }
+                if (keys & Qt::ShiftModifier) {
+                    selection.add(touched);
+                } else {
+                    selection.set(touched);
+                }
+            });
+    connect(view_, &TFieldView::emptyClicked, this, [this](Qt::KeyboardModifiers keys) {
+        if (!(keys & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            selectNone();
+        }
+    });
+    const LayoutModel& model = document_.model();
+    connect(&model, &LayoutModel::figuresChanged, this, &FieldEditTool::abandonDragOf);
+    connect(&model, &LayoutModel::figuresAboutToBeRemoved, this, &FieldEditTool::abandonDragOf);
+    connect(&model, &LayoutModel::modelReset, this, [this] {
+        drag_.reset();
+        narrowOnRelease_ = 0;
+    });
+}
+
+FieldEditTool::~FieldEditTool() {
+    items_.setBinding(nullptr);
+}
+
+QPoint FieldEditTool::scroll() const {
+    return {view_->scrollX(), view_->scrollY()};
+}
+
+void FieldEditTool::deleteSelection() {
+    commands_.deleteSelection();
+}
+
+void FieldEditTool::turnSelection(int steps) {
+    commands_.turnSelection(steps);
+}
+
+void FieldEditTool::nudgeSelection(QPoint by) {
+    commands_.nudgeSelection(by);
+}
+
+void FieldEditTool::selectAll() {
+    document_.selection().selectAll();
+}
+
+void FieldEditTool::selectNone() {
+    document_.selection().clear();
+}
+
+QPoint FieldEditTool::newFigureCentre() const {
+    const QSize outer = view_->fieldAreaSize();
+    const QPoint scrolled = scroll();
+    const QRect shown = view_->visibleFieldRect();
+    // Zoomed out the area may be wider than the field, and its middle far
+    // from the field's: the field's own visible middle is where the user
+    // looks.
+    if (view_->zoom() < 1.0 && !shown.isEmpty()) {
+        return shown.center();
+    }
+    if (shown.isEmpty()) {
+        return QPoint(outer.width() / 2, outer.height() / 2) + scrolled;
+    }
+    const QSize field = document_.geometry().fieldSize();
+    const auto along = [](int outerExtent, int scrolledBy, int fieldExtent, int shownMiddle) {
+        const int middle = outerExtent / 2 + scrolledBy;
+        return middle < fieldExtent ? middle : shownMiddle;
+    };
+    return {along(outer.width(), scrolled.x(), field.width(), shown.center().x()),
+            along(outer.height(), scrolled.y(), field.height(), shown.center().y())};
+}
+
+FigureId FieldEditTool::draggedId() const {
+    return drag_ ? drag_->plan.leader() : 0;
+}
+
+std::optional<QRect> FieldEditTool::draggedBox() const {
+    if (!drag_) {
+        return std::nullopt;
+    }
+    const FigureId id = drag_->plan.leader();
+    const std::optional<LayoutFigure> figure = document_.model().figure(id);
+    if (!figure) {
+        return std::nullopt;
+    }
+    QRect box = figure->box;
+    for (const auto& [member, place] : drag_->places) {
+        if (member == id) {
+            box.moveTopLeft(place);
+        }
+    }
+    return box;
+}
+
+void FieldEditTool::figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers keys) {
+    LayoutSelection& selection = document_.selection();
+    const FigureId id = items_.idOf(&figure);
+    narrowOnRelease_ = 0;
+    if (keys & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        selection.toggle(id);
+        return;
+    }
+    if (!selection.contains(id)) {
+        selection.select(id);
+        return;
+    }
+    // Already selected: the press may start a drag of the whole selection.
+    selection.set(selection.ids(), id);
+    if (selection.size() > 1) {
+        narrowOnRelease_ = id;
+    }
+}
+
+void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::KeyboardModifiers keys) {
+    const FigureId id = items_.idOf(&figure);
+    const std::optional<LayoutFigure> state = document_.model().figure(id);
+    if (!state) {
+        return;
+    }
+    narrowOnRelease_ = 0;
+    if (!drag_ || drag_->plan.leader() != id) {
+        drag_.emplace(Drag{GroupDragPlan(id, commands_.dragGroup(id)), {}});
+    }
+    if (!autoScroll_) {
+        autoScroll_ = std::make_unique<TDragAutoScroll>(view_);
+    }
+    autoScroll_->follow(&figure);
+    const QSize size = state->box.size();
+    QPoint onField = wanted + scroll();
+    const bool snapping = snap_ && !(keys & Qt::AltModifier);
+    if (snapping) {
+        onField = snap_->snapped(onField, size, document_.geometry().dragLimits(size));
+    }
+    std::vector<std::pair<FigureId, QPoint>>& places = drag_->places;
+    places.clear();
+    if (drag_->plan.isSingle() && !snapping) {
+        // Alone, the figure keeps to each limit on its own, as it always has.
+        places.emplace_back(id, document_.geometry().draggedPlace(onField, size));
+    } else {
+        const QPoint shift = drag_->plan.shiftFor(onField);
+        for (const GroupDragPlan::Member& member : drag_->plan.members()) {
+            places.emplace_back(member.id, GroupDragPlan::placeOf(member, shift));
+        }
+    }
+    items_.preview(places);
+    Q_EMIT dragMoved();
+}
+
+void FieldEditTool::figureReleased(TFieldFigure& figure) {
+    if (autoScroll_) {
+        autoScroll_->stop();
+    }
+    const FigureId id = items_.idOf(&figure);
+    if (narrowOnRelease_ != 0 && narrowOnRelease_ == id) {
+        document_.selection().select(id);
+    }
+    narrowOnRelease_ = 0;
+    if (!drag_ || drag_->plan.leader() != id) {
+        return;
+    }
+    const Drag drag = *std::exchange(drag_, std::nullopt);
+    commands_.moveFigures(drag.places);
+}
+
+void FieldEditTool::abandonDragOf(const QList<FigureId>& ids) {
+    if (!drag_) {
+        return;
+    }
+    for (const GroupDragPlan::Member& member : drag_->plan.members()) {
+        if (ids.contains(member.id)) {
+            // The figures already show their records again; a further move
+            // plans the drag afresh from there.
+            drag_.reset();
+            return;
+        }
+    }
+}
+
+void FieldEditTool::figureTurnAsked(TFieldFigure& figure, quint8 step) {
+    commands_.turnFigureTo(items_.idOf(&figure), step);
+}
+
+void FieldEditTool::figureDeleteAsked(TFieldFigure& figure) {
+    commands_.deleteFigure(items_.idOf(&figure));
+}
+
+void FieldEditTool::figureBoxWritten(TFieldFigure& figure, const QRect& box) {
+    const FigureId id = items_.idOf(&figure);
+    std::optional<LayoutFigure> state = document_.model().figure(id);
+    if (!state) {
+        return;
+    }
+    state->box = box.translated(scroll());
+    document_.placeWithoutStep(id, *state);
+}

@@ -1,0 +1,121 @@
+#include "layout/CrewCoordinates.h"
+
+#include "base/RussianNumber.h"
+#include "layout/GridSnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kUnitGap(QChar(0x00A0));
+
+} // namespace
+
+CrewCoordinates::CrewCoordinates(const FieldScale& scale, LengthUnit unit)
+    : scale_(scale), unit_(unit) {}
+
+double CrewCoordinates::resolution(LengthUnit unit) {
+    return FieldScale::tapeResolution(unit);
+}
+
+double CrewCoordinates::ontoGrid(double metres, double pixelsPerMetre) const {
+    const auto nearestLine = [](double value, double step) {
+        return std::round(value / step) * step;
+    };
+    const auto pixelsApart = [&](double a, double b) { return std::abs(a - b) * pixelsPerMetre; };
+    // The shown unit's grid first: bunkers placed by it read exactly as
+    // placed.
+    const double shownLine = nearestLine(metres, GridSnap::stepMetres(unit_));
+    if (pixelsApart(metres, shownLine) <= onGridPixels) {
+        return shownLine;
+    }
+    // Then the other unit's, for a layout built in metres and printed in
+    // feet or the other way round.
+    const LengthUnit other = unit_ == LengthUnit::feet ? LengthUnit::metres : LengthUnit::feet;
+    const double otherLine = nearestLine(metres, GridSnap::stepMetres(other));
+    if (pixelsApart(metres, otherLine) > onGridPixels) {
+        return metres;
+    }
+    // Where the two grids' lines all but meet, bunkers on the other's line
+    // could fall within reach of the shown one's or not: all read as on it.
+    const double meeting = nearestLine(otherLine, GridSnap::stepMetres(unit_));
+    return pixelsApart(otherLine, meeting) <= 2 * onGridPixels ? meeting : otherLine;
+}
+
+QPointF CrewCoordinates::onGrid(QPointF fieldPoint) const {
+    const QPointF metres = scale_.metresFromCentre(fieldPoint);
+    return scale_.fieldPointFromMetres({ontoGrid(metres.x(), scale_.pixelsPerMetreX()),
+                                        ontoGrid(metres.y(), scale_.pixelsPerMetreY())});
+}
+
+CrewCoordinates::Position CrewCoordinates::of(QPointF fieldCentre) const {
+    const QPointF metres = scale_.metresFromCentre(fieldCentre);
+    const double along = ontoGrid(metres.x(), scale_.pixelsPerMetreX());
+    const double across = ontoGrid(metres.y(), scale_.pixelsPerMetreY());
+    const double step = resolution();
+    const auto rounded = [&](double inMetres) {
+        return std::round(FieldScale::inUnit(std::max(0.0, inMetres), unit_) / step) * step;
+    };
+    Position position;
+    position.fromCentreLine = rounded(std::abs(along));
+    position.half = position.fromCentreLine == 0 ? Half::onCentreLine
+                    : along < 0                  ? Half::left
+                                                 : Half::right;
+    // Level with the middle line both are as near; the top one is named.
+    position.sideline = across <= 0 ? Sideline::top : Sideline::bottom;
+    position.fromSideline = rounded(FieldScale::halfWidthMetres - std::abs(across));
+    return position;
+}
+
+CrewCoordinates::Position CrewCoordinates::ofBox(const QRect& fieldBox) const {
+    return of(QRectF(fieldBox).center());
+}
+
+QString CrewCoordinates::halfName(Half half) {
+    switch (half) {
+    case Half::left:
+        return QStringLiteral("лев.");
+    case Half::right:
+        return QStringLiteral("прав.");
+    case Half::onCentreLine:
+        break;
+    }
+    return {};
+}
+
+QString CrewCoordinates::sidelineName(Sideline sideline) {
+    return sideline == Sideline::top ? QStringLiteral("верх.") : QStringLiteral("ниж.");
+}
+
+QString CrewCoordinates::number(double value) const {
+    return RussianNumber::rounded(value, resolution());
+}
+
+QString CrewCoordinates::centreLineText(const Position& position) const {
+    const QString half = halfName(position.half);
+    return half.isEmpty() ? number(0) : number(position.fromCentreLine) + QLatin1Char(' ') + half;
+}
+
+QString CrewCoordinates::sidelineText(const Position& position) const {
+    return number(position.fromSideline) + QLatin1Char(' ') + sidelineName(position.sideline);
+}
+
+QString CrewCoordinates::readout(const Position& position) const {
+    const QString unit = kUnitGap + FieldScale::unitSymbol(unit_);
+    const QString line =
+        position.half == Half::onCentreLine
+            ? QStringLiteral("на центр. линии")
+            : number(position.fromCentreLine) + unit + QLatin1Char(' ') + halfName(position.half);
+    const QString side = position.sideline == Sideline::top ? QStringLiteral("от верхней")
+                                                            : QStringLiteral("от нижней");
+    return line + QStringLiteral(" · ") + number(position.fromSideline) + unit + QLatin1Char(' ') +
+           side;
+}
+
+QString CrewCoordinates::readoutShort(const Position& position) const {
+    const QString line =
+        position.half == Half::onCentreLine ? QStringLiteral("ц. л.") : centreLineText(position);
+    return line + QStringLiteral(" · ") + sidelineText(position) + kUnitGap +
+           FieldScale::unitSymbol(unit_);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "layout/FieldScale.h"
+#include "layout/LengthUnit.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+// Where a bunker stands as the crew that builds the field tapes it, the one
+// way every part of the program gives it: from the bunker's centre to the
+// centre line, naming the half of the field it lies in, and to the nearer
+// sideline, naming that sideline, both as the plan shows the field (its
+// left and right halves, its top and bottom sidelines), in the unit the
+// editor shows and rounded as a tape is read (a tenth of a metre, half a
+// foot).
+//
+// A box on whole pixels cannot put its centre exactly on a line of the
+// placement grid; which side of the line it falls on depends on the box's
+// size and turn, and a distance close to a rounding edge (10,288 m is
+// 33,75 ft) would read differently for two bunkers on the same line. So a
+// centre within a pixel of a grid line is read as on it before anything is
+// rounded, the same for every bunker and its twin: a line of the shown
+// unit's grid first, else one of the other unit's (which reads as the shown
+// grid's line where the two all but meet).
+class CrewCoordinates {
+public:
+    enum class Half { left, right, onCentreLine };
+    enum class Sideline { top, bottom };
+
+    struct Position {
+        double fromCentreLine = 0; // in the unit, a multiple of the resolution
+        Half half = Half::onCentreLine;
+        double fromSideline = 0;
+        Sideline sideline = Sideline::top;
+
+        friend bool operator==(const Position&, const Position&) = default;
+    };
+
+    // How close to a grid line a centre must be to be read as on it.
+    static constexpr double onGridPixels = 1.0;
+
+    CrewCoordinates(const FieldScale& scale, LengthUnit unit);
+
+    // What lengths are rounded to: a tenth of a metre, half a foot.
+    static double resolution(LengthUnit unit);
+    double resolution() const { return resolution(unit_); }
+    LengthUnit unit() const { return unit_; }
+
+    // The field point (field coordinates) moved onto the placement grid
+    // lines it lies within onGridPixels of, each way on its own.
+    QPointF onGrid(QPointF fieldPoint) const;
+    // The position of a bunker whose centre is at this field point.
+    Position of(QPointF fieldCentre) const;
+    // The position of a bunker with this box (field coordinates).
+    Position ofBox(const QRect& fieldBox) const;
+
+    // "лев." or "прав."; nothing on the line.
+    static QString halfName(Half half);
+    // "верх." or "ниж.".
+    static QString sidelineName(Sideline sideline);
+    // The two numbers with their names, for a table: "12,5 лев.", "0,0",
+    // "8,0 верх.".
+    QString centreLineText(const Position& position) const;
+    QString sidelineText(const Position& position) const;
+    // For the status line: "12,5 м лев. · 8,0 м от верхней".
+    QString readout(const Position& position) const;
+    // The same where the status bar is short of room: "12,5 лев. · 8,0
+    // верх. м".
+    QString readoutShort(const Position& position) const;
+
+private:
+    double ontoGrid(double metres, double pixelsPerMetre) const;
+    QString number(double value) const;
+
+    FieldScale scale_;
+    LengthUnit unit_;
+};

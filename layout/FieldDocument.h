@@ -1,0 +1,31 @@
+#pragma once
+
+#include "layout/LayoutSnapshot.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A layout as the user keeps it: the figures on the plan and the sheet's
+// settings. What a .qvfield file holds.
+struct FieldDocument {
+    // The plan the layout is drawn on; one is built in.
+    static inline const QString builtInPlan = QStringLiteral("builtin-150x120ft");
+    static inline const QString defaultEventName = QStringLiteral("Название события");
+    static inline const QString defaultEventLocation =
+        QStringLiteral("Дата (время) и место проведения");
+
+    QString plan = builtInPlan;
+    LayoutSnapshot figures;
+    QString eventName = defaultEventName;
+    QString eventLocation = defaultEventLocation;
+    bool labelsTransparent = true;
+    // Whether an edit of a figure is repeated, mirrored, on its twin across
+    // the centre line.
+    bool symmetric = false;
+    // The user's own logo as the PNG file it came from; none: the built-in one.
+    std::optional<QByteArray> logoPng;
+
+    friend bool operator==(const FieldDocument&, const FieldDocument&) = default;
+};

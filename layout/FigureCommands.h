@@ -1,0 +1,108 @@
+#pragma once
+
+#include "layout/FigureEdit.h"
+#include "layout/FigureId.h"
+#include "layout/GroupDragPlan.h"
+#include "layout/LayoutSnapshot.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class LayoutDocument;
+
+// What the user does to the figures, each as one command of the document's
+// history with the text the history shows: adding a kind from the toolbar,
+// deleting, turning and nudging the selection, a figure's own turn and
+// delete, the end of a drag, pasting and duplicating, mirroring the left
+// half and clearing the field. Figures added come selected. With symmetry
+// on every such edit is repeated, mirrored, on the twins across the centre
+// line, in the same step. Positions are field coordinates throughout.
+class FigureCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit FigureCommands(LayoutDocument& document, QObject* parent = nullptr);
+
+    // A new figure of the kind centred at centre; nothing, silently, when
+    // the field is full.
+    void addKind(const QString& code, QPoint centre);
+    void deleteSelection();
+    // Turns every selected figure about its own centre: +1 a step clockwise,
+    // -1 a step back.
+    void turnSelection(int steps);
+    // Moves the selection together, as far as its limits let the whole group.
+    void nudgeSelection(QPoint by);
+    // Copies of the selection beside it.
+    void duplicateSelection();
+    // The selected figures with their twins, as deleting the selection
+    // takes them.
+    QList<FigureId> selectionWithTwins() const;
+
+    // A figure's own turn (its button, the right button, its accessor) to
+    // step, and its own delete (its button, the middle button): the twin
+    // turns the mirrored way or goes with it.
+    void turnFigureTo(FigureId id, quint8 step);
+    void deleteFigure(FigureId id);
+    // The end of a drag: the figures whose place differs are moved there
+    // as one step.
+    void moveFigures(const std::vector<std::pair<FigureId, QPoint>>& places);
+
+    // Adds copied figures: their middle at the field point at, or otherwise
+    // run metres beside where they were copied from. With symmetry on, of
+    // pairs copied whole one of each is pasted and its twin made afresh.
+    enum class Pasted { nothing, added, noRoom };
+    Pasted pasteFigures(LayoutSnapshot figures, std::optional<QPointF> at, int run);
+
+    // Adds the mirror image of every figure wholly in the left half of the
+    // playing area, as one step; betweenCopies runs after each copy joins.
+    // Throws AppError "Error try mirroring field :(" when the field has no
+    // room for every copy; the copies that fit are made.
+    void mirrorLeftHalf(const std::function<void()>& betweenCopies = {});
+    // Removes every figure as one step.
+    void clear();
+
+    // One metre of field, rounded to field pixels, across and along: how far
+    // pasted and duplicated copies stand off their originals.
+    QPoint besideOffset() const;
+    // The boxes moved by shift as a group, stopping whole at the drag limits.
+    LayoutSnapshot placedGroup(const LayoutSnapshot& figures, QPoint shift) const;
+
+    // The figures that move with a drag of leader (or, for none, with the
+    // keys) when the chosen ones move: each with how it follows. With
+    // symmetry on, their twins follow mirrored, and a figure on the centre
+    // line moves only along it.
+    std::vector<GroupDragPlan::Member> groupOf(const QList<FigureId>& chosen,
+                                               FigureId leader = 0) const;
+    // What a drag of the figure moves: the selection if the figure is in
+    // it, or the figure alone; and their twins.
+    std::vector<GroupDragPlan::Member> dragGroup(FigureId dragged) const;
+    // The figures with their twins' mirror images added, for those off the
+    // centre line, when symmetry is on.
+    LayoutSnapshot withTwins(const LayoutSnapshot& figures) const;
+
+    // Nudges merge into one step while the same figures are nudged.
+    static constexpr int nudgeMergeId = 1000;
+
+Q_SIGNALS:
+    // Why the last command did nothing: to be read before later reports
+    // replace it.
+    void refused(const QString& text);
+
+private:
+    // Adds the figures as one step when the field has room for them;
+    // otherwise adds nothing and says why.
+    bool addIfRoom(const LayoutSnapshot& figures, const QString& text);
+    // The twin a figure has as the figures stand, with symmetry on; 0 for
+    // none or itself.
+    FigureId twinOf(FigureId id) const;
+    LayoutFigure figure(FigureId id) const;
+
+    LayoutDocument& document_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "layout/FigureId.h"
+#include "layout/LayoutSnapshot.h"
+
+#include <vector>
+
+// One figure with its identity and its place in the list.
+struct PlacedFigure {
+    FigureId id = 0;
+    int index = 0;
+    LayoutFigure figure;
+
+    friend bool operator==(const PlacedFigure&, const PlacedFigure&) = default;
+};
+
+// One figure that stays but changes its box or turn.
+struct FigureStateChange {
+    FigureId id = 0;
+    LayoutFigure before;
+    LayoutFigure after;
+
+    friend bool operator==(const FigureStateChange&, const FigureStateChange&) = default;
+};
+
+// A change of the figures as plain data: some leave the list, some change,
+// some join. Made forwards, the figures in removed leave first (their indices
+// are places in the list before the edit), then the changes apply, then the
+// figures in added join at their places in the list after the edit, in
+// ascending order. Reversed, the same data undoes it exactly.
+struct FigureEdit {
+    std::vector<PlacedFigure> removed;
+    std::vector<FigureStateChange> changed;
+    std::vector<PlacedFigure> added;
+
+    bool isEmpty() const { return removed.empty() && changed.empty() && added.empty(); }
+    // The edit that undoes this one.
+    FigureEdit reversed() const;
+    // Sorted as making it needs: removals from the back, additions from the
+    // front, so that every recorded place stays right.
+    void normalise();
+    // The identities this edit changes (not those it adds or removes), in
+    // order; two steps over the same figures may merge.
+    std::vector<FigureId> changedIds() const;
+
+    friend bool operator==(const FigureEdit&, const FigureEdit&) = default;
+};

@@ -1,0 +1,90 @@
+#include "layout/FigureEditCommand.h"
+
+#include "base/AppError.h"
+#include "base/ErrorDisplay.h"
+#include "layout/LayoutModel.h"
+#include "layout/LayoutSelection.h"
+
+FigureEditCommand::FigureEditCommand(LayoutModel& model, LayoutSelection& selection,
+                                     const QString& text, FigureEdit edit, int mergeId,
+                                     BetweenAdditions between)
+    : QUndoCommand(text), model_(model), selection_(selection), edit_(std::move(edit)),
+      mergeId_(mergeId), between_(std::move(between)) {
+    edit_.normalise();
+}
+
+void FigureEditCommand::undo() {
+    make(edit_.reversed());
+}
+
+void FigureEditCommand::redo() {
+    if (between_) {
+        addOneByOne();
+        return;
+    }
+    make(edit_);
+}
+
+void FigureEditCommand::make(const FigureEdit& edit) {
+    try {
+        model_.apply(edit);
+    } catch (const AppError& error) {
+        // The layout stays as it was; a step that makes nothing is no step.
+        ErrorDisplay::show(error.text());
+        setObsolete(true);
+        return;
+    }
+    if (!edit.added.empty()) {
+        QList<FigureId> added;
+        for (const PlacedFigure& figure : edit.added) {
+            added.append(figure.id);
+        }
+        selection_.set(added);
+    }
+}
+
+void FigureEditCommand::addOneByOne() {
+    // Only the first time: undone and redone, the step is made at once.
+    const BetweenAdditions between = std::exchange(between_, {});
+    FigureEdit made;
+    made.removed = edit_.removed;
+    made.changed = edit_.changed;
+    try {
+        FigureEdit first = made;
+        model_.apply(first);
+        for (const PlacedFigure& figure : edit_.added) {
+            FigureEdit one;
+            one.added.push_back(figure);
+            model_.apply(one);
+            made.added.push_back(figure);
+            between();
+        }
+    } catch (const AppError& error) {
+        // What was made stays, and is what the step undoes.
+        ErrorDisplay::show(error.text());
+    }
+    edit_ = made;
+    if (edit_.isEmpty()) {
+        setObsolete(true);
+        return;
+    }
+    QList<FigureId> added;
+    for (const PlacedFigure& figure : edit_.added) {
+        added.append(figure.id);
+    }
+    selection_.set(added);
+}
+
+bool FigureEditCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = dynamic_cast<const FigureEditCommand*>(other);
+    if (next == nullptr || next->mergeId_ != mergeId_ || !edit_.removed.empty() ||
+        !edit_.added.empty() || !next->edit_.removed.empty() || !next->edit_.added.empty() ||
+        next->edit_.changedIds() != edit_.changedIds()) {
+        return false;
+    }
+    // From where the first step started to where the latest one ended.
+    for (std::size_t i = 0; i < edit_.changed.size(); ++i) {
+        edit_.changed[i].after = next->edit_.changed[i].after;
+    }
+    return true;
+}

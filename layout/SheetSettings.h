@@ -1,0 +1,40 @@
+#pragma once
+
+#include "layout/FieldDocument.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Everything a layout holds besides its figures: the plan, the texts and
+// the logo the sheet prints, how the figures' labels show and whether edits
+// keep the layout symmetric.
+struct SheetSettings {
+    QString plan = FieldDocument::builtInPlan;
+    QString eventName = FieldDocument::defaultEventName;
+    QString eventLocation = FieldDocument::defaultEventLocation;
+    bool labelsTransparent = true;
+    bool symmetric = false;
+    std::optional<QByteArray> logoPng;
+
+    static SheetSettings of(const FieldDocument& document) {
+        return {document.plan,          document.eventName,
+                document.eventLocation, document.labelsTransparent,
+                document.symmetric,     document.logoPng};
+    }
+    // The document of these settings with the figures given.
+    FieldDocument withFigures(LayoutSnapshot figures) const {
+        FieldDocument document;
+        document.plan = plan;
+        document.figures = std::move(figures);
+        document.eventName = eventName;
+        document.eventLocation = eventLocation;
+        document.labelsTransparent = labelsTransparent;
+        document.symmetric = symmetric;
+        document.logoPng = logoPng;
+        return document;
+    }
+
+    friend bool operator==(const SheetSettings&, const SheetSettings&) = default;
+};
