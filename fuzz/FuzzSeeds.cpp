@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -103,6 +106,16 @@ void layouts(const QString& root) {
     full.labelsTransparent = false;
     full.logoPng = pngBytes(noise(QImage::Format_ARGB32, 6, 4));
     seeds.add(QStringLiteral("full.qvfield"), FieldDocumentFormat::toJson(full));
+    FieldDocument seen = full;
+    seen.sight.kindHeights = {{QStringLiteral("Br"), 1.3}, {QStringLiteral("Tr"), 10}};
+    seen.sight.leftStart = QPointF(53, 300.5);
+    seen.sight.rightStart = QPointF(1282, 1032);
+    seeds.add(QStringLiteral("sight-keys.qvfield"), FieldDocumentFormat::toJson(seen));
+    QJsonObject hostile = FieldDocumentFormat::toJsonObject(seen);
+    hostile.insert(QStringLiteral("heights"), QJsonObject{{QStringLiteral("Br"), 1e308}});
+    hostile.insert(QStringLiteral("starts"),
+                   QJsonObject{{QStringLiteral("left"), QJsonArray{52.5, 541}}});
+    seeds.add(QStringLiteral("sight-keys-hostile.qvfield"), QJsonDocument(hostile).toJson());
     seeds.add(QStringLiteral("newer.qvfield"),
               R"({"format": "quorvane-field-layout", "version": 2})");
     seeds.add(QStringLiteral("not-an-object.qvfield"), "[1, 2, 3]");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/LayoutSnapshot.h"
+#include "layout/SightSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,8 @@ struct FieldDocument {
     bool symmetric = false;
     // The user's own logo as the PNG file it came from; none: the built-in one.
     std::optional<QByteArray> logoPng;
+    // Its own bunker heights and start points, where it has any.
+    SightSettings sight;
 
     friend bool operator==(const FieldDocument&, const FieldDocument&) = default;
 };

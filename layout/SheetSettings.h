@@ -8,8 +8,9 @@
 #include <optional>
 
 // Everything a layout holds besides its figures: the plan, the texts and
-// the logo the sheet prints, how the figures' labels show and whether edits
-// keep the layout symmetric.
+// the logo the sheet prints, how the figures' labels show, whether edits
+// keep the layout symmetric, and the layout's own bunker heights and start
+// points.
 struct SheetSettings {
     QString plan = FieldDocument::builtInPlan;
     QString eventName = FieldDocument::defaultEventName;
@@ -17,11 +18,13 @@ struct SheetSettings {
     bool labelsTransparent = true;
     bool symmetric = false;
     std::optional<QByteArray> logoPng;
+    SightSettings sight;
 
     static SheetSettings of(const FieldDocument& document) {
         return {document.plan,          document.eventName,
                 document.eventLocation, document.labelsTransparent,
-                document.symmetric,     document.logoPng};
+                document.symmetric,     document.logoPng,
+                document.sight};
     }
     // The document of these settings with the figures given.
     FieldDocument withFigures(LayoutSnapshot figures) const {
@@ -33,6 +36,7 @@ struct SheetSettings {
         document.labelsTransparent = labelsTransparent;
         document.symmetric = symmetric;
         document.logoPng = logoPng;
+        document.sight = sight;
         return document;
     }
 

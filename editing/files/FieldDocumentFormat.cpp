@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/ShortQuote.h"
 #include "editing/files/LayoutJsonScan.h"
+#include "editing/files/SightKeysFormat.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"
@@ -202,6 +203,7 @@ QJsonObject FieldDocumentFormat::toJsonObject(const FieldDocument& document) {
                     QJsonObject{{QStringLiteral("png"),
                                  QString::fromLatin1(document.logoPng->toBase64())}});
     }
+    SightKeysFormat::write(document.sight, root);
     return root;
 }
 
@@ -273,5 +275,6 @@ FieldDocument FieldDocumentFormat::fromParsed(const Parsed& parsed) {
         damaged(QStringLiteral("симметрия — не true и не false"));
     }
     document.symmetric = symmetry.toBool(false);
+    document.sight = SightKeysFormat::read(root);
     return document;
 }
