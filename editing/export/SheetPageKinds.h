@@ -15,15 +15,17 @@ enum class SheetPageKind { sheet, setup, players, sight };
 struct SheetPageKindRow {
     SheetPageKind kind;
     const char* name;
+    // What the pages are, in Russian (UTF-8).
+    const char* title;
     // Whether the document can carry pages of the kind.
     bool made;
 };
 
 inline constexpr std::array<SheetPageKindRow, 4> kSheetPageKinds{{
-    {SheetPageKind::sheet, "sheet", true},
-    {SheetPageKind::setup, "setup", true},
-    {SheetPageKind::players, "players", false},
-    {SheetPageKind::sight, "sight", false},
+    {SheetPageKind::sheet, "sheet", "лист схемы", true},
+    {SheetPageKind::setup, "setup", "расстановка для монтажников и список фигур", true},
+    {SheetPageKind::players, "players", "страница для игроков", false},
+    {SheetPageKind::sight, "sight", "обзор", false},
 }};
 
 // Which kinds of page a document carries; they come in the table's order
