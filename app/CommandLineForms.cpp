@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHashFunctions>
 
 #include <cstdlib>
 #include <new>
@@ -142,6 +143,10 @@ int CommandLineForms::main(int argc, char** argv) {
     // Qt is given none of the arguments, which are all ours.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(onlyFailures);
+    // The PDF writer lists the fonts in the order of a hash: with Qt's
+    // seed drawn afresh at every start, the same layout would give another
+    // file at every run. A script keeping its sheets wants the same bytes.
+    QHashSeed::setDeterministicGlobalSeed();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     const QGuiApplication application(qtArgc, qtArgv);
