@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/ShortQuote.h"
+#include "editing/files/LayoutFileRefusal.h"
 #include "editing/files/LayoutJsonScan.h"
 #include "editing/files/SightKeysFormat.h"
 #include "field/pictures/FigureTurn.h"
@@ -27,11 +28,11 @@ const QString kTransparent = QStringLiteral("transparent");
 const QString kWhite = QStringLiteral("white");
 
 [[noreturn]] void refuse(const QString& why) {
-    throw AppError(why);
+    LayoutFileRefusal::refuse(why);
 }
 
 [[noreturn]] void damaged(const QString& what) {
-    refuse(QStringLiteral("Файл схемы повреждён: ") + what + QStringLiteral("."));
+    LayoutFileRefusal::damaged(what);
 }
 
 QString figureNumber(int index) {

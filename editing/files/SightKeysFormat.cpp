@@ -1,7 +1,7 @@
 #include "editing/files/SightKeysFormat.h"
 
-#include "base/AppError.h"
 #include "base/ShortQuote.h"
+#include "editing/files/LayoutFileRefusal.h"
 #include "layout/FieldGeometry.h"
 
 #include <QJsonArray>
@@ -14,14 +14,6 @@ const QString kHeights = QStringLiteral("heights");
 const QString kStarts = QStringLiteral("starts");
 const QString kLeft = QStringLiteral("left");
 const QString kRight = QStringLiteral("right");
-
-[[noreturn]] void refuse(const QString& why) {
-    throw AppError(why);
-}
-
-[[noreturn]] void damaged(const QString& what) {
-    refuse(QStringLiteral("Файл схемы повреждён: ") + what + QStringLiteral("."));
-}
 
 bool isAbsent(const QJsonValue& value) {
     return value.isUndefined() || value.isNull();
@@ -37,18 +29,18 @@ QMap<QString, double> readHeights(const QJsonValue& value) {
         return heights;
     }
     if (!value.isObject()) {
-        damaged(QStringLiteral("высоты фигур записаны не объектом"));
+        LayoutFileRefusal::damaged(QStringLiteral("высоты фигур записаны не объектом"));
     }
     const QJsonObject object = value.toObject();
     for (auto kind = object.constBegin(); kind != object.constEnd(); ++kind) {
         const QString code = kind.key();
         if (!kind.value().isDouble()) {
-            damaged(QStringLiteral("высота фигуры «") + ShortQuote::of(code) +
-                    QStringLiteral("» — не число"));
+            LayoutFileRefusal::damaged(QStringLiteral("высота фигуры «") + ShortQuote::of(code) +
+                                       QStringLiteral("» — не число"));
         }
         const double metres = kind.value().toDouble();
         if (const std::optional<QString> refusal = SightSettings::heightRefusal(code, metres)) {
-            refuse(*refusal);
+            LayoutFileRefusal::refuse(*refusal);
         }
         heights.insert(code, metres);
     }
@@ -64,18 +56,18 @@ std::optional<QPointF> readStart(const QJsonObject& starts, StartSide side) {
     const QJsonArray pair = value.toArray();
     if (!value.isArray() || pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble() ||
         !std::isfinite(pair.at(0).toDouble()) || !std::isfinite(pair.at(1).toDouble())) {
-        damaged(name + QStringLiteral(" — не два числа"));
+        LayoutFileRefusal::damaged(name + QStringLiteral(" — не два числа"));
     }
     const QPointF point(pair.at(0).toDouble(), pair.at(1).toDouble());
     const QRectF area = FieldGeometry().sightArea().rect();
     if (point.x() < area.left() || point.x() > area.right() || point.y() < area.top() ||
         point.y() > area.bottom()) {
-        refuse(QStringLiteral("Точка старта ") + sideName(side) +
-               QStringLiteral(" лежит за пределами игровой зоны (x от ") +
-               QString::number(area.left()) + QStringLiteral(" до ") +
-               QString::number(area.right()) + QStringLiteral(", y от ") +
-               QString::number(area.top()) + QStringLiteral(" до ") +
-               QString::number(area.bottom()) + QStringLiteral(")."));
+        LayoutFileRefusal::refuse(QStringLiteral("Точка старта ") + sideName(side) +
+                                  QStringLiteral(" лежит за пределами игровой зоны (x от ") +
+                                  QString::number(area.left()) + QStringLiteral(" до ") +
+                                  QString::number(area.right()) + QStringLiteral(", y от ") +
+                                  QString::number(area.top()) + QStringLiteral(" до ") +
+                                  QString::number(area.bottom()) + QStringLiteral(")."));
     }
     return point;
 }
@@ -112,7 +104,7 @@ SightSettings SightKeysFormat::read(const QJsonObject& root) {
     const QJsonValue starts = root.value(kStarts);
     if (!isAbsent(starts)) {
         if (!starts.isObject()) {
-            damaged(QStringLiteral("точки старта записаны не объектом"));
+            LayoutFileRefusal::damaged(QStringLiteral("точки старта записаны не объектом"));
         }
         sight.leftStart = readStart(starts.toObject(), StartSide::left);
         sight.rightStart = readStart(starts.toObject(), StartSide::right);
