@@ -4,6 +4,7 @@
 #include "field/pictures/FigureTurn.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/FigureName.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MirrorMath.h"
 #include "layout/SymmetryTwins.h"
@@ -35,6 +36,13 @@ FigureCommands::FigureCommands(LayoutDocument& document, QObject* parent)
 
 LayoutFigure FigureCommands::figure(FigureId id) const {
     return document_.model().figure(id).value_or(LayoutFigure{});
+}
+
+LayoutFigure FigureCommands::twinState(const LayoutFigure& leader, FigureId twin) const {
+    // Where it stands follows the leader; its name stays its own.
+    LayoutFigure state = document_.symmetry().mirrored(leader);
+    state.name = figure(twin).name;
+    return state;
 }
 
 void FigureCommands::addKind(const QString& code, QPoint centre) {
@@ -127,14 +135,13 @@ void FigureCommands::deleteSelection() {
 }
 
 void FigureCommands::turnSelection(int steps) {
-    const SymmetryTwins symmetry = document_.symmetry();
     std::vector<std::pair<FigureId, LayoutFigure>> states;
     LayoutFigure lastTurned;
     for (const GroupDragPlan::Member& member : groupOf(document_.selection().ids())) {
         if (member.follow == GroupDragPlan::Follow::mirrored) {
             // The twin turns the other way: it stays the mirror image of
             // the figure it follows, box and all.
-            states.emplace_back(member.id, symmetry.mirrored(lastTurned));
+            states.emplace_back(member.id, twinState(lastTurned, member.id));
             continue;
         }
         const LayoutFigure state = figure(member.id);
@@ -196,9 +203,25 @@ void FigureCommands::turnFigureTo(FigureId id, quint8 step) {
     std::vector<std::pair<FigureId, LayoutFigure>> states{{id, after}};
     // With symmetry its twin turns the mirrored way, in the same step.
     if (const FigureId twin = twinOf(id); twin != 0) {
-        states.emplace_back(twin, document_.symmetry().mirrored(after));
+        states.emplace_back(twin, twinState(after, twin));
     }
     document_.changeFigures(states, QStringLiteral("Поворот фигуры"));
+}
+
+void FigureCommands::nameFigure(FigureId id, const QString& typed) {
+    if (!document_.model().contains(id)) {
+        return;
+    }
+    const QString name = FigureName::cleaned(typed);
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    for (const FigureId named : {id, twinOf(id)}) {
+        if (named != 0) {
+            LayoutFigure state = figure(named);
+            state.name = name;
+            states.emplace_back(named, state);
+        }
+    }
+    document_.changeFigures(states, QStringLiteral("Имя фигуры"));
 }
 
 void FigureCommands::deleteFigure(FigureId id) {
@@ -265,7 +288,7 @@ void FigureCommands::mirrorLeftHalf(const std::function<void()>& betweenCopies) 
         const LayoutFigure copy{source.code,
                                 QRect(MirrorMath::mirroredLeft(source.box.left(), side, axis),
                                       source.box.top(), side, side),
-                                step};
+                                step, source.name};
         copies.push_back(copy);
     }
     FigureEdit edit;

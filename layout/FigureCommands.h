@@ -50,6 +50,10 @@ public:
     // turns the mirrored way or goes with it.
     void turnFigureTo(FigureId id, quint8 step);
     void deleteFigure(FigureId id);
+    // Gives the figure its own name, as the user typed it (made one by
+    // FigureName::cleaned; empty takes the name away), with symmetry on its
+    // twin the same, as one step.
+    void nameFigure(FigureId id, const QString& typed);
     // The end of a drag: the figures whose place differs are moved there
     // as one step.
     void moveFigures(const std::vector<std::pair<FigureId, QPoint>>& places);
@@ -103,6 +107,8 @@ private:
     // none or itself.
     FigureId twinOf(FigureId id) const;
     LayoutFigure figure(FigureId id) const;
+    // The twin's state as the mirror image of the leader's.
+    LayoutFigure twinState(const LayoutFigure& leader, FigureId twin) const;
 
     LayoutDocument& document_;
 };

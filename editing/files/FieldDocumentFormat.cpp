@@ -8,6 +8,7 @@
 #include "field/pictures/TPNGObject.h"
 #include "layout/DecodedLogo.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/FigureName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,13 +46,45 @@ int wholeNumber(const QJsonValue& value, const QString& what) {
     return static_cast<int>(number);
 }
 
+// A figure's own name: absent, null or empty for none.
+QString ownName(const QJsonObject& object, const QString& figure) {
+    const QJsonValue value = object.value(QStringLiteral("name"));
+    if (value.isUndefined() || value.isNull()) {
+        return {};
+    }
+    if (!value.isString()) {
+        damaged(figure + QStringLiteral(": имя — не текст"));
+    }
+    const QString text = value.toString();
+    const QString what = QStringLiteral("Имя фигуры (") + figure + QStringLiteral(")");
+    switch (FigureName::fault(text)) {
+    case ShortText::Fault::none:
+        return text;
+    case ShortText::Fault::tooLong:
+        refuse(what + QStringLiteral(" длиннее ") + QString::number(FigureName::maxLength) +
+               QStringLiteral(" знаков: «") + ShortQuote::of(text) + QStringLiteral("»."));
+    case ShortText::Fault::controlCharacter:
+    case ShortText::Fault::brokenText:
+        refuse(what + QStringLiteral(" содержит недопустимые знаки."));
+    case ShortText::Fault::blankAtEnd:
+        refuse(what + QStringLiteral(" начинается или кончается пробелом."));
+    }
+    return {};
+}
+
 } // namespace
 
 QJsonObject FieldDocumentFormat::figureToJson(const LayoutFigure& figure) {
-    return {{QStringLiteral("code"), figure.code},
-            {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
-                                               figure.box.width(), figure.box.height()}},
-            {QStringLiteral("step"), figure.step}};
+    QJsonObject object{{QStringLiteral("code"), figure.code},
+                       {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
+                                                          figure.box.width(), figure.box.height()}},
+                       {QStringLiteral("step"), figure.step}};
+    // Written only when it has one, so that a layout without names is the
+    // same file it always was.
+    if (!figure.name.isEmpty()) {
+        object.insert(QStringLiteral("name"), figure.name);
+    }
+    return object;
 }
 
 LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int index) {
@@ -88,7 +121,7 @@ LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int in
     if (!rect.intersects(kFieldRect)) {
         refuse(QStringLiteral("Фигура лежит за пределами поля (") + name + QStringLiteral(")."));
     }
-    return {code, rect, static_cast<quint8>(step)};
+    return {code, rect, static_cast<quint8>(step), ownName(object, name)};
 }
 
 namespace {
