@@ -26,7 +26,7 @@ AnnotationRules::Fault AnnotationRules::fault(const Annotation& annotation, QSiz
     if (count < minPoints(annotation.kind) || count > maxPoints(annotation.kind)) {
         return Fault::pointCount;
     }
-    const QRect area(QPoint(0, 0), QPoint(plan.width(), plan.height()));
+    const QRect area = planArea(plan);
     for (const QPoint point : annotation.points) {
         if (!area.contains(point)) {
             return Fault::offPlan;
@@ -72,13 +72,14 @@ Annotation AnnotationRules::translated(Annotation annotation, QPoint by) {
     return annotation;
 }
 
-QPoint AnnotationRules::onPlan(QPoint point, QSize plan) {
-    return {std::clamp(point.x(), 0, plan.width()), std::clamp(point.y(), 0, plan.height())};
+QPoint AnnotationRules::inside(QPoint point, const QRect& area) {
+    return {std::clamp(point.x(), area.left(), area.right()),
+            std::clamp(point.y(), area.top(), area.bottom())};
 }
 
-Annotation AnnotationRules::keptOnPlan(Annotation annotation, QSize plan) {
+Annotation AnnotationRules::keptIn(Annotation annotation, const QRect& area) {
     for (QPoint& point : annotation.points) {
-        point = onPlan(point, plan);
+        point = inside(point, area);
     }
     if (annotation.kind == AnnotationKind::rectangle && annotation.points.size() == 2) {
         const QRect box = bounds(annotation);
@@ -93,10 +94,11 @@ Annotation AnnotationRules::keptOnPlan(Annotation annotation, QSize plan) {
     return annotation;
 }
 
-QRect AnnotationRules::placeLimits(const Annotation& annotation, QSize plan) {
+QRect AnnotationRules::placeLimits(const Annotation& annotation, const QRect& area) {
     const QRect box = bounds(annotation);
     // QRect's right and bottom are its last points: the span is one less
     // than its width.
-    return QRect(QPoint(0, 0), QPoint(std::max(0, plan.width() - (box.width() - 1)),
-                                      std::max(0, plan.height() - (box.height() - 1))));
+    return QRect(area.topLeft(),
+                 QPoint(std::max(area.left(), area.right() - (box.width() - 1)),
+                        std::max(area.top(), area.bottom() - (box.height() - 1))));
 }

@@ -36,10 +36,13 @@ public:
     // the greatest, both included.
     static QRect bounds(const Annotation& annotation);
     static Annotation translated(Annotation annotation, QPoint by);
-    // Every point brought onto the plan, a rectangle's corners put in
-    // order and the attributes its kind does not have cleared.
-    static Annotation keptOnPlan(Annotation annotation, QSize plan);
-    static QPoint onPlan(QPoint point, QSize plan);
-    // The top-left corners its bounds may take on the plan.
-    static QRect placeLimits(const Annotation& annotation, QSize plan);
+    // The plan's points, both edges included.
+    static QRect planArea(QSize plan) { return QRect(QPoint(0, 0), QPoint(plan.width(), plan.height())); }
+    // Every point brought into the area (a part of the plan), a
+    // rectangle's corners put in order and the attributes its kind does not
+    // have cleared.
+    static Annotation keptIn(Annotation annotation, const QRect& area);
+    static QPoint inside(QPoint point, const QRect& area);
+    // The top-left corners its bounds may take inside the area.
+    static QRect placeLimits(const Annotation& annotation, const QRect& area);
 };

@@ -2,10 +2,14 @@
 
 #include "base/AppError.h"
 #include "base/ShortQuote.h"
+#include "editing/files/AnnotationJson.h"
 #include "editing/files/LayoutJsonScan.h"
+#include "editing/files/LayoutJsonValues.h"
+#include "editing/files/ShortTextCheck.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/AnnotationRules.h"
 #include "layout/DecodedLogo.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/FigureName.h"
@@ -31,7 +35,7 @@ const QString kWhite = QStringLiteral("white");
 }
 
 [[noreturn]] void damaged(const QString& what) {
-    refuse(QStringLiteral("Файл схемы повреждён: ") + what + QStringLiteral("."));
+    LayoutJsonValues::damaged(what);
 }
 
 QString figureNumber(int index) {
@@ -39,11 +43,7 @@ QString figureNumber(int index) {
 }
 
 int wholeNumber(const QJsonValue& value, const QString& what) {
-    const double number = value.toDouble(0.5);
-    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > 1e6) {
-        damaged(what + QStringLiteral(" — не целое число"));
-    }
-    return static_cast<int>(number);
+    return LayoutJsonValues::wholeNumber(value, what);
 }
 
 // A figure's own name: absent, null or empty for none.
@@ -56,20 +56,9 @@ QString ownName(const QJsonObject& object, const QString& figure) {
         damaged(figure + QStringLiteral(": имя — не текст"));
     }
     const QString text = value.toString();
-    const QString what = QStringLiteral("Имя фигуры (") + figure + QStringLiteral(")");
-    switch (FigureName::fault(text)) {
-    case ShortText::Fault::none:
-        return text;
-    case ShortText::Fault::tooLong:
-        refuse(what + QStringLiteral(" длиннее ") + QString::number(FigureName::maxLength) +
-               QStringLiteral(" знаков: «") + ShortQuote::of(text) + QStringLiteral("»."));
-    case ShortText::Fault::controlCharacter:
-    case ShortText::Fault::brokenText:
-        refuse(what + QStringLiteral(" содержит недопустимые знаки."));
-    case ShortText::Fault::blankAtEnd:
-        refuse(what + QStringLiteral(" начинается или кончается пробелом."));
-    }
-    return {};
+    ShortTextCheck::check(text, FigureName::maxLength,
+                          QStringLiteral("Имя фигуры (") + figure + QStringLiteral(")"));
+    return text;
 }
 
 } // namespace
@@ -202,10 +191,14 @@ std::optional<QByteArray> logoFromJson(const FieldDocumentFormat::Parsed& parsed
 // What saving the layout can write at most, once it holds as many figures
 // as a field takes: the file and the recovery copy must stay readable.
 qint64 largestSavedSize(const FieldDocument& document) {
-    constexpr qint64 kPerFigure = 256;
+    // A figure with the longest name, an annotation with the most corners
+    // or the longest note, as the indented file writes them.
+    constexpr qint64 kPerFigure = 320;
+    constexpr qint64 kPerAnnotation = 720;
     constexpr qint64 kFixed = 64 * 1024; // keys, texts escaped, the copy's own keys
     const qint64 logo = document.logoPng ? (document.logoPng->size() + 2) / 3 * 4 : 0;
-    return kFixed + kMaxFigures * kPerFigure + logo;
+    return kFixed + kMaxFigures * kPerFigure + AnnotationRules::maxAnnotations * kPerAnnotation +
+           logo;
 }
 
 } // namespace
@@ -229,6 +222,14 @@ QJsonObject FieldDocumentFormat::toJsonObject(const FieldDocument& document) {
     // file it always was.
     if (document.symmetric) {
         root.insert(QStringLiteral("symmetry"), true);
+    }
+    // The same for what is drawn over the plan, and for the sheet leaving
+    // it out.
+    if (!document.annotations.empty()) {
+        root.insert(QStringLiteral("annotations"), AnnotationJson::listToJson(document.annotations));
+    }
+    if (!document.annotationsOnSheet) {
+        root.insert(QStringLiteral("annotationsOnSheet"), false);
     }
     if (document.logoPng) {
         root.insert(QStringLiteral("logo"),
@@ -295,6 +296,8 @@ FieldDocument FieldDocumentFormat::fromParsed(const Parsed& parsed) {
     for (int i = 0; i < list.size(); ++i) {
         document.figures.push_back(figureFromJson(list.at(i), i));
     }
+    // Before the logo, which costs far more to check.
+    document.annotations = AnnotationJson::listFromJson(root.value(QStringLiteral("annotations")));
     document.logoPng = logoFromJson(parsed);
     if (largestSavedSize(document) > maxFileBytes) {
         // It could be opened, but never saved back or kept as a recovery
@@ -306,5 +309,10 @@ FieldDocument FieldDocumentFormat::fromParsed(const Parsed& parsed) {
         damaged(QStringLiteral("симметрия — не true и не false"));
     }
     document.symmetric = symmetry.toBool(false);
+    const QJsonValue onSheet = root.value(QStringLiteral("annotationsOnSheet"));
+    if (!onSheet.isUndefined() && !onSheet.isNull() && !onSheet.isBool()) {
+        damaged(QStringLiteral("показ пометок на схеме — не true и не false"));
+    }
+    document.annotationsOnSheet = onSheet.toBool(true);
     return document;
 }
