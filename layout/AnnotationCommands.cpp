@@ -171,6 +171,9 @@ void AnnotationCommands::push(FigureEdit edit, const QString& text) {
 
 AnnotationId AnnotationCommands::add(Annotation annotation) {
     const QSize plan = document_.geometry().fieldSize();
+    if (annotation.kind == AnnotationKind::note) {
+        annotation.text = ShortText::cleaned(annotation.text, AnnotationRules::maxNoteLength);
+    }
     annotation = AnnotationRules::keptIn(annotation, AnnotationRules::planArea(plan));
     if (document_.isSymmetric() && !twins().isOwnTwin(annotation)) {
         annotation = AnnotationRules::keptIn(annotation, area());

@@ -31,8 +31,9 @@ class AnnotationCommands : public QObject {
 public:
     explicit AnnotationCommands(LayoutDocument& document, QObject* parent = nullptr);
 
-    // Adds it, and with symmetry on its mirror image unless it is its own
-    // twin, as one step; they come selected. Its identity; 0 when nothing
+    // Adds it (a note's text as ShortText::cleaned makes it), and with
+    // symmetry on its mirror image unless it is its own twin, as one step;
+    // they come selected. Its identity; 0 when nothing
     // was added: it is no annotation (a rectangle without width, a note
     // without text), or the layout holds as many as it can (refused says
     // so).

@@ -98,7 +98,6 @@ QRect AnnotationRules::placeLimits(const Annotation& annotation, const QRect& ar
     const QRect box = bounds(annotation);
     // QRect's right and bottom are its last points: the span is one less
     // than its width.
-    return QRect(area.topLeft(),
-                 QPoint(std::max(area.left(), area.right() - (box.width() - 1)),
-                        std::max(area.top(), area.bottom() - (box.height() - 1))));
+    return QRect(area.topLeft(), QPoint(std::max(area.left(), area.right() - (box.width() - 1)),
+                                        std::max(area.top(), area.bottom() - (box.height() - 1))));
 }

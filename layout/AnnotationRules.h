@@ -37,7 +37,9 @@ public:
     static QRect bounds(const Annotation& annotation);
     static Annotation translated(Annotation annotation, QPoint by);
     // The plan's points, both edges included.
-    static QRect planArea(QSize plan) { return QRect(QPoint(0, 0), QPoint(plan.width(), plan.height())); }
+    static QRect planArea(QSize plan) {
+        return QRect(QPoint(0, 0), QPoint(plan.width(), plan.height()));
+    }
     // Every point brought into the area (a part of the plan), a
     // rectangle's corners put in order and the attributes its kind does not
     // have cleared.

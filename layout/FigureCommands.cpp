@@ -161,7 +161,8 @@ void FigureCommands::removeSelection(const QString& text) {
 std::vector<GroupDragPlan::Member> FigureCommands::selectionGroup() const {
     const LayoutSelection& selection = document_.selection();
     std::vector<GroupDragPlan::Member> members = groupOf(selection.ids());
-    const std::vector<GroupDragPlan::Member> drawn = annotations_.groupOf(selection.annotationIds());
+    const std::vector<GroupDragPlan::Member> drawn =
+        annotations_.groupOf(selection.annotationIds());
     members.insert(members.end(), drawn.begin(), drawn.end());
     return members;
 }
@@ -170,7 +171,8 @@ void FigureCommands::moveGroup(const GroupDragPlan& plan, QPoint shift, int merg
     FigureEdit edit;
     for (const GroupDragPlan::Member& member : plan.members()) {
         if (member.layer == GroupDragPlan::Layer::annotation) {
-            const Annotation before = document_.model().annotation(member.id).value_or(Annotation{});
+            const Annotation before =
+                document_.model().annotation(member.id).value_or(Annotation{});
             const Annotation after = annotations_.placed(member, shift);
             if (after != before) {
                 edit.changedAnnotations.push_back({member.id, before, after});
@@ -186,8 +188,8 @@ void FigureCommands::moveGroup(const GroupDragPlan& plan, QPoint shift, int merg
     }
     const QString text =
         edit.changed.empty()
-            ? AnnotationCommands::countedText(edit.changedAnnotations.size(),
-                                              "Перемещение пометки", "Перемещение пометок")
+            ? AnnotationCommands::countedText(edit.changedAnnotations.size(), "Перемещение пометки",
+                                              "Перемещение пометок")
             : countedText(edit.changed.size(), "Перемещение фигуры", "Перемещение фигур");
     document_.edit(std::move(edit), text, mergeId);
 }
@@ -330,15 +332,14 @@ FigureCommands::Pasted FigureCommands::paste(LayoutSnapshot figures,
                           limits.clampedY(shift.y()).value_or(shift.y()));
     const std::vector<Annotation> drawn =
         annotations_.keptInside(placedAnnotations(annotations, together));
-    const bool added =
-        addIfRoom(withTwins(placedGroup(figures, together)), annotations_.withMirrorImages(drawn),
-                  figures.empty() ? QStringLiteral("Вставка пометок")
-                                  : QStringLiteral("Вставка фигур"));
+    const bool added = addIfRoom(
+        withTwins(placedGroup(figures, together)), annotations_.withMirrorImages(drawn),
+        figures.empty() ? QStringLiteral("Вставка пометок") : QStringLiteral("Вставка фигур"));
     return added ? Pasted::added : Pasted::noRoom;
 }
 
-std::vector<Annotation> FigureCommands::placedAnnotations(const std::vector<Annotation>& annotations,
-                                                          QPoint shift) const {
+std::vector<Annotation>
+FigureCommands::placedAnnotations(const std::vector<Annotation>& annotations, QPoint shift) const {
     const ShiftLimits limits = annotations_.shiftLimits(annotations);
     const QPoint whole(limits.clampedX(shift.x()).value_or(shift.x()),
                        limits.clampedY(shift.y()).value_or(shift.y()));

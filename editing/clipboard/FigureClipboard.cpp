@@ -81,7 +81,8 @@ void FigureClipboard::pasteBytes(const QByteArray& bytes, bool ownType, std::opt
         return;
     }
     const int run = bytes == lastPasted_ ? pasteRun_ + 1 : 1;
-    switch (commands_.paste(std::move(fragment.figures), std::move(fragment.annotations), at, run)) {
+    switch (
+        commands_.paste(std::move(fragment.figures), std::move(fragment.annotations), at, run)) {
     case FigureCommands::Pasted::nothing:
         break;
     case FigureCommands::Pasted::added:

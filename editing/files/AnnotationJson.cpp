@@ -82,8 +82,9 @@ std::vector<QPoint> polygonCorners(const QJsonValue& value, const QString& name)
         corners > AnnotationRules::maxPolygonCorners) {
         refuse(QStringLiteral("У зоны-многоугольника должно быть от ") +
                QString::number(AnnotationRules::minPolygonCorners) + QStringLiteral(" до ") +
-               QString::number(AnnotationRules::maxPolygonCorners) + QStringLiteral(" углов, а у ") +
-               name + QStringLiteral(" их ") + QString::number(corners) + QStringLiteral("."));
+               QString::number(AnnotationRules::maxPolygonCorners) +
+               QStringLiteral(" углов, а у ") + name + QStringLiteral(" их ") +
+               QString::number(corners) + QStringLiteral("."));
     }
     return pointsOf(value, corners * 2, name, QStringLiteral("углы"));
 }
@@ -194,8 +195,8 @@ Annotation AnnotationJson::fromJson(const QJsonValue& value, int index) {
     const QString colourText = object.value(QStringLiteral("colour")).toString();
     const std::optional<AnnotationColour> colour = valueIn(kColours, colourText);
     if (!colour) {
-        refuse(QStringLiteral("В схеме пометка неизвестного цвета «") +
-               ShortQuote::of(colourText) + QStringLiteral("» (") + name + QStringLiteral(")."));
+        refuse(QStringLiteral("В схеме пометка неизвестного цвета «") + ShortQuote::of(colourText) +
+               QStringLiteral("» (") + name + QStringLiteral(")."));
     }
     const std::optional<AnnotationWidth> width =
         valueIn(kWidths, object.value(QStringLiteral("width")).toString());

@@ -226,7 +226,8 @@ QJsonObject FieldDocumentFormat::toJsonObject(const FieldDocument& document) {
     // The same for what is drawn over the plan, and for the sheet leaving
     // it out.
     if (!document.annotations.empty()) {
-        root.insert(QStringLiteral("annotations"), AnnotationJson::listToJson(document.annotations));
+        root.insert(QStringLiteral("annotations"),
+                    AnnotationJson::listToJson(document.annotations));
     }
     if (!document.annotationsOnSheet) {
         root.insert(QStringLiteral("annotationsOnSheet"), false);
