@@ -93,6 +93,33 @@ LayoutSnapshot everyKind() {
     return figures;
 }
 
+Annotation drawn(AnnotationKind kind, std::vector<QPoint> points, AnnotationColour colour) {
+    Annotation annotation;
+    annotation.kind = kind;
+    annotation.points = std::move(points);
+    annotation.colour = colour;
+    return annotation;
+}
+
+// One of each kind, a pair of twins across the centre line and one that is
+// its own twin.
+std::vector<Annotation> everyAnnotation() {
+    Annotation lane = drawn(AnnotationKind::lane, {{334, 234}, {520, 300}}, AnnotationColour::red);
+    lane.arrow = true;
+    Annotation twin = lane;
+    twin.points = {{1335 - 334, 234}, {1335 - 520, 300}};
+    Annotation note = drawn(AnnotationKind::note, {{667, 80}}, AnnotationColour::white);
+    note.text = QStringLiteral("Раш по змейке");
+    note.width = AnnotationWidth::thick;
+    return {lane,
+            twin,
+            drawn(AnnotationKind::rectangle, {{600, 600}, {735, 740}}, AnnotationColour::yellow),
+            drawn(AnnotationKind::polygon, {{100, 100}, {300, 120}, {220, 330}, {0, 1051}},
+                  AnnotationColour::blue),
+            note,
+            drawn(AnnotationKind::lane, {{0, 0}, {1300, 1051}}, AnnotationColour::black)};
+}
+
 void layouts(const QString& root) {
     SeedFolder seeds(root, QStringLiteral("layout"));
     seeds.add(QStringLiteral("empty.qvfield"), FieldDocumentFormat::toJson(FieldDocument{}));
@@ -103,6 +130,40 @@ void layouts(const QString& root) {
     full.labelsTransparent = false;
     full.logoPng = pngBytes(noise(QImage::Format_ARGB32, 6, 4));
     seeds.add(QStringLiteral("full.qvfield"), FieldDocumentFormat::toJson(full));
+    FieldDocument drawnOver = full;
+    drawnOver.figures[0].name = QStringLiteral("Дом");
+    drawnOver.figures[1].name = QStringLiteral("Змейка 50");
+    drawnOver.annotations = everyAnnotation();
+    drawnOver.annotationsOnSheet = false;
+    drawnOver.symmetric = true;
+    const QByteArray drawnJson = FieldDocumentFormat::toJson(drawnOver);
+    seeds.add(QStringLiteral("drawn.qvfield"), drawnJson);
+    // The most a layout holds: the file near the structure's bound.
+    FieldDocument fullest;
+    fullest.figures.assign(512, {QStringLiteral("Tr"), QRect(100, 100, 29, 29), 0,
+                                 QString(24, QChar(0x4E2D))});
+    Annotation polygon = drawn(AnnotationKind::polygon, {}, AnnotationColour::blue);
+    for (int i = 0; i < 12; ++i) {
+        polygon.points.emplace_back(1000 + 25 * i, 1000 + 4 * i);
+    }
+    fullest.annotations.assign(1024, polygon);
+    seeds.add(QStringLiteral("fullest.qvfield"), FieldDocumentFormat::toJson(fullest));
+    // Each broken in one way the reader must refuse.
+    const QList<std::pair<QByteArray, QByteArray>> breaks = {
+        {"\"kind\": \"note\"", "\"kind\": \"arc\""},
+        {"\"colour\": \"red\"", "\"colour\": \"#ff0000\""},
+        {"\"width\": \"thin\"", "\"width\": 2"},
+        {"\"text\": \"", "\"text\": \" \\n"},
+        {"1051", "1052"},
+        {"\"arrow\": true", "\"arrow\": \"yes\""},
+        {"\"name\": \"Дом\"", "\"name\": \"Дом\\tлевый\""},
+        {"\"annotationsOnSheet\": false", "\"annotationsOnSheet\": [[[[[[false]]]]]]"},
+    };
+    int n = 0;
+    for (const auto& [from, to] : breaks) {
+        QByteArray broken = drawnJson;
+        seeds.add(QStringLiteral("drawn-broken-%1.qvfield").arg(n++), broken.replace(from, to));
+    }
     seeds.add(QStringLiteral("newer.qvfield"),
               R"({"format": "quorvane-field-layout", "version": 2})");
     seeds.add(QStringLiteral("not-an-object.qvfield"), "[1, 2, 3]");
@@ -148,6 +209,10 @@ void fragments(const QString& root) {
     seeds.add(QStringLiteral("every-kind.json"), FigureFragmentFormat::toJson(all));
     seeds.add(QStringLiteral("one.json"), FigureFragmentFormat::toJson({all.front()}));
     seeds.add(QStringLiteral("none.json"), FigureFragmentFormat::toJson({}));
+    LayoutSnapshot named = all;
+    named.front().name = QStringLiteral("Дом");
+    seeds.add(QStringLiteral("drawn.json"), FigureFragmentFormat::toJson(named, everyAnnotation()));
+    seeds.add(QStringLiteral("only-drawn.json"), FigureFragmentFormat::toJson({}, everyAnnotation()));
     LayoutSnapshot unknown = {all.front()};
     unknown.front().code = QStringLiteral("no-such-kind");
     seeds.add(QStringLiteral("unknown-kind.json"), FigureFragmentFormat::toJson(unknown));
