@@ -140,8 +140,8 @@ void layouts(const QString& root) {
     seeds.add(QStringLiteral("drawn.qvfield"), drawnJson);
     // The most a layout holds: the file near the structure's bound.
     FieldDocument fullest;
-    fullest.figures.assign(512, {QStringLiteral("Tr"), QRect(100, 100, 29, 29), 0,
-                                 QString(24, QChar(0x4E2D))});
+    fullest.figures.assign(
+        512, {QStringLiteral("Tr"), QRect(100, 100, 29, 29), 0, QString(24, QChar(0x4E2D))});
     Annotation polygon = drawn(AnnotationKind::polygon, {}, AnnotationColour::blue);
     for (int i = 0; i < 12; ++i) {
         polygon.points.emplace_back(1000 + 25 * i, 1000 + 4 * i);
@@ -212,7 +212,8 @@ void fragments(const QString& root) {
     LayoutSnapshot named = all;
     named.front().name = QStringLiteral("Дом");
     seeds.add(QStringLiteral("drawn.json"), FigureFragmentFormat::toJson(named, everyAnnotation()));
-    seeds.add(QStringLiteral("only-drawn.json"), FigureFragmentFormat::toJson({}, everyAnnotation()));
+    seeds.add(QStringLiteral("only-drawn.json"),
+              FigureFragmentFormat::toJson({}, everyAnnotation()));
     LayoutSnapshot unknown = {all.front()};
     unknown.front().code = QStringLiteral("no-such-kind");
     seeds.add(QStringLiteral("unknown-kind.json"), FigureFragmentFormat::toJson(unknown));

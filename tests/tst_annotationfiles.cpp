@@ -138,8 +138,7 @@ FieldDocument drawnLayout() {
 
 // The drawn layout as JSON, with one change made by edit.
 QByteArray drawnWith(const std::function<void(QJsonObject&)>& edit) {
-    QJsonObject root =
-        QJsonDocument::fromJson(FieldDocumentFormat::toJson(drawnLayout())).object();
+    QJsonObject root = QJsonDocument::fromJson(FieldDocumentFormat::toJson(drawnLayout())).object();
     edit(root);
     return QJsonDocument(root).toJson();
 }
@@ -176,7 +175,8 @@ std::function<void(QJsonObject&)> nameFigure(const QJsonValue& name) {
 
 // A raw text put in place of a marker, for what QJsonObject cannot hold.
 QByteArray drawnWithRaw(const QByteArray& marker, const QByteArray& raw) {
-    QByteArray file = drawnWith(changeAnnotation(0, QStringLiteral("from"), QString::fromLatin1(marker)));
+    QByteArray file =
+        drawnWith(changeAnnotation(0, QStringLiteral("from"), QString::fromLatin1(marker)));
     file.replace(QByteArray("\"" + marker + "\""), raw);
     return file;
 }
@@ -237,12 +237,18 @@ void AnnotationFilesTest::namesAndAnnotationsSaveAndOpenEqual() {
     QCOMPARE(list.at(2).toObject().value(QStringLiteral("points")),
              QJsonArray({100, 100, 300, 120, 220, 330}));
     QCOMPARE(list.at(3).toObject().value(QStringLiteral("at")), QJsonArray({667, 80}));
-    QCOMPARE(root.value(QStringLiteral("figures")).toArray().at(0).toObject().value(
-                 QStringLiteral("name")),
+    QCOMPARE(root.value(QStringLiteral("figures"))
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value(QStringLiteral("name")),
              QJsonValue(QStringLiteral("Дом")));
     // A figure without a name writes no key for it.
-    QVERIFY(!root.value(QStringLiteral("figures")).toArray().at(1).toObject().contains(
-        QStringLiteral("name")));
+    QVERIFY(!root.value(QStringLiteral("figures"))
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .contains(QStringLiteral("name")));
 
     // Through a document's model and its file.
     QTemporaryDir folder;
@@ -317,7 +323,8 @@ void AnnotationFilesTest::damagedKeysAreRefusedChangingNothing_data() {
     QTest::newRow("no colour") << drawnWith(changeAnnotation(0, QStringLiteral("colour"), {}))
                                << QStringLiteral("неизвестного цвета «» ") + first;
     QTest::newRow("a colour's long name quoted short")
-        << drawnWith(changeAnnotation(0, QStringLiteral("colour"), QString(100000, QLatin1Char('r'))))
+        << drawnWith(
+               changeAnnotation(0, QStringLiteral("colour"), QString(100000, QLatin1Char('r'))))
         << QStringLiteral("«rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr…»");
     QTest::newRow("unknown width")
         << drawnWith(changeAnnotation(2, QStringLiteral("width"), QStringLiteral("medium")))
@@ -389,7 +396,8 @@ void AnnotationFilesTest::damagedKeysAreRefusedChangingNothing_data() {
         << drawnWith(changeAnnotation(3, QStringLiteral("text"), QStringLiteral("раз\nдва")))
         << QStringLiteral("Текст надписи (пометка №4) содержит недопустимые знаки.");
     QTest::newRow("a note with half a character") << [] {
-        QByteArray file = drawnWith(changeAnnotation(3, QStringLiteral("text"), QStringLiteral("ZZZZ")));
+        QByteArray file =
+            drawnWith(changeAnnotation(3, QStringLiteral("text"), QStringLiteral("ZZZZ")));
         return file.replace("ZZZZ", "a\\ud800b");
     }() << QStringLiteral("содержит недопустимые знаки");
     QTest::newRow("a note beginning with a blank")

@@ -147,6 +147,7 @@ private Q_SLOTS:
     void theModelRefusesWhatIsNoAnnotation_data();
     void theModelRefusesWhatIsNoAnnotation();
     void noticesAndSelectionFollowTheAnnotations();
+    void theSheetsSwitchIsAStepOfTheLayout();
 };
 
 void AnnotationsTest::initTestCase() {
@@ -595,6 +596,22 @@ void AnnotationsTest::noticesAndSelectionFollowTheAnnotations() {
     QVERIFY(!selection.isEmpty());
     selection.clear();
     QVERIFY(selection.isEmpty());
+}
+
+void AnnotationsTest::theSheetsSwitchIsAStepOfTheLayout() {
+    Layout layout(false, {}, {kLane});
+    QVERIFY(layout.model().sheet().annotationsOnSheet);
+    layout.document.setAnnotationsOnSheet(false);
+    layout.document.setAnnotationsOnSheet(false);
+    QCOMPARE(layout.history().count(), 1);
+    QCOMPARE(layout.history().text(0), QStringLiteral("Пометки на схеме"));
+    const FieldDocument saved = layout.document.document();
+    QVERIFY(!saved.annotationsOnSheet);
+    QCOMPARE(FieldDocumentFormat::fromJson(FieldDocumentFormat::toJson(saved)), saved);
+    // The drawings stay in the layout whatever the sheet shows.
+    QCOMPARE(saved.annotations, std::vector<Annotation>{kLane});
+    layout.history().undo();
+    QVERIFY(layout.model().sheet().annotationsOnSheet);
 }
 
 QTEST_MAIN(AnnotationsTest)

@@ -65,13 +65,14 @@ void FigureNamesTest::typedNamesAreMadeNames_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("as it is") << QStringLiteral("Змейка 50") << QStringLiteral("Змейка 50");
     QTest::newRow("blanks at the ends") << QStringLiteral("  D2 \t") << QStringLiteral("D2");
-    QTest::newRow("a line break inside") << QStringLiteral("Дом\nлевый")
-                                         << QStringLiteral("Дом левый");
+    QTest::newRow("a line break inside")
+        << QStringLiteral("Дом\nлевый") << QStringLiteral("Дом левый");
     QTest::newRow("a line separator") << QStringLiteral("A\u2028B") << QStringLiteral("A B");
     QTest::newRow("too long: cut") << QStringLiteral("Очень длинное имя бункера на поле")
                                    << QStringLiteral("Очень длинное имя бункера на поле").left(24);
     QTest::newRow("cut before a blank: no blank at the end")
-        << QStringLiteral("abcdefghijklmnopqrstuvw xyz") << QStringLiteral("abcdefghijklmnopqrstuvw");
+        << QStringLiteral("abcdefghijklmnopqrstuvw xyz")
+        << QStringLiteral("abcdefghijklmnopqrstuvw");
     // 23 letters and a character of two code units: it would be cut in half.
     QTest::newRow("not cut inside a character")
         << QString(23, QLatin1Char('x')) + QStringLiteral("\U0001F3AF")
@@ -96,8 +97,8 @@ void FigureNamesTest::aNameIsOneStepAndReachesTheTwin_data() {
     const LayoutSnapshot& figures = twinLayout::figures;
     QTest::newRow("alone") << false << FigureId(1) << named(figures, 0, home);
     QTest::newRow("the twin too") << true << FigureId(1) << named(named(figures, 0, home), 1, home);
-    QTest::newRow("named from the right half") << true << FigureId(2)
-                                               << named(named(figures, 0, home), 1, home);
+    QTest::newRow("named from the right half")
+        << true << FigureId(2) << named(named(figures, 0, home), 1, home);
     QTest::newRow("on the line: its own twin") << true << FigureId(5) << named(figures, 4, home);
     QTest::newRow("no twin") << true << FigureId(6) << named(figures, 5, home);
 }
@@ -129,8 +130,8 @@ void FigureNamesTest::aNameIsOneStepAndReachesTheTwin() {
 void FigureNamesTest::twinsKeepTheirOwnNames() {
     // The pair named apart, as a file may have them: still twins, since
     // twins are found from places.
-    const LayoutSnapshot start = named(named(twinLayout::figures, 0, QStringLiteral("Лев")), 1,
-                                       QStringLiteral("Прав"));
+    const LayoutSnapshot start =
+        named(named(twinLayout::figures, 0, QStringLiteral("Лев")), 1, QStringLiteral("Прав"));
     Layout layout(true, start);
     QCOMPARE(layout.document.currentTwins().value(1), FigureId(2));
     layout.document.selection().select(1);
