@@ -138,16 +138,21 @@ void layouts(const QString& root) {
     drawnOver.symmetric = true;
     const QByteArray drawnJson = FieldDocumentFormat::toJson(drawnOver);
     seeds.add(QStringLiteral("drawn.qvfield"), drawnJson);
-    // The most a layout holds: the file near the structure's bound.
-    FieldDocument fullest;
-    fullest.figures.assign(
-        512, {QStringLiteral("Tr"), QRect(100, 100, 29, 29), 0, QString(24, QChar(0x4E2D))});
+    // Every text and list of a drawing as long as it may be, on the plan's
+    // edges (a seed of the most a layout holds would be far too large).
+    FieldDocument longest = drawnOver;
+    for (LayoutFigure& figure : longest.figures) {
+        figure.name = QString(24, QChar(0x4E2D));
+    }
     Annotation polygon = drawn(AnnotationKind::polygon, {}, AnnotationColour::blue);
     for (int i = 0; i < 12; ++i) {
-        polygon.points.emplace_back(1000 + 25 * i, 1000 + 4 * i);
+        polygon.points.emplace_back(1300 - 100 * i, 1051 * (i % 2));
     }
-    fullest.annotations.assign(1024, polygon);
-    seeds.add(QStringLiteral("fullest.qvfield"), FieldDocumentFormat::toJson(fullest));
+    Annotation note = drawn(AnnotationKind::note, {{0, 1051}}, AnnotationColour::yellow);
+    note.text = QString(80, QChar(0x4E2D));
+    longest.annotations.push_back(polygon);
+    longest.annotations.push_back(note);
+    seeds.add(QStringLiteral("longest.qvfield"), FieldDocumentFormat::toJson(longest));
     // Each broken in one way the reader must refuse.
     const QList<std::pair<QByteArray, QByteArray>> breaks = {
         {"\"kind\": \"note\"", "\"kind\": \"arc\""},
