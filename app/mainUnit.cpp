@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
+#include "app/BreakoutSpeedSetting.h"
 #include "app/ErrorMessageBox.h"
 #include "app/MainWindowWorkspace.h"
 #include "app/RecentLayoutsMenu.h"
@@ -44,6 +45,7 @@
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
 #include "layout/ShownFigurePictures.h"
+#include "layout/sight/EyeHeight.h"
 #include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
@@ -731,6 +733,8 @@ void TmainForm::exportFieldBtnClick() {
 }
 
 void TmainForm::exportPdfBtnClick() {
+    // The speed as remembered now: it may have been set since the last PDF.
+    exporter_->setSightOptions({qv::sight::kneelingEyeHeight, BreakoutSpeedSetting::speed()});
     withSheet([this](const ExportLayout& layout) {
         exporter_->exportPdf(layout, sheetArtwork(), [this](const QString& suggested) {
             return options_.choosePdfFile ? options_.choosePdfFile(this, suggested)

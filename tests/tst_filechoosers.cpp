@@ -43,6 +43,8 @@ private Q_SLOTS:
     void pictureNamesGetTheirExtension();
     void pdfNamesGetTheirExtension_data();
     void pdfNamesGetTheirExtension();
+    void pdfTypesChooseThePages_data();
+    void pdfTypesChooseThePages();
 };
 
 void FileChoosersTest::pictureNamesGetTheirExtension_data() {
@@ -95,13 +97,56 @@ void FileChoosersTest::pdfNamesGetTheirExtension() {
     QFETCH(QString, written);
     const QTemporaryDir folder;
     // A3 with the set-up pages.
-    answerNextDialog(2, folder.filePath(typed));
+    answerNextDialog(4, folder.filePath(typed));
     const std::optional<SheetPdfChoice> choice =
         FileChoosers::askPdfFile(nullptr, QStringLiteral("Field.pdf"));
     QVERIFY(choice.has_value());
     QCOMPARE(QFileInfo(choice->path).fileName(), written);
     QCOMPARE(choice->paper, SheetPaper::A3);
     QVERIFY(choice->withCrewPages);
+}
+
+void FileChoosersTest::pdfTypesChooseThePages_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<SheetPaper>("paper");
+    QTest::addColumn<bool>("withCrewPages");
+    QTest::addColumn<bool>("withSightPages");
+    const struct {
+        const char* name;
+        SheetPaper paper;
+        bool crew;
+        bool sight;
+    } rows[] = {
+        {"A4, the sheet and the set-up pages", SheetPaper::A4, true, false},
+        {"A4, the sheet, the set-up and the sight pages", SheetPaper::A4, true, true},
+        {"A4, the sheet and the sight pages", SheetPaper::A4, false, true},
+        {"A4, the sheet alone", SheetPaper::A4, false, false},
+        {"A3, the sheet and the set-up pages", SheetPaper::A3, true, false},
+        {"A3, the sheet, the set-up and the sight pages", SheetPaper::A3, true, true},
+        {"A3, the sheet and the sight pages", SheetPaper::A3, false, true},
+        {"A3, the sheet alone", SheetPaper::A3, false, false},
+    };
+    int filter = 0;
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << filter++ << row.paper << row.crew << row.sight;
+    }
+}
+
+// Each file type of the PDF dialog is a paper and a choice of pages; the
+// first is what the dialog offers.
+void FileChoosersTest::pdfTypesChooseThePages() {
+    QFETCH(int, filter);
+    QFETCH(SheetPaper, paper);
+    QFETCH(bool, withCrewPages);
+    QFETCH(bool, withSightPages);
+    const QTemporaryDir folder;
+    answerNextDialog(filter, folder.filePath(QStringLiteral("cup")));
+    const std::optional<SheetPdfChoice> choice =
+        FileChoosers::askPdfFile(nullptr, QStringLiteral("Field.pdf"));
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->paper, paper);
+    QCOMPARE(choice->withCrewPages, withCrewPages);
+    QCOMPARE(choice->withSightPages, withSightPages);
 }
 
 QTEST_MAIN(FileChoosersTest)

@@ -20,8 +20,8 @@ public:
     askExportFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.jpg"));
 
     // Where to save the sheet as a PDF document, on A4 or A3 paper, with
-    // or without the crew's set-up pages; ".pdf" is added to a name typed
-    // without an extension.
+    // or without the crew's set-up pages and the "Обзор" pages; ".pdf" is
+    // added to a name typed without an extension.
     static std::optional<SheetPdfChoice>
     askPdfFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.pdf"));
 
