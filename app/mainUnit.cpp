@@ -45,7 +45,6 @@
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
 #include "layout/ShownFigurePictures.h"
-#include "layout/sight/EyeHeight.h"
 #include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
 #include "update/TAppAutoUpdate.h"
@@ -734,7 +733,7 @@ void TmainForm::exportFieldBtnClick() {
 
 void TmainForm::exportPdfBtnClick() {
     // The speed as remembered now: it may have been set since the last PDF.
-    exporter_->setSightOptions({qv::sight::kneelingEyeHeight, BreakoutSpeedSetting::speed()});
+    exporter_->setBreakoutSpeed(BreakoutSpeedSetting::speed());
     withSheet([this](const ExportLayout& layout) {
         exporter_->exportPdf(layout, sheetArtwork(), [this](const QString& suggested) {
             return options_.choosePdfFile ? options_.choosePdfFile(this, suggested)

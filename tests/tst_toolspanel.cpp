@@ -428,8 +428,9 @@ void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent() {
              QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(fixture.pdfPath));
 }
 
-// The "Обзор" pages' breakout runs at the speed remembered when the PDF is
-// made, not when the window opened.
+// The "Обзор" pages are seen at the eye height chosen with the file, and
+// their breakout runs at the speed remembered when the PDF is made, not
+// when the window opened.
 void ToolsPanelTest::sightPagesRunAtTheRememberedSpeed() {
     QTemporaryDir folder;
     MainWindowFixture fixture;
@@ -438,8 +439,14 @@ void ToolsPanelTest::sightPagesRunAtTheRememberedSpeed() {
     fixture.pdfWithCrewPages = false;
     fixture.pdfWithSightPages = true;
     window.showToolsPanel(true);
-    for (const double speed : {7.5, 5.0}) {
+    const struct {
+        double speed;
+        double eye;
+        const char* seen;
+    } exports[] = {{7.5, 1.7, "стоя (1,7 м)"}, {5.0, 0.4, "лёжа (0,4 м)"}};
+    for (const auto& [speed, eye, seen] : exports) {
         BreakoutSpeedSetting::setSpeed(speed);
+        fixture.pdfEyeHeight = eye;
         fixture.pdfPath = folder.filePath(QStringLiteral("обзор-%1.pdf").arg(speed));
         childNamed<TPNGButton>(window.popupPnlInside, "exportPdfBtn")->click();
         QVERIFY(fixture.errors.isEmpty());
@@ -450,7 +457,7 @@ void ToolsPanelTest::sightPagesRunAtTheRememberedSpeed() {
         const QString runs =
             QStringLiteral("бег ") + RussianNumber::format(speed, 1) + QStringLiteral(" м/с");
         QCOMPARE(text.count(runs), 2);
-        QVERIFY(text.contains(QStringLiteral("с колена (1,0 м)")));
+        QCOMPARE(text.count(QString::fromUtf8(seen)), 2);
         window.showToolsPanel(true);
     }
 }

@@ -3,6 +3,7 @@
 #include "editing/sheet/SheetFileName.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -99,11 +100,46 @@ std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
     }
     const QString path = SheetFileName::withDefaultExtension(*chosen, QStringLiteral("pdf"));
     for (const PdfFilter& filter : kPdfFilters) {
-        if (dialog.selectedNameFilter() == filter.text) {
-            return SheetPdfChoice{path, filter.paper, filter.withCrewPages, filter.withSightPages};
+        if (dialog.selectedNameFilter() != filter.text) {
+            continue;
         }
+        SheetPdfChoice choice{path, filter.paper, filter.withCrewPages, filter.withSightPages};
+        if (filter.withSightPages) {
+            const std::optional<double> eye = askEyeHeight(parent);
+            if (!eye) {
+                return std::nullopt;
+            }
+            choice.eyeHeightMetres = *eye;
+        }
+        return choice;
     }
     return SheetPdfChoice{path};
+}
+
+std::optional<double> FileChoosers::askEyeHeight(QWidget* parent) {
+    QStringList postures;
+    int kneeling = 0;
+    for (const qv::sight::EyePosture& posture : qv::sight::kEyePostures) {
+        if (posture.metres == qv::sight::kneelingEyeHeight) {
+            kneeling = int(postures.size());
+        }
+        postures.append(QStringLiteral("%1 (%2 м)")
+                            .arg(QString::fromUtf8(posture.name),
+                                 QString::number(posture.metres, 'f', 1)
+                                     .replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Обзор"));
+    dialog.setLabelText(QStringLiteral("Высота глаз на страницах «Обзор»:"));
+    dialog.setComboBoxItems(postures);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(postures.at(kneeling));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const qsizetype chosen = postures.indexOf(dialog.textValue());
+    return chosen < 0 ? qv::sight::kneelingEyeHeight
+                      : qv::sight::kEyePostures.at(std::size_t(chosen)).metres;
 }
 
 QString FileChoosers::askLogoFile(QWidget* parent) {

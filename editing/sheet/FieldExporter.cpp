@@ -114,6 +114,7 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
     if (!file || file->path.isEmpty()) {
         return;
     }
+    sightOptions_.eyeHeightMetres = file->eyeHeightMetres;
     const bool done = whileBusy(kSaveFailed, [&] {
         sheetExport().writePdf(layout, artwork, file->path, file->paper,
                                SheetPages::ofDialog(file->withCrewPages, file->withSightPages),

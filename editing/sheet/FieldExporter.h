@@ -46,8 +46,10 @@ public:
     // The unit of the distances on the set-up pages; metres until set.
     void setLengthUnit(LengthUnit unit) { lengthUnit_ = unit; }
     LengthUnit lengthUnit() const { return lengthUnit_; }
-    // The eye height and the running speed of the "Обзор" pages.
-    void setSightOptions(const SightPageOptions& options) { sightOptions_ = options; }
+    // The running speed of the "Обзор" pages' breakout; 6 m/s until set.
+    void setBreakoutSpeed(double metresPerSecond) {
+        sightOptions_.speedMetresPerSecond = metresPerSecond;
+    }
 
     // Has the logo drawn at its export size in the background.
     void prepareLogo(const TPNGObject& logo);
