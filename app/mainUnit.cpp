@@ -671,7 +671,9 @@ void TmainForm::addFieldFigure(QObject* button) {
         return;
     }
     const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
-    figureCommands_->addKind(code.value_or(QString()), tool_->newFigureCentre());
+    const FigureKind* kind = FigureCatalogue::kindForCode(code.value_or(QString()));
+    const int side = kind != nullptr ? kind->size : 0;
+    figureCommands_->addKind(code.value_or(QString()), tool_->newFigureCentre(QSize(side, side)));
 }
 
 void TmainForm::packFiguresList() {
@@ -834,6 +836,8 @@ void TmainForm::buildDocument() {
     connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
     connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);
     connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
+    connect(figureCommands_.get(), &FigureCommands::noted, this, &TmainForm::setStatusLabel);
+    connect(tool_.get(), &FieldEditTool::refused, this, &TmainForm::reportRefusal);
     readout_.emplace(*document_, [this] { return tool_->draggedBox(); });
     LayoutFiles::Dialogs dialogs;
     dialogs.askOpenPath = [this] {

@@ -6,6 +6,7 @@
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MirrorMath.h"
+#include "layout/SymmetricPlacement.h"
 #include "layout/SymmetryTwins.h"
 
 #include <QSet>
@@ -41,17 +42,34 @@ void FigureCommands::addKind(const QString& code, QPoint centre) {
     if (document_.model().isFull()) {
         return;
     }
-    if (const std::optional<LayoutFigure> entry = FieldGeometry::newFigure(code, centre)) {
+    if (std::optional<LayoutFigure> entry = FieldGeometry::newFigure(code, centre)) {
+        if (document_.isSymmetric()) {
+            entry->box = offTheLine(entry->box);
+        }
         addIfRoom(withTwins({*entry}), QStringLiteral("Добавление фигуры"));
     }
+}
+
+QRect FigureCommands::offTheLine(QRect box) const {
+    // A new figure never stands on the line by itself: it goes wholly into
+    // the half its middle is in, the left one from the line itself.
+    const SymmetryTwins symmetry = document_.symmetry();
+    if (!symmetry.crossesLine(box)) {
+        return box;
+    }
+    const int axis = symmetry.axis();
+    box.moveLeft(symmetry.lineOffset(box) > 0 ? axis : axis - box.width() - 1);
+    const QRect limits = document_.geometry().dragLimits(box.size());
+    box.moveLeft(std::clamp(box.left(), limits.left(), limits.right()));
+    return box;
 }
 
 std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>& chosen,
                                                            FigureId leader) const {
     const LayoutModel& model = document_.model();
     const QHash<FigureId, FigureId> twins = document_.currentTwins();
-    // The dragged figure leads; without one, the left half's figures lead
-    // their twins, so that a nudge to the right moves them to the right.
+    // The dragged figure leads; without one, the figures left of the line
+    // lead their twins, so that a nudge to the right moves them to the right.
     QList<FigureId> order;
     if (leader != 0) {
         order.append(leader);
@@ -60,30 +78,34 @@ std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>
     for (const bool leftFirst : {true, false}) {
         for (const FigureId id : chosen) {
             const std::optional<LayoutFigure> state = model.figure(id);
-            if (state && symmetry.inLeftHalf(state->box) == leftFirst) {
+            if (state && (symmetry.lineOffset(state->box) < 0) == leftFirst) {
                 order.append(id);
             }
         }
     }
     std::vector<GroupDragPlan::Member> members;
     QSet<FigureId> taken;
-    const auto join = [&](FigureId id, GroupDragPlan::Follow follow) {
+    const auto join = [&](FigureId id, GroupDragPlan::Follow follow, FigureId partner = 0) {
         const QRect box = figure(id).box;
         taken.insert(id);
-        members.push_back({id, box, document_.geometry().dragLimits(box.size()), follow});
+        members.push_back(
+            {id, box, document_.geometry().dragLimits(box.size()), follow, partner});
     };
+    // A figure on the line that moves sideways gains a twin: without room
+    // for one it stays on the line.
+    int room = LayoutModel::maxFigures - model.count();
     for (const FigureId id : std::as_const(order)) {
         if (taken.contains(id) || !model.contains(id)) {
             continue;
         }
         const FigureId twin = twins.value(id, 0);
         if (twin == id) {
-            join(id, GroupDragPlan::Follow::acrossOnly);
+            join(id, room-- > 0 ? GroupDragPlan::Follow::along : GroupDragPlan::Follow::acrossOnly);
             continue;
         }
         join(id, GroupDragPlan::Follow::along);
         if (twin != 0 && !taken.contains(twin)) {
-            join(twin, GroupDragPlan::Follow::mirrored);
+            join(twin, GroupDragPlan::Follow::mirrored, id);
         }
     }
     return members;
@@ -103,7 +125,7 @@ LayoutSnapshot FigureCommands::withTwins(const LayoutSnapshot& figures) const {
     const SymmetryTwins symmetry = document_.symmetry();
     LayoutSnapshot all = figures;
     for (const LayoutFigure& figure : figures) {
-        if (!symmetry.crossesLine(figure.box)) {
+        if (!symmetry.isOnLine(figure.box)) {
             all.push_back(symmetry.mirrored(figure));
         }
     }
@@ -152,16 +174,16 @@ void FigureCommands::nudgeSelection(QPoint by) {
         return;
     }
     const GroupDragPlan plan(members.front().id, members);
-    const QPoint shift = plan.shiftFor(members.front().start.topLeft() + by);
-    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    const GroupDragPlan::Move move = plan.moveFor(members.front().start.topLeft() + by);
+    std::vector<std::pair<FigureId, QPoint>> places;
     for (const GroupDragPlan::Member& member : plan.members()) {
-        LayoutFigure state = figure(member.id);
-        state.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
-        states.emplace_back(member.id, state);
+        places.emplace_back(member.id, GroupDragPlan::placeOf(member, move.shift));
     }
-    document_.changeFigures(states,
-                            countedText(states.size(), "Перемещение фигуры", "Перемещение фигур"),
-                            nudgeMergeId);
+    const bool held = by.x() != 0 && plan.holdsOnLine();
+    placeAll(places, nudgeMergeId);
+    if (held) {
+        Q_EMIT refused(SymmetricPlacement::heldOnLineText());
+    }
 }
 
 void FigureCommands::duplicateSelection() {
@@ -173,11 +195,18 @@ void FigureCommands::duplicateSelection() {
     // symmetry the twins' copies go the mirrored way, and stay twins.
     const GroupDragPlan plan(members.front().id, members);
     const QPoint shift = plan.shiftFor(members.front().start.topLeft() + besideOffset());
+    const QHash<FigureId, FigureId> twins = document_.currentTwins();
     LayoutSnapshot figures;
     for (const GroupDragPlan::Member& member : members) {
         LayoutFigure copy = figure(member.id);
         copy.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
         figures.push_back(copy);
+        // The copy of a figure on the line stands beside it, off the line,
+        // with a twin of its own.
+        if (twins.value(member.id, 0) == member.id &&
+            !document_.symmetry().isOnLine(copy.box)) {
+            figures.push_back(document_.symmetry().mirrored(copy));
+        }
     }
     addIfRoom(figures, QStringLiteral("Дублирование фигур"));
 }
@@ -188,17 +217,28 @@ FigureId FigureCommands::twinOf(FigureId id) const {
 }
 
 void FigureCommands::turnFigureTo(FigureId id, quint8 step) {
-    const std::optional<LayoutFigure> state = document_.model().figure(id);
-    if (!state) {
-        return;
+    turnFiguresTo({id}, step);
+}
+
+void FigureCommands::turnFiguresTo(const QList<FigureId>& ids, quint8 step) {
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    QSet<FigureId> taken;
+    for (const FigureId id : ids) {
+        const std::optional<LayoutFigure> state = document_.model().figure(id);
+        if (!state || taken.contains(id)) {
+            continue;
+        }
+        const LayoutFigure after = FieldGeometry::turned(*state, step);
+        states.emplace_back(id, after);
+        taken.insert(id);
+        // With symmetry its twin turns the mirrored way, in the same step.
+        if (const FigureId twin = twinOf(id); twin != 0 && !taken.contains(twin)) {
+            states.emplace_back(twin, document_.symmetry().mirrored(after));
+            taken.insert(twin);
+        }
     }
-    const LayoutFigure after = FieldGeometry::turned(*state, step);
-    std::vector<std::pair<FigureId, LayoutFigure>> states{{id, after}};
-    // With symmetry its twin turns the mirrored way, in the same step.
-    if (const FigureId twin = twinOf(id); twin != 0) {
-        states.emplace_back(twin, document_.symmetry().mirrored(after));
-    }
-    document_.changeFigures(states, QStringLiteral("Поворот фигуры"));
+    document_.changeFigures(states,
+                            countedText(std::size_t(ids.size()), "Поворот фигуры", "Поворот фигур"));
 }
 
 void FigureCommands::deleteFigure(FigureId id) {
@@ -213,16 +253,31 @@ void FigureCommands::deleteFigure(FigureId id) {
 }
 
 void FigureCommands::moveFigures(const std::vector<std::pair<FigureId, QPoint>>& places) {
+    placeAll(places);
+}
+
+void FigureCommands::placeAll(const std::vector<std::pair<FigureId, QPoint>>& places,
+                              int mergeId) {
     std::vector<std::pair<FigureId, LayoutFigure>> states;
     for (const auto& [id, place] : places) {
-        LayoutFigure state = figure(id);
-        if (document_.model().contains(id) && state.box.topLeft() != place) {
-            state.box.moveTopLeft(place);
-            states.emplace_back(id, state);
+        if (std::optional<LayoutFigure> state = document_.model().figure(id)) {
+            state->box.moveTopLeft(place);
+            states.emplace_back(id, *state);
         }
     }
-    document_.changeFigures(states,
-                            countedText(states.size(), "Перемещение фигуры", "Перемещение фигур"));
+    place(states, "Перемещение фигуры", "Перемещение фигур", mergeId);
+}
+
+void FigureCommands::place(const std::vector<std::pair<FigureId, LayoutFigure>>& states,
+                           const char* one, const char* many, int mergeId) {
+    const SymmetricPlacement::Placed placed = SymmetricPlacement(document_).place(states);
+    document_.editKeepingSelection(placed.edit,
+                                   countedText(placed.edit.changed.size(), one, many), mergeId);
+    if (const std::optional<QString> limit = SymmetricPlacement::limitText(placed)) {
+        Q_EMIT refused(*limit);
+    } else if (const std::optional<QString> note = SymmetricPlacement::noteText(placed)) {
+        Q_EMIT noted(*note);
+    }
 }
 
 FigureCommands::Pasted FigureCommands::pasteFigures(LayoutSnapshot figures,

@@ -34,7 +34,7 @@ void FigureEditCommand::make(const FigureEdit& edit) {
         setObsolete(true);
         return;
     }
-    if (!edit.added.empty()) {
+    if (!edit.added.empty() && selectsAdded_) {
         QList<FigureId> added;
         for (const PlacedFigure& figure : edit.added) {
             added.append(figure.id);

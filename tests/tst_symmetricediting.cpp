@@ -64,19 +64,23 @@ void SymmetricEditingTest::editsReachTheTwin_data() {
     const LayoutFigure brick = kLayout[0], brickTwin = kLayout[1];
     const LayoutFigure elbow = kLayout[2], elbowTwin = kLayout[3];
 
-    // The default window shows the field from its corner: a new "C" lands
-    // at the middle of the area beside the rulers (862 - 30 by 463 - 20),
-    // (416, 221), box from (398, 203); its twin at 1335 - 398 - 36 = 901.
-    const LayoutFigure added{QStringLiteral("C"), QRect(398, 203, 36, 36), 0};
+    // The default window shows the field from its corner, the area beside
+    // the rulers 832 by 443 wide: a new "C" goes to the middle of the part
+    // of the left half that shows (53 to 667.5, middle 360) at the area's
+    // middle height (221), box from (342, 203); its twin at
+    // 1335 - 342 - 36 = 957.
+    const LayoutFigure added{QStringLiteral("C"), QRect(342, 203, 36, 36), 0};
     LayoutSnapshot withAdded = kLayout;
     withAdded.push_back(added);
-    withAdded.push_back(at(added, QPoint(901, 203)));
+    withAdded.push_back(at(added, QPoint(957, 203)));
     QTest::newRow("toolbar add") << Edit::toolbarAdd << withAdded;
-    // With the whole field showing, the middle is on the centre line: the
-    // new figure is its own twin.
-    LayoutSnapshot onTheLine = kLayout;
-    onTheLine.push_back({QStringLiteral("C"), QRect(642, 517, 36, 36), 0});
-    QTest::newRow("toolbar add on the line") << Edit::toolbarAddOnTheLine << onTheLine;
+    // With the whole field showing the middle is on the centre line: the
+    // new figure goes to the middle of the left half instead, never onto
+    // the line, and gains its twin.
+    LayoutSnapshot atFit = kLayout;
+    atFit.push_back(at(added, QPoint(342, 517)));
+    atFit.push_back(at(added, QPoint(957, 517)));
+    QTest::newRow("toolbar add, the whole field showing") << Edit::toolbarAddOnTheLine << atFit;
 
     LayoutSnapshot dragged = kLayout;
     dragged[0] = at(brick, QPoint(230, 320));
@@ -90,10 +94,12 @@ void SymmetricEditingTest::editsReachTheTwin_data() {
     group[3] = at(elbowTwin, QPoint(982, 610));
     QTest::newRow("group drag") << Edit::groupDrag << group;
 
-    // The giant M on the line moves only along it.
+    // The giant M on the line, dragged sideways, leaves it and gains its
+    // twin: 1335 - 634 - 168 = 533, turned the mirrored way (8 - 2).
     LayoutSnapshot centre = kLayout;
-    centre[4] = at(kCentre, QPoint(584, 730));
-    QTest::newRow("drag on the line") << Edit::dragOnTheLine << centre;
+    centre[4] = at(kCentre, QPoint(634, 730));
+    centre.push_back(at(kCentre, QPoint(533, 730), -1, 6));
+    QTest::newRow("drag off the line") << Edit::dragOnTheLine << centre;
 
     LayoutSnapshot nudged = kLayout;
     nudged[2] = at(elbow, QPoint(302, 601));
