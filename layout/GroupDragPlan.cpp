@@ -47,9 +47,14 @@ GroupDragPlan::GroupDragPlan(FigureId leader, std::vector<Member> members)
         const int apart = leftOf.value(member.partner) - member.start.left();
         pairs_.push_back({member.id, member.partner, apart});
         // Towards each other they may come until they meet, never past.
-        if (apart < 0) {
-            meetMaxDx_ = std::min(meetMaxDx_, -apart / 2);
-        } else if (apart > 0) {
+        // A box of even width is as near to the line as it can be half a
+        // pixel to either side of it: the partner always meets its twin
+        // half a pixel right of the line, wherever it came from, so that a
+        // figure taken off the line and brought back is where it was.
+        if (apart <= 0) {
+            meetMaxDx_ = std::min(meetMaxDx_, (1 - apart) / 2);
+        }
+        if (apart >= 0) {
             meetMinDx_ = std::max(meetMinDx_, -(apart / 2));
         }
     }

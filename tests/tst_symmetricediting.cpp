@@ -54,6 +54,8 @@ private Q_SLOTS:
     void editsReachTheTwin();
     void switchingOnAddsOnlyMissingTwins_data();
     void switchingOnAddsOnlyMissingTwins();
+    void aBunkerOnTheLineLeavesItAndComesBack_data();
+    void aBunkerOnTheLineLeavesItAndComesBack();
     void mirrorButtonStillStacks();
     void symmetryIsSavedWithTheLayout();
 };
@@ -256,6 +258,73 @@ void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
     window.symmetryAction->trigger();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(window.layoutModel().snapshot(), kLayout);
+}
+
+void SymmetricEditingTest::aBunkerOnTheLineLeavesItAndComesBack_data() {
+    QTest::addColumn<bool>("withKeys");
+    QTest::addColumn<int>("back");
+    // Off by 40 pixels to the right, then back by as much, or by more: the
+    // pair meets on the line and stops there.
+    QTest::newRow("dragged") << false << -40;
+    QTest::newRow("dragged back past the line") << false << -120;
+    QTest::newRow("nudged with the arrow keys") << true << -40;
+}
+
+void SymmetricEditingTest::aBunkerOnTheLineLeavesItAndComesBack() {
+    QFETCH(bool, withKeys);
+    QFETCH(int, back);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.openFigures(kLayout, true);
+    const LayoutModel& model = window.layoutModel();
+    QUndoStack& history = window.layoutDocument().undoStack();
+    TFieldFigure* giant = window.fieldFigures.at(4);
+    const auto move = [&](int dx) {
+        if (!withKeys) {
+            fixture.dragFigure(giant, QPoint(dx, 0));
+            return;
+        }
+        fixture.selectAt({4});
+        for (int i = 0; i < std::abs(dx) / 10; ++i) {
+            QTest::keyClick(&window, dx < 0 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+        }
+    };
+
+    // Off the line: the giant M (584 .. 751) moves to 624 and its twin
+    // comes at 1335 - 624 - 168 = 543, turned the mirrored way.
+    move(40);
+    deliverPostedEvents();
+    LayoutSnapshot off = kLayout;
+    off[4] = at(kCentre, QPoint(624, 700));
+    off.push_back(at(kCentre, QPoint(543, 700), -1, 6));
+    QCOMPARE(model.snapshot(), off);
+    QCOMPARE(window.fieldFigures.size(), 7);
+    QVERIFY2(window.statusLabel->text().contains(QStringLiteral("получила пару")),
+             qPrintable(window.statusLabel->text()));
+    const int offSteps = history.count();
+
+    // Back: the two meet on the line and become one, whatever the drag
+    // asked for beyond that.
+    move(back);
+    deliverPostedEvents();
+    QCOMPARE(model.snapshot(), kLayout);
+    QCOMPARE(window.fieldFigures.size(), 6);
+    QCOMPARE(window.fieldFigures.at(4), giant);
+    QVERIFY2(window.statusLabel->text().contains(QStringLiteral("стали одной фигурой")),
+             qPrintable(window.statusLabel->text()));
+
+    // One undo brings the pair back (nudges before the last one merge into
+    // one step), the start after that.
+    history.undo();
+    QCOMPARE(model.count(), 7);
+    QCOMPARE(model.snapshot().back(), kSymmetry.mirrored(model.snapshot().at(4)));
+    if (!withKeys) {
+        QCOMPARE(model.snapshot(), off);
+        QCOMPARE(history.index(), offSteps);
+    }
+    history.setIndex(0);
+    QCOMPARE(model.snapshot(), kLayout);
+    QVERIFY(fixture.errors.isEmpty());
 }
 
 void SymmetricEditingTest::mirrorButtonStillStacks() {
