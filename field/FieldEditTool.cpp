@@ -140,6 +140,16 @@ std::optional<QRect> FieldEditTool::draggedBox() const {
     return box;
 }
 
+QHash<FigureId, QPoint> FieldEditTool::draggedPlaces() const {
+    QHash<FigureId, QPoint> places;
+    if (drag_) {
+        for (const auto& [id, place] : drag_->places) {
+            places.insert(id, place);
+        }
+    }
+    return places;
+}
+
 void FieldEditTool::figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers keys) {
     LayoutSelection& selection = document_.selection();
     const FigureId id = items_.idOf(&figure);

@@ -5,6 +5,7 @@
 #include "layout/GridSnap.h"
 #include "layout/GroupDragPlan.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -61,6 +62,9 @@ public:
     FigureId draggedId() const;
     // Its box where the drag shows it now.
     std::optional<QRect> draggedBox() const;
+    // Where the drag shows each figure it moves (their boxes' left and
+    // top); empty when none runs.
+    QHash<FigureId, QPoint> draggedPlaces() const;
     bool isDragging() const { return drag_.has_value(); }
 
     void figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers keys) override;
