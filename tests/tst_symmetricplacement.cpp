@@ -21,8 +21,8 @@ const LayoutFigure& kLonely = twinLayout::lonely;
 // 168 wide: its middle half a pixel right of the line (1335 - 584 - 168 =
 // 583 is its mirror image, half a pixel left).
 const LayoutFigure& kGiant = twinLayout::centre;
-// 209 wide, an odd width: exactly on the line.
-const LayoutFigure kCross{QStringLiteral("X"), QRect(563, 300, 209, 209), 0};
+// 61 wide, an odd width: exactly on the line.
+const LayoutFigure kDorito{QStringLiteral("MD"), QRect(637, 300, 61, 61), 0};
 
 enum class Gesture { nudge, drag };
 
@@ -103,8 +103,8 @@ void SymmetricPlacementTest::aFigureLeavesTheLineAndComesBack_data() {
         const char* name = gesture == Gesture::nudge ? "nudged" : "dragged";
         QTest::addRow("giant M %s a pixel right", name) << gesture << kGiant << 1 << 0;
         QTest::addRow("giant M %s left and down", name) << gesture << kGiant << -37 << 12;
-        QTest::addRow("X %s a pixel left", name) << gesture << kCross << -1 << 0;
-        QTest::addRow("X %s far right", name) << gesture << kCross << 300 << -20;
+        QTest::addRow("dorito %s a pixel left", name) << gesture << kDorito << -1 << 0;
+        QTest::addRow("dorito %s far right", name) << gesture << kDorito << 300 << -20;
     }
 }
 

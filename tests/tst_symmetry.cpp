@@ -54,11 +54,11 @@ void SymmetryTest::mirrorImages_data() {
         << LayoutFigure{QStringLiteral("GM"), QRect(583, 500, 168, 168), 6} << true << true;
     // An odd width can be exactly on the line, and a pixel off is off it.
     QTest::newRow("on the line exactly")
-        << LayoutFigure{QStringLiteral("X"), QRect(563, 300, 209, 209), 0}
-        << LayoutFigure{QStringLiteral("X"), QRect(563, 300, 209, 209), 0} << true << true;
+        << LayoutFigure{QStringLiteral("MD"), QRect(637, 300, 61, 61), 0}
+        << LayoutFigure{QStringLiteral("MD"), QRect(637, 300, 61, 61), 0} << true << true;
     QTest::newRow("a pixel off the line")
-        << LayoutFigure{QStringLiteral("X"), QRect(564, 300, 209, 209), 0}
-        << LayoutFigure{QStringLiteral("X"), QRect(562, 300, 209, 209), 0} << true << false;
+        << LayoutFigure{QStringLiteral("MD"), QRect(638, 300, 61, 61), 0}
+        << LayoutFigure{QStringLiteral("MD"), QRect(636, 300, 61, 61), 0} << true << false;
 }
 
 void SymmetryTest::mirrorImages() {
