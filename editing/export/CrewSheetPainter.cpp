@@ -2,6 +2,7 @@
 
 #include "editing/export/ExportPlan.h"
 #include "editing/export/PageCellText.h"
+#include "editing/export/PageHeader.h"
 #include "editing/export/PageTableColumn.h"
 #include "editing/export/SheetPage.h"
 #include "field/pictures/PictureConversion.h"
@@ -22,7 +23,6 @@ const QColor kRule(0x60, 0x60, 0x60);
 const QColor kNoteInk(0x40, 0x40, 0x40);
 
 constexpr double thinLine = 2;
-constexpr double ruleLine = 4;
 constexpr double leaderLine = 2.5;
 
 // Alignment of each table column: the number centred, names left, figures right.
@@ -102,33 +102,10 @@ void CrewSheetPainter::paint(QPainter& painter, int index) const {
 }
 
 void CrewSheetPainter::paintHeader(QPainter& painter, bool continued) const {
-    const double width = SheetPage::size.width();
-    const QString kind =
-        continued ? QStringLiteral("Расстановка (продолжение)") : QStringLiteral("Расстановка");
-    const QFont kindFont = CrewSheetLayout::pageKindFont();
-    const double kindWidth = QFontMetricsF(kindFont).horizontalAdvance(kind);
-    painter.setPen(kInk);
-    painter.setFont(kindFont);
-    painter.drawText(QRectF(width - kindWidth, 0, kindWidth, 80), Qt::AlignRight | Qt::AlignTop,
-                     kind);
-
-    // The event's texts take what the page's name leaves.
-    const double textWidth = width - kindWidth - 60;
-    const QFont title = CrewSheetLayout::titleFont();
-    const QFontMetricsF titleMetrics(title);
-    painter.setFont(title);
-    painter.drawText(QRectF(0, 0, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
-                     titleMetrics.elidedText(content_.eventName, Qt::ElideRight, textWidth));
-    const QFont date = CrewSheetLayout::dateFont();
-    const QFontMetricsF dateMetrics(date);
-    painter.setFont(date);
-    painter.drawText(QRectF(0, titleMetrics.height(), textWidth, dateMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop,
-                     dateMetrics.elidedText(content_.eventLocation, Qt::ElideRight, textWidth));
-
-    const double ruleY = CrewSheetLayout::headerHeight - 10;
-    painter.setPen(QPen(kRule, ruleLine, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPointF(0, ruleY), QPointF(width, ruleY));
+    PageHeader::paint(painter,
+                      continued ? QStringLiteral("Расстановка (продолжение)")
+                                : QStringLiteral("Расстановка"),
+                      content_.eventName, content_.eventLocation);
 }
 
 void CrewSheetPainter::paintPlan(QPainter& painter) const {

@@ -6,6 +6,7 @@
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportSight.h"
 #include "editing/export/PageCellText.h"
+#include "editing/export/PageHeader.h"
 #include "editing/export/SheetPage.h"
 
 #include <QFontMetricsF>
@@ -30,7 +31,6 @@ const QColor kHidden(0xD3, 0x2F, 0x2F);
 
 constexpr double columnGap = 60;
 constexpr double thinLine = 2;
-constexpr double ruleLine = 4;
 constexpr double markLine = 6;
 constexpr double leaderLine = 2.5;
 constexpr double eyeRadius = 26;
@@ -176,32 +176,10 @@ void SightPages::paint(QPainter& painter, int index) const {
 }
 
 void SightPages::paintHeader(QPainter& painter, const Side& side, bool continued) const {
-    const double width = SheetPage::size.width();
-    const QString kind = QStringLiteral("Обзор ") + BreakoutTableBuilder::sideName(side.side) +
-                         (continued ? QStringLiteral(" (продолжение)") : QString());
-    const QFont kindFont = CrewSheetLayout::pageKindFont();
-    const double kindWidth = QFontMetricsF(kindFont).horizontalAdvance(kind);
-    painter.setPen(kInk);
-    painter.setFont(kindFont);
-    painter.drawText(QRectF(width - kindWidth, 0, kindWidth, 80), Qt::AlignRight | Qt::AlignTop,
-                     kind);
-
-    const double textWidth = width - kindWidth - 60;
-    const QFont title = CrewSheetLayout::titleFont();
-    const QFontMetricsF titleMetrics(title);
-    painter.setFont(title);
-    painter.drawText(QRectF(0, 0, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
-                     titleMetrics.elidedText(eventName_, Qt::ElideRight, textWidth));
-    const QFont date = CrewSheetLayout::dateFont();
-    const QFontMetricsF dateMetrics(date);
-    painter.setFont(date);
-    painter.drawText(QRectF(0, titleMetrics.height(), textWidth, dateMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop,
-                     dateMetrics.elidedText(eventLocation_, Qt::ElideRight, textWidth));
-
-    const double ruleY = CrewSheetLayout::headerHeight - 10;
-    painter.setPen(QPen(kRule, ruleLine, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPointF(0, ruleY), QPointF(width, ruleY));
+    PageHeader::paint(painter,
+                      QStringLiteral("Обзор ") + BreakoutTableBuilder::sideName(side.side) +
+                          (continued ? QStringLiteral(" (продолжение)") : QString()),
+                      eventName_, eventLocation_);
 }
 
 void SightPages::paintPlan(QPainter& painter, const Side& side) const {
