@@ -21,6 +21,7 @@
 #include "editing/dialogs/FileChoosers.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "editing/files/LayoutFiles.h"
+#include "editing/panels/ArrangeMenu.h"
 #include "editing/panels/TInventoryWindow.h"
 #include "editing/panels/TToolsPanel.h"
 #include "editing/recovery/RecoveryFolder.h"
@@ -39,10 +40,12 @@
 #include "field/pictures/RowBandStop.h"
 #include "layout/CrewCoordinates.h"
 #include "layout/FieldScale.h"
+#include "layout/FigureArrangement.h"
 #include "layout/FigureCommands.h"
 #include "layout/GridSnap.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
+#include "layout/ShownFigureExtents.h"
 #include "layout/ShownFigurePictures.h"
 #include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
@@ -873,6 +876,7 @@ void TmainForm::buildDocument() {
     buildDocumentBar();
     buildFigureKeys();
     buildClipboardKeys();
+    buildArrangeMenu();
     buildPositionReadout();
     buildZoom();
 }
@@ -994,6 +998,11 @@ void TmainForm::placeDocumentBar() {
         right -= kDocumentBarHeight + 2;
     }
     right -= 6;
+    if (arrangeBtn != nullptr) {
+        const int width = arrangeBtn->sizeHint().width();
+        arrangeBtn->setGeometry(right - width, kDocumentBarTop, width, kDocumentBarHeight);
+        right -= width + 4;
+    }
     // The name has the caption bar up to the program's name; only a name
     // longer than that is cut, in the middle.
     const QFontMetrics metrics(documentBtn->font());
@@ -1184,6 +1193,30 @@ void TmainForm::buildFigureKeys() {
     };
     connect(&document_->selection(), &LayoutSelection::changed, this, enable);
     enable();
+}
+
+void TmainForm::buildArrangeMenu() {
+    extents_ = std::make_unique<ShownFigureExtents>();
+    arrangement_ = std::make_unique<FigureArrangement>(
+        *document_, *figureCommands_,
+        [this](const LayoutFigure& figure) { return extents_->of(figure); });
+    connect(arrangement_.get(), &FigureArrangement::refused, this, &TmainForm::reportRefusal);
+    arrangeMenu_ = new ArrangeMenu(*arrangement_, document_->selection(), this);
+    arrangeBtn = new QToolButton(topPnl);
+    arrangeBtn->setObjectName(QStringLiteral("arrangeBtn"));
+    arrangeBtn->setText(QStringLiteral("Выровнять"));
+    arrangeBtn->setMenu(arrangeMenu_->menu());
+    arrangeBtn->setPopupMode(QToolButton::InstantPopup);
+    arrangeBtn->setFont(arialFont(12, true));
+    // The menu arrow sits in the padding, clear of the text.
+    arrangeBtn->setStyleSheet(kCaptionButtonStyle +
+                              QStringLiteral("QToolButton#arrangeBtn { padding-right: 18px; }"));
+    arrangeBtn->setFocusPolicy(Qt::NoFocus);
+    arrangeBtn->setCursor(Qt::PointingHandCursor);
+    arrangeBtn->setToolTip(QStringLiteral("Выровнять выделенные фигуры по краям или центрам "
+                                          "(Ctrl+Shift+стрелки, C, M) или распределить их "
+                                          "поровну (Ctrl+Shift+H, V)"));
+    placeDocumentBar();
 }
 
 void TmainForm::buildClipboardKeys() {

@@ -57,6 +57,9 @@ class RecoveryFolder;
 class RecoveryKeeper;
 class RecentLayoutsMenu;
 class QAction;
+class ArrangeMenu;
+class FigureArrangement;
+class ShownFigureExtents;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
@@ -185,6 +188,7 @@ public:
     void keepUnsaved();
     FigureCommands& figureCommands() { return *figureCommands_; }
     FigureClipboard& figureClipboard() { return *clipboard_; }
+    ArrangeMenu& arrangeMenu() { return *arrangeMenu_; }
 
     // The file named on the command line, opened as the window is shown.
     void openAtStart(const QString& fileToOpen);
@@ -205,6 +209,7 @@ public:
     QToolButton* documentBtn = nullptr;
     QToolButton* undoBtn = nullptr;
     QToolButton* redoBtn = nullptr;
+    QToolButton* arrangeBtn = nullptr;
     QAction* newLayoutAction = nullptr;
     QAction* openLayoutAction = nullptr;
     QAction* saveLayoutAction = nullptr;
@@ -326,6 +331,9 @@ private:
     void buildDocumentActions();
     void buildFigureKeys();
     void buildClipboardKeys();
+    // Lining up and spacing the selection: the menu, its keys and its
+    // button in the caption bar.
+    void buildArrangeMenu();
     void showSheet();
     // The field point under the pointer, when it is over the field.
     std::optional<QPointF> pointerOnField() const;
@@ -375,6 +383,9 @@ private:
     std::unique_ptr<FigureCommands> figureCommands_;
     std::unique_ptr<FieldEditTool> tool_;
     std::unique_ptr<FigureClipboard> clipboard_;
+    std::unique_ptr<ShownFigureExtents> extents_;
+    std::unique_ptr<FigureArrangement> arrangement_;
+    ArrangeMenu* arrangeMenu_ = nullptr;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryFolder> recoveryFolder_;
     std::unique_ptr<RecoveryKeeper> recovery_;
