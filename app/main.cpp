@@ -1,3 +1,4 @@
+#include "app/CommandLineForms.h"
 #include "app/QuorvaneProgram.h"
 #include "app/StartTimesProbe.h"
 #include "app/TerminationSignals.h"
@@ -7,6 +8,11 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // quorvane --export, --sight, --help: no window, before any application
+    // object exists.
+    if (CommandLineForms::wanted(argc, argv)) {
+        return CommandLineForms::main(argc, argv);
+    }
     QApplication app(argc, argv);
     const std::unique_ptr<StartTimesProbe> probe = StartTimesProbe::fromEnvironment();
     QuorvaneProgram program(QApplication::arguments());

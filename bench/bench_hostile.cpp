@@ -17,6 +17,7 @@
 #include "editing/files/LayoutFiles.h"
 #include "field/TFreeManager.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/AnnotationRules.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutDocument.h"
 #include "support/HostilePictures.h"
@@ -90,8 +91,29 @@ QList<std::pair<QString, QByteArray>> hostileLayouts() {
     const QByteArray figure = "\"figures\": [{\"code\": \"" + QByteArray(1000000, 'Z') +
                               "\", \"box\": [0, 0, 40, 40], \"step\": 0}]";
     code.replace("\"figures\": [\n    ]", figure);
+    // The most annotations a layout holds, each with the most corners, the
+    // last of an unknown colour: all of it is read before the refusal.
+    FieldDocument drawn;
+    Annotation polygon;
+    polygon.kind = AnnotationKind::polygon;
+    polygon.colour = AnnotationColour::blue;
+    for (int i = 0; i < AnnotationRules::maxPolygonCorners; ++i) {
+        polygon.points.emplace_back(1000 + 25 * i, 1000 + 4 * i);
+    }
+    drawn.annotations.assign(AnnotationRules::maxAnnotations, polygon);
+    QByteArray corners = FieldDocumentFormat::toJson(drawn);
+    corners.replace(corners.lastIndexOf("\"blue\""), 6, "\"teal\"");
+    Annotation note;
+    note.kind = AnnotationKind::note;
+    note.points = {{600, 500}};
+    note.text = QStringLiteral("ZZZZ");
+    drawn.annotations = {note};
+    QByteArray text = FieldDocumentFormat::toJson(drawn);
+    text.replace("ZZZZ", QByteArray(900000, 'x'));
     return {{QStringLiteral("31 MiB of [0] lists"), base + ",\"later\":[" + lists + "]}"},
-            {QStringLiteral("kind code of 1 000 000 chars"), code}};
+            {QStringLiteral("kind code of 1 000 000 chars"), code},
+            {QStringLiteral("1024 polygons, the last refused"), corners},
+            {QStringLiteral("note of 900 000 chars"), text}};
 }
 
 // One way, one picture, in this process: prints "wall cpu peak outcome".

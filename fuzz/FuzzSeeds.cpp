@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QSysInfo>
@@ -93,6 +96,33 @@ LayoutSnapshot everyKind() {
     return figures;
 }
 
+Annotation drawn(AnnotationKind kind, std::vector<QPoint> points, AnnotationColour colour) {
+    Annotation annotation;
+    annotation.kind = kind;
+    annotation.points = std::move(points);
+    annotation.colour = colour;
+    return annotation;
+}
+
+// One of each kind, a pair of twins across the centre line and one that is
+// its own twin.
+std::vector<Annotation> everyAnnotation() {
+    Annotation lane = drawn(AnnotationKind::lane, {{334, 234}, {520, 300}}, AnnotationColour::red);
+    lane.arrow = true;
+    Annotation twin = lane;
+    twin.points = {{1335 - 334, 234}, {1335 - 520, 300}};
+    Annotation note = drawn(AnnotationKind::note, {{667, 80}}, AnnotationColour::white);
+    note.text = QStringLiteral("Раш по змейке");
+    note.width = AnnotationWidth::thick;
+    return {lane,
+            twin,
+            drawn(AnnotationKind::rectangle, {{600, 600}, {735, 740}}, AnnotationColour::yellow),
+            drawn(AnnotationKind::polygon, {{100, 100}, {300, 120}, {220, 330}, {0, 1051}},
+                  AnnotationColour::blue),
+            note,
+            drawn(AnnotationKind::lane, {{0, 0}, {1300, 1051}}, AnnotationColour::black)};
+}
+
 void layouts(const QString& root) {
     SeedFolder seeds(root, QStringLiteral("layout"));
     seeds.add(QStringLiteral("empty.qvfield"), FieldDocumentFormat::toJson(FieldDocument{}));
@@ -103,6 +133,55 @@ void layouts(const QString& root) {
     full.labelsTransparent = false;
     full.logoPng = pngBytes(noise(QImage::Format_ARGB32, 6, 4));
     seeds.add(QStringLiteral("full.qvfield"), FieldDocumentFormat::toJson(full));
+    FieldDocument seen = full;
+    seen.sight.kindHeights = {{QStringLiteral("Br"), 1.3}, {QStringLiteral("Tr"), 10}};
+    seen.sight.leftStart = QPointF(53, 300.5);
+    seen.sight.rightStart = QPointF(1282, 1032);
+    seeds.add(QStringLiteral("sight-keys.qvfield"), FieldDocumentFormat::toJson(seen));
+    QJsonObject hostile = FieldDocumentFormat::toJsonObject(seen);
+    hostile.insert(QStringLiteral("heights"), QJsonObject{{QStringLiteral("Br"), 1e308}});
+    hostile.insert(QStringLiteral("starts"),
+                   QJsonObject{{QStringLiteral("left"), QJsonArray{52.5, 541}}});
+    seeds.add(QStringLiteral("sight-keys-hostile.qvfield"), QJsonDocument(hostile).toJson());
+    FieldDocument drawnOver = full;
+    drawnOver.figures[0].name = QStringLiteral("Дом");
+    drawnOver.figures[1].name = QStringLiteral("Змейка 50");
+    drawnOver.annotations = everyAnnotation();
+    drawnOver.annotationsOnSheet = false;
+    drawnOver.symmetric = true;
+    const QByteArray drawnJson = FieldDocumentFormat::toJson(drawnOver);
+    seeds.add(QStringLiteral("drawn.qvfield"), drawnJson);
+    // Every text and list of a drawing as long as it may be, on the plan's
+    // edges (a seed of the most a layout holds would be far too large).
+    FieldDocument longest = drawnOver;
+    for (LayoutFigure& figure : longest.figures) {
+        figure.name = QString(24, QChar(0x4E2D));
+    }
+    Annotation polygon = drawn(AnnotationKind::polygon, {}, AnnotationColour::blue);
+    for (int i = 0; i < 12; ++i) {
+        polygon.points.emplace_back(1300 - 100 * i, 1051 * (i % 2));
+    }
+    Annotation note = drawn(AnnotationKind::note, {{0, 1051}}, AnnotationColour::yellow);
+    note.text = QString(80, QChar(0x4E2D));
+    longest.annotations.push_back(polygon);
+    longest.annotations.push_back(note);
+    seeds.add(QStringLiteral("longest.qvfield"), FieldDocumentFormat::toJson(longest));
+    // Each broken in one way the reader must refuse.
+    const QList<std::pair<QByteArray, QByteArray>> breaks = {
+        {"\"kind\": \"note\"", "\"kind\": \"arc\""},
+        {"\"colour\": \"red\"", "\"colour\": \"#ff0000\""},
+        {"\"width\": \"thin\"", "\"width\": 2"},
+        {"\"text\": \"", "\"text\": \" \\n"},
+        {"1051", "1052"},
+        {"\"arrow\": true", "\"arrow\": \"yes\""},
+        {"\"name\": \"Дом\"", "\"name\": \"Дом\\tлевый\""},
+        {"\"annotationsOnSheet\": false", "\"annotationsOnSheet\": [[[[[[false]]]]]]"},
+    };
+    int n = 0;
+    for (const auto& [from, to] : breaks) {
+        QByteArray broken = drawnJson;
+        seeds.add(QStringLiteral("drawn-broken-%1.qvfield").arg(n++), broken.replace(from, to));
+    }
     seeds.add(QStringLiteral("newer.qvfield"),
               R"({"format": "quorvane-field-layout", "version": 2})");
     seeds.add(QStringLiteral("not-an-object.qvfield"), "[1, 2, 3]");
@@ -148,6 +227,11 @@ void fragments(const QString& root) {
     seeds.add(QStringLiteral("every-kind.json"), FigureFragmentFormat::toJson(all));
     seeds.add(QStringLiteral("one.json"), FigureFragmentFormat::toJson({all.front()}));
     seeds.add(QStringLiteral("none.json"), FigureFragmentFormat::toJson({}));
+    LayoutSnapshot named = all;
+    named.front().name = QStringLiteral("Дом");
+    seeds.add(QStringLiteral("drawn.json"), FigureFragmentFormat::toJson(named, everyAnnotation()));
+    seeds.add(QStringLiteral("only-drawn.json"),
+              FigureFragmentFormat::toJson({}, everyAnnotation()));
     LayoutSnapshot unknown = {all.front()};
     unknown.front().code = QStringLiteral("no-such-kind");
     seeds.add(QStringLiteral("unknown-kind.json"), FigureFragmentFormat::toJson(unknown));

@@ -1,11 +1,12 @@
-// Figures from the clipboard as bytes: a fragment that was read writes and
-// reads back the same figures, never more than a field holds, and whatever
+// Figures and annotations from the clipboard as bytes: a fragment that was
+// read writes and reads back the same, never more than a layout holds, and whatever
 // the reader refuses it refuses with a message that quotes only a short
 // prefix of what it was given.
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
 #include "editing/clipboard/FigureFragmentFormat.h"
+#include "layout/AnnotationRules.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::start();
@@ -15,19 +16,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = FuzzSupport::bytes(data, size);
     (void)FigureFragmentFormat::looksLikeFragment(bytes);
-    LayoutSnapshot figures;
+    FigureFragmentFormat::Fragment fragment;
     try {
-        figures = FigureFragmentFormat::fromJson(bytes);
+        fragment = FigureFragmentFormat::fromJson(bytes);
     } catch (const AppError& error) {
         if (error.text().size() > 400) {
             FuzzSupport::broken("a refusal quotes only a prefix of the fragment");
         }
         return 0;
     }
-    if (figures.size() > std::size_t(FigureFragmentFormat::maxFigures)) {
-        FuzzSupport::broken("a fragment holds no more figures than a field");
+    if (fragment.figures.size() > std::size_t(FigureFragmentFormat::maxFigures) ||
+        fragment.annotations.size() > std::size_t(AnnotationRules::maxAnnotations)) {
+        FuzzSupport::broken("a fragment holds no more figures and annotations than a layout");
     }
-    if (FigureFragmentFormat::fromJson(FigureFragmentFormat::toJson(figures)) != figures) {
+    const QByteArray written = FigureFragmentFormat::toJson(fragment.figures, fragment.annotations);
+    if (written.size() > FigureFragmentFormat::maxBytes ||
+        FigureFragmentFormat::fromJson(written) != fragment) {
         FuzzSupport::broken("a fragment that was read writes and reads back the same");
     }
     return 0;

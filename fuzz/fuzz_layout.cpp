@@ -1,12 +1,15 @@
 // A layout file as bytes: read by the format, by the file reader and by the
-// recovery reader. All three must agree, and a layout that was read must
-// save and read back equal, also through a recovery copy.
+// recovery reader. All three must agree, a layout that was read must save
+// and read back equal, also through a recovery copy, and the layout's model
+// must take whatever was read (figures, names and annotations) and give it
+// back as it was.
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
 #include "editing/files/FieldDocumentFile.h"
 #include "editing/files/FieldDocumentFormat.h"
 #include "editing/recovery/RecoveryStore.h"
+#include "layout/LayoutModel.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -59,6 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         attempt([&] { return FieldDocumentFormat::fromJson(FieldDocumentFormat::toJson(*read)); });
     if (!same(read, saved)) {
         FuzzSupport::broken("a layout that was read saves and reads back equal");
+    }
+    LayoutModel model;
+    try {
+        model.reset(*read);
+    } catch (const AppError&) {
+        FuzzSupport::broken("the model takes every layout the reader accepts");
+    }
+    if (!(model.document() == *read)) {
+        FuzzSupport::broken("the model gives back the layout it took");
     }
     const RecoveryStore copy(FuzzSupport::scratch() + QStringLiteral("/copy.qvfield"));
     const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -52,3 +52,10 @@ std::optional<LayoutFigure> FieldGeometry::newFigure(const QString& code, QPoint
     const int side = kind->size;
     return LayoutFigure{code, QRect(centre - QPoint(side / 2, side / 2), QSize(side, side)), 0};
 }
+
+qv::sight::PlayingArea FieldGeometry::sightArea() const {
+    return qv::sight::PlayingArea(
+        QRectF(playingArea_.left(), playingArea_.top(),
+               fieldSize_.width() - playingArea_.left() - playingArea_.right(),
+               fieldSize_.height() - playingArea_.top() - playingArea_.bottom()));
+}

@@ -3,6 +3,7 @@
 #include "layout/FieldScale.h"
 #include "layout/LayoutSnapshot.h"
 #include "layout/SymmetryTwins.h"
+#include "layout/sight/PlayingArea.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -29,6 +30,9 @@ public:
     QMargins playingArea() const { return playingArea_; }
     FieldScale scale() const { return FieldScale(fieldSize_, playingArea_); }
     SymmetryTwins symmetry() const { return SymmetryTwins(fieldSize_, playingArea_); }
+    // The playing area as the sight engine measures it: its rectangle in
+    // field coordinates, edges included.
+    qv::sight::PlayingArea sightArea() const;
 
     // The lefts and tops a drag may give a box of this size: the playing
     // area. A box wider or higher than it has only the left or top limit.

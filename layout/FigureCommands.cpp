@@ -2,8 +2,11 @@
 
 #include "base/AppError.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/AnnotationRules.h"
+#include "layout/AnnotationTwins.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/FigureName.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MirrorMath.h"
 #include "layout/SymmetryTwins.h"
@@ -25,16 +28,34 @@ QRect boundsOf(const LayoutSnapshot& figures) {
 }
 
 QString countedText(std::size_t count, const char* one, const char* many) {
-    return QString::fromUtf8(count == 1 ? one : many);
+    return AnnotationCommands::countedText(count, one, many);
+}
+
+// The smallest rectangle holding the figures' boxes and the annotations.
+QRect boundsOf(const LayoutSnapshot& figures, const std::vector<Annotation>& annotations) {
+    QRect bounds = boundsOf(figures);
+    for (const Annotation& annotation : annotations) {
+        bounds = bounds.united(AnnotationRules::bounds(annotation));
+    }
+    return bounds;
 }
 
 } // namespace
 
 FigureCommands::FigureCommands(LayoutDocument& document, QObject* parent)
-    : QObject(parent), document_(document) {}
+    : QObject(parent), document_(document), annotations_(document) {
+    connect(&annotations_, &AnnotationCommands::refused, this, &FigureCommands::refused);
+}
 
 LayoutFigure FigureCommands::figure(FigureId id) const {
     return document_.model().figure(id).value_or(LayoutFigure{});
+}
+
+LayoutFigure FigureCommands::twinState(const LayoutFigure& leader, FigureId twin) const {
+    // Where it stands follows the leader; its name stays its own.
+    LayoutFigure state = document_.symmetry().mirrored(leader);
+    state.name = figure(twin).name;
+    return state;
 }
 
 void FigureCommands::addKind(const QString& code, QPoint centre) {
@@ -119,22 +140,68 @@ QList<FigureId> FigureCommands::selectionWithTwins() const {
 }
 
 void FigureCommands::deleteSelection() {
-    const QList<FigureId> ids = selectionWithTwins();
-    if (!ids.isEmpty()) {
-        document_.removeFigures(
-            ids, countedText(std::size_t(ids.size()), "Удаление фигуры", "Удаление фигур"));
+    const std::size_t figures = std::size_t(selectionWithTwins().size());
+    removeSelection(figures > 0 ? countedText(figures, "Удаление фигуры", "Удаление фигур")
+                                : AnnotationCommands::countedText(
+                                      std::size_t(document_.selection().annotationCount()),
+                                      "Удаление пометки", "Удаление пометок"));
+}
+
+void FigureCommands::removeSelection(const QString& text) {
+    FigureEdit edit;
+    const LayoutModel& model = document_.model();
+    for (const FigureId id : selectionWithTwins()) {
+        edit.removed.push_back({id, model.indexOf(id), figure(id)});
     }
+    annotations_.appendRemovals(edit,
+                                annotations_.withTwins(document_.selection().annotationIds()));
+    document_.edit(std::move(edit), text);
+}
+
+std::vector<GroupDragPlan::Member> FigureCommands::selectionGroup() const {
+    const LayoutSelection& selection = document_.selection();
+    std::vector<GroupDragPlan::Member> members = groupOf(selection.ids());
+    const std::vector<GroupDragPlan::Member> drawn =
+        annotations_.groupOf(selection.annotationIds());
+    members.insert(members.end(), drawn.begin(), drawn.end());
+    return members;
+}
+
+void FigureCommands::moveGroup(const GroupDragPlan& plan, QPoint shift, int mergeId) {
+    FigureEdit edit;
+    for (const GroupDragPlan::Member& member : plan.members()) {
+        if (member.layer == GroupDragPlan::Layer::annotation) {
+            const Annotation before =
+                document_.model().annotation(member.id).value_or(Annotation{});
+            const Annotation after = annotations_.placed(member, shift);
+            if (after != before) {
+                edit.changedAnnotations.push_back({member.id, before, after});
+            }
+            continue;
+        }
+        const LayoutFigure before = figure(member.id);
+        LayoutFigure after = before;
+        after.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
+        if (after != before) {
+            edit.changed.push_back({member.id, before, after});
+        }
+    }
+    const QString text =
+        edit.changed.empty()
+            ? AnnotationCommands::countedText(edit.changedAnnotations.size(), "Перемещение пометки",
+                                              "Перемещение пометок")
+            : countedText(edit.changed.size(), "Перемещение фигуры", "Перемещение фигур");
+    document_.edit(std::move(edit), text, mergeId);
 }
 
 void FigureCommands::turnSelection(int steps) {
-    const SymmetryTwins symmetry = document_.symmetry();
     std::vector<std::pair<FigureId, LayoutFigure>> states;
     LayoutFigure lastTurned;
     for (const GroupDragPlan::Member& member : groupOf(document_.selection().ids())) {
         if (member.follow == GroupDragPlan::Follow::mirrored) {
             // The twin turns the other way: it stays the mirror image of
             // the figure it follows, box and all.
-            states.emplace_back(member.id, symmetry.mirrored(lastTurned));
+            states.emplace_back(member.id, twinState(lastTurned, member.id));
             continue;
         }
         const LayoutFigure state = figure(member.id);
@@ -147,39 +214,35 @@ void FigureCommands::turnSelection(int steps) {
 }
 
 void FigureCommands::nudgeSelection(QPoint by) {
-    const std::vector<GroupDragPlan::Member> members = groupOf(document_.selection().ids());
-    if (members.empty()) {
+    const GroupDragPlan plan(selectionGroup());
+    if (plan.members().empty()) {
         return;
     }
-    const GroupDragPlan plan(members.front().id, members);
-    const QPoint shift = plan.shiftFor(members.front().start.topLeft() + by);
-    std::vector<std::pair<FigureId, LayoutFigure>> states;
-    for (const GroupDragPlan::Member& member : plan.members()) {
-        LayoutFigure state = figure(member.id);
-        state.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
-        states.emplace_back(member.id, state);
-    }
-    document_.changeFigures(states,
-                            countedText(states.size(), "Перемещение фигуры", "Перемещение фигур"),
-                            nudgeMergeId);
+    moveGroup(plan, plan.shiftFor(plan.members().front().start.topLeft() + by), nudgeMergeId);
 }
 
 void FigureCommands::duplicateSelection() {
-    const std::vector<GroupDragPlan::Member> members = groupOf(document_.selection().ids());
-    if (members.empty()) {
+    const GroupDragPlan plan(selectionGroup());
+    if (plan.members().empty()) {
         return;
     }
     // The copies stand off their originals as a drag would move them: with
     // symmetry the twins' copies go the mirrored way, and stay twins.
-    const GroupDragPlan plan(members.front().id, members);
-    const QPoint shift = plan.shiftFor(members.front().start.topLeft() + besideOffset());
+    const QPoint shift = plan.shiftFor(plan.members().front().start.topLeft() + besideOffset());
     LayoutSnapshot figures;
-    for (const GroupDragPlan::Member& member : members) {
+    std::vector<Annotation> drawn;
+    for (const GroupDragPlan::Member& member : plan.members()) {
+        if (member.layer == GroupDragPlan::Layer::annotation) {
+            drawn.push_back(annotations_.placed(member, shift));
+            continue;
+        }
         LayoutFigure copy = figure(member.id);
         copy.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
         figures.push_back(copy);
     }
-    addIfRoom(figures, QStringLiteral("Дублирование фигур"));
+    addIfRoom(figures, drawn,
+              figures.empty() ? QStringLiteral("Дублирование пометок")
+                              : QStringLiteral("Дублирование фигур"));
 }
 
 FigureId FigureCommands::twinOf(FigureId id) const {
@@ -196,9 +259,25 @@ void FigureCommands::turnFigureTo(FigureId id, quint8 step) {
     std::vector<std::pair<FigureId, LayoutFigure>> states{{id, after}};
     // With symmetry its twin turns the mirrored way, in the same step.
     if (const FigureId twin = twinOf(id); twin != 0) {
-        states.emplace_back(twin, document_.symmetry().mirrored(after));
+        states.emplace_back(twin, twinState(after, twin));
     }
     document_.changeFigures(states, QStringLiteral("Поворот фигуры"));
+}
+
+void FigureCommands::nameFigure(FigureId id, const QString& typed) {
+    if (!document_.model().contains(id)) {
+        return;
+    }
+    const QString name = FigureName::cleaned(typed);
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    for (const FigureId named : {id, twinOf(id)}) {
+        if (named != 0) {
+            LayoutFigure state = figure(named);
+            state.name = name;
+            states.emplace_back(named, state);
+        }
+    }
+    document_.changeFigures(states, QStringLiteral("Имя фигуры"));
 }
 
 void FigureCommands::deleteFigure(FigureId id) {
@@ -227,20 +306,48 @@ void FigureCommands::moveFigures(const std::vector<std::pair<FigureId, QPoint>>&
 
 FigureCommands::Pasted FigureCommands::pasteFigures(LayoutSnapshot figures,
                                                     std::optional<QPointF> at, int run) {
+    return paste(std::move(figures), {}, at, run);
+}
+
+FigureCommands::Pasted FigureCommands::paste(LayoutSnapshot figures,
+                                             std::vector<Annotation> annotations,
+                                             std::optional<QPointF> at, int run) {
     if (document_.isSymmetric()) {
         figures = document_.symmetry().oneOfEachPair(figures);
+        annotations = AnnotationTwins(document_.symmetry().axis()).oneOfEachPair(annotations);
     }
-    if (figures.empty()) {
+    if (figures.empty() && annotations.empty()) {
         return Pasted::nothing;
     }
+    annotations = annotations_.keptInside(std::move(annotations));
     QPoint shift = besideOffset() * run;
     if (at) {
-        const QPointF middle = QRectF(boundsOf(figures)).center();
+        const QPointF middle = QRectF(boundsOf(figures, annotations)).center();
         shift = QPoint(qRound(at->x() - middle.x()), qRound(at->y() - middle.y()));
     }
-    return addIfRoom(withTwins(placedGroup(figures, shift)), QStringLiteral("Вставка фигур"))
-               ? Pasted::added
-               : Pasted::noRoom;
+    // One shift for both, so that they keep their places to one another.
+    ShiftLimits limits = shiftLimits(figures);
+    limits.narrow(annotations_.shiftLimits(annotations));
+    const QPoint together(limits.clampedX(shift.x()).value_or(shift.x()),
+                          limits.clampedY(shift.y()).value_or(shift.y()));
+    const std::vector<Annotation> drawn =
+        annotations_.keptInside(placedAnnotations(annotations, together));
+    const bool added = addIfRoom(
+        withTwins(placedGroup(figures, together)), annotations_.withMirrorImages(drawn),
+        figures.empty() ? QStringLiteral("Вставка пометок") : QStringLiteral("Вставка фигур"));
+    return added ? Pasted::added : Pasted::noRoom;
+}
+
+std::vector<Annotation>
+FigureCommands::placedAnnotations(const std::vector<Annotation>& annotations, QPoint shift) const {
+    const ShiftLimits limits = annotations_.shiftLimits(annotations);
+    const QPoint whole(limits.clampedX(shift.x()).value_or(shift.x()),
+                       limits.clampedY(shift.y()).value_or(shift.y()));
+    std::vector<Annotation> placed;
+    for (const Annotation& annotation : annotations) {
+        placed.push_back(AnnotationRules::translated(annotation, whole));
+    }
+    return placed;
 }
 
 void FigureCommands::mirrorLeftHalf(const std::function<void()>& betweenCopies) {
@@ -265,7 +372,7 @@ void FigureCommands::mirrorLeftHalf(const std::function<void()>& betweenCopies) 
         const LayoutFigure copy{source.code,
                                 QRect(MirrorMath::mirroredLeft(source.box.left(), side, axis),
                                       source.box.top(), side, side),
-                                step};
+                                step, source.name};
         copies.push_back(copy);
     }
     FigureEdit edit;
@@ -273,6 +380,20 @@ void FigureCommands::mirrorLeftHalf(const std::function<void()>& betweenCopies) 
     for (const LayoutFigure& copy : copies) {
         edit.added.push_back({document_.model().newId(), index++, copy});
     }
+    // What is drawn wholly in the left half is mirrored with the figures.
+    const AnnotationTwins drawnTwins(axis);
+    std::vector<Annotation> drawn;
+    for (const AnnotationRecord& record : model.annotations()) {
+        if (!drawnTwins.wholyLeft(record.annotation)) {
+            continue;
+        }
+        if (model.annotationCount() + int(drawn.size()) >= AnnotationRules::maxAnnotations) {
+            full = true;
+            break;
+        }
+        drawn.push_back(drawnTwins.mirrored(record.annotation));
+    }
+    annotations_.appendAdditions(edit, annotations_.keptInside(drawn));
     document_.edit(std::move(edit), QStringLiteral("Отзеркаливание"), -1, betweenCopies);
     if (full) {
         throw AppError(QStringLiteral("Error try mirroring field :("));
@@ -284,10 +405,16 @@ void FigureCommands::clear() {
     for (const PlacedFigure& figure : document_.model().placedFigures()) {
         edit.removed.push_back(figure);
     }
+    edit.removedAnnotations = document_.model().placedAnnotations();
     document_.edit(std::move(edit), QStringLiteral("Удаление всех фигур"));
 }
 
 bool FigureCommands::addIfRoom(const LayoutSnapshot& figures, const QString& text) {
+    return addIfRoom(figures, {}, text);
+}
+
+bool FigureCommands::addIfRoom(const LayoutSnapshot& figures,
+                               const std::vector<Annotation>& annotations, const QString& text) {
     const int total = document_.model().count() + static_cast<int>(figures.size());
     if (total > LayoutModel::maxFigures) {
         Q_EMIT refused(QStringLiteral("Фигуры не добавлены: на поле помещается не больше ") +
@@ -296,7 +423,15 @@ bool FigureCommands::addIfRoom(const LayoutSnapshot& figures, const QString& tex
                        QStringLiteral("."));
         return false;
     }
-    document_.addFigures(figures, text);
+    FigureEdit edit;
+    int index = document_.model().count();
+    for (const LayoutFigure& one : figures) {
+        edit.added.push_back({document_.model().newId(), index++, one});
+    }
+    if (!annotations_.appendAdditions(edit, annotations)) {
+        return false;
+    }
+    document_.edit(std::move(edit), text);
     return true;
 }
 
@@ -306,29 +441,28 @@ QPoint FigureCommands::besideOffset() const {
             static_cast<int>(std::lround(scale.pixelsPerMetreY()))};
 }
 
+ShiftLimits FigureCommands::shiftLimits(const LayoutSnapshot& figures) const {
+    ShiftLimits limits;
+    for (const LayoutFigure& figure : figures) {
+        limits.keep(figure.box.topLeft(), document_.geometry().dragLimits(figure.box.size()));
+    }
+    return limits;
+}
+
 LayoutSnapshot FigureCommands::placedGroup(const LayoutSnapshot& figures, QPoint shift) const {
     // The shifts that keep every figure inside its limits; a group that
     // cannot fit whole has each figure brought inside on its own.
     const FieldGeometry& geometry = document_.geometry();
-    int minDx = INT_MIN, maxDx = INT_MAX, minDy = INT_MIN, maxDy = INT_MAX;
-    for (const LayoutFigure& figure : figures) {
-        const QRect limits = geometry.dragLimits(figure.box.size());
-        minDx = std::max(minDx, limits.left() - figure.box.left());
-        maxDx = std::min(maxDx, limits.right() - figure.box.left());
-        minDy = std::max(minDy, limits.top() - figure.box.top());
-        maxDy = std::min(maxDy, limits.bottom() - figure.box.top());
-    }
+    const ShiftLimits whole = shiftLimits(figures);
     LayoutSnapshot placed = figures;
     for (LayoutFigure& figure : placed) {
         const QRect limits = geometry.dragLimits(figure.box.size());
-        const int dx = minDx <= maxDx ? std::clamp(shift.x(), minDx, maxDx)
-                                      : std::clamp(figure.box.left() + shift.x(), limits.left(),
-                                                   limits.right()) -
-                                            figure.box.left();
-        const int dy = minDy <= maxDy ? std::clamp(shift.y(), minDy, maxDy)
-                                      : std::clamp(figure.box.top() + shift.y(), limits.top(),
-                                                   limits.bottom()) -
-                                            figure.box.top();
+        const int dx = whole.clampedX(shift.x()).value_or(
+            std::clamp(figure.box.left() + shift.x(), limits.left(), limits.right()) -
+            figure.box.left());
+        const int dy = whole.clampedY(shift.y()).value_or(
+            std::clamp(figure.box.top() + shift.y(), limits.top(), limits.bottom()) -
+            figure.box.top());
         figure.box.translate(dx, dy);
     }
     return placed;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "layout/AnnotationCommands.h"
 #include "layout/FigureEdit.h"
 #include "layout/FigureId.h"
 #include "layout/GroupDragPlan.h"
 #include "layout/LayoutSnapshot.h"
+#include "layout/ShiftLimits.h"
 
 #include <QList>
 #include <QObject>
@@ -24,16 +26,26 @@ class LayoutDocument;
 // delete, the end of a drag, pasting and duplicating, mirroring the left
 // half and clearing the field. Figures added come selected. With symmetry
 // on every such edit is repeated, mirrored, on the twins across the centre
-// line, in the same step. Positions are field coordinates throughout.
+// line, in the same step. Positions are field coordinates throughout. The
+// selection's steps (deleting, nudging, duplicating, cutting) take its
+// annotations along in the same step, pasting takes a fragment's, mirroring
+// the left half mirrors what is drawn wholly in it and clearing removes
+// everything; the annotations' own edits are annotations().
 class FigureCommands : public QObject {
     Q_OBJECT
 public:
     explicit FigureCommands(LayoutDocument& document, QObject* parent = nullptr);
 
+    AnnotationCommands& annotations() { return annotations_; }
+    const AnnotationCommands& annotations() const { return annotations_; }
+
     // A new figure of the kind centred at centre; nothing, silently, when
     // the field is full.
     void addKind(const QString& code, QPoint centre);
     void deleteSelection();
+    // Removes the selection with its twins, figures and annotations, as one
+    // step with this text.
+    void removeSelection(const QString& text);
     // Turns every selected figure about its own centre: +1 a step clockwise,
     // -1 a step back.
     void turnSelection(int steps);
@@ -50,6 +62,10 @@ public:
     // turns the mirrored way or goes with it.
     void turnFigureTo(FigureId id, quint8 step);
     void deleteFigure(FigureId id);
+    // Gives the figure its own name, as the user typed it (made one by
+    // FigureName::cleaned; empty takes the name away), with symmetry on its
+    // twin the same, as one step.
+    void nameFigure(FigureId id, const QString& typed);
     // The end of a drag: the figures whose place differs are moved there
     // as one step.
     void moveFigures(const std::vector<std::pair<FigureId, QPoint>>& places);
@@ -59,6 +75,10 @@ public:
     // pairs copied whole one of each is pasted and its twin made afresh.
     enum class Pasted { nothing, added, noRoom };
     Pasted pasteFigures(LayoutSnapshot figures, std::optional<QPointF> at, int run);
+    // The same for figures and annotations together, as one step, moved as
+    // one group; the annotations are kept where they may stand.
+    Pasted paste(LayoutSnapshot figures, std::vector<Annotation> annotations,
+                 std::optional<QPointF> at, int run);
 
     // Adds the mirror image of every figure wholly in the left half of the
     // playing area, as one step; betweenCopies runs after each copy joins.
@@ -83,6 +103,12 @@ public:
     // What a drag of the figure moves: the selection if the figure is in
     // it, or the figure alone; and their twins.
     std::vector<GroupDragPlan::Member> dragGroup(FigureId dragged) const;
+    // The whole selection with its twins, figures first and then its
+    // annotations (GroupDragPlan::Layer), for a plan led by its first.
+    std::vector<GroupDragPlan::Member> selectionGroup() const;
+    // Every member of the plan moved by its shift, as one step; steps with
+    // the same merge id over the same members, one after the other, merge.
+    void moveGroup(const GroupDragPlan& plan, QPoint shift, int mergeId = -1);
     // The figures with their twins' mirror images added, for those off the
     // centre line, when symmetry is on.
     LayoutSnapshot withTwins(const LayoutSnapshot& figures) const;
@@ -99,10 +125,21 @@ private:
     // Adds the figures as one step when the field has room for them;
     // otherwise adds nothing and says why.
     bool addIfRoom(const LayoutSnapshot& figures, const QString& text);
+    bool addIfRoom(const LayoutSnapshot& figures, const std::vector<Annotation>& annotations,
+                   const QString& text);
+    // The shifts that keep the figures inside their drag limits.
+    ShiftLimits shiftLimits(const LayoutSnapshot& figures) const;
+    // The annotations moved by shift as a group, stopping whole where they
+    // may stand.
+    std::vector<Annotation> placedAnnotations(const std::vector<Annotation>& annotations,
+                                              QPoint shift) const;
     // The twin a figure has as the figures stand, with symmetry on; 0 for
     // none or itself.
     FigureId twinOf(FigureId id) const;
     LayoutFigure figure(FigureId id) const;
+    // The twin's state as the mirror image of the leader's.
+    LayoutFigure twinState(const LayoutFigure& leader, FigureId twin) const;
 
     LayoutDocument& document_;
+    AnnotationCommands annotations_;
 };

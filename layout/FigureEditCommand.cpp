@@ -34,13 +34,22 @@ void FigureEditCommand::make(const FigureEdit& edit) {
         setObsolete(true);
         return;
     }
-    if (!edit.added.empty()) {
-        QList<FigureId> added;
-        for (const PlacedFigure& figure : edit.added) {
-            added.append(figure.id);
-        }
-        selection_.set(added);
+    selectAdded(edit);
+}
+
+void FigureEditCommand::selectAdded(const FigureEdit& edit) {
+    if (edit.added.empty() && edit.addedAnnotations.empty()) {
+        return;
     }
+    QList<FigureId> figures;
+    for (const PlacedFigure& figure : edit.added) {
+        figures.append(figure.id);
+    }
+    QList<AnnotationId> annotations;
+    for (const PlacedAnnotation& annotation : edit.addedAnnotations) {
+        annotations.append(annotation.id);
+    }
+    selection_.setChosen(figures, annotations);
 }
 
 void FigureEditCommand::addOneByOne() {
@@ -49,9 +58,17 @@ void FigureEditCommand::addOneByOne() {
     FigureEdit made;
     made.removed = edit_.removed;
     made.changed = edit_.changed;
+    made.removedAnnotations = edit_.removedAnnotations;
+    made.changedAnnotations = edit_.changedAnnotations;
+    made.addedAnnotations = edit_.addedAnnotations;
     try {
-        FigureEdit first = made;
-        model_.apply(first);
+        try {
+            model_.apply(made);
+        } catch (const AppError&) {
+            // Nothing was made: nothing to undo.
+            made = {};
+            throw;
+        }
         for (const PlacedFigure& figure : edit_.added) {
             FigureEdit one;
             one.added.push_back(figure);
@@ -68,23 +85,22 @@ void FigureEditCommand::addOneByOne() {
         setObsolete(true);
         return;
     }
-    QList<FigureId> added;
-    for (const PlacedFigure& figure : edit_.added) {
-        added.append(figure.id);
-    }
-    selection_.set(added);
+    selectAdded(edit_);
 }
 
 bool FigureEditCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const FigureEditCommand*>(other);
-    if (next == nullptr || next->mergeId_ != mergeId_ || !edit_.removed.empty() ||
-        !edit_.added.empty() || !next->edit_.removed.empty() || !next->edit_.added.empty() ||
-        next->edit_.changedIds() != edit_.changedIds()) {
+    if (next == nullptr || next->mergeId_ != mergeId_ || !edit_.onlyChanges() ||
+        !next->edit_.onlyChanges() || next->edit_.changedIds() != edit_.changedIds() ||
+        next->edit_.changedAnnotationIds() != edit_.changedAnnotationIds()) {
         return false;
     }
     // From where the first step started to where the latest one ended.
     for (std::size_t i = 0; i < edit_.changed.size(); ++i) {
         edit_.changed[i].after = next->edit_.changed[i].after;
+    }
+    for (std::size_t i = 0; i < edit_.changedAnnotations.size(); ++i) {
+        edit_.changedAnnotations[i].after = next->edit_.changedAnnotations[i].after;
     }
     return true;
 }

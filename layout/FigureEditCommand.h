@@ -34,6 +34,8 @@ public:
 private:
     void make(const FigureEdit& edit);
     void addOneByOne();
+    // What the edit added becomes the selection.
+    void selectAdded(const FigureEdit& edit);
 
     LayoutModel& model_;
     LayoutSelection& selection_;

@@ -8,7 +8,7 @@ GroupDragPlan::GroupDragPlan(FigureId leader, std::vector<Member> members)
       minDy_(INT_MIN), maxDy_(INT_MAX) {
     bool leaderSeen = false;
     for (const Member& member : members_) {
-        if (member.id == leader_ && !leaderSeen) {
+        if (member.id == leader_ && member.layer == Layer::figure && !leaderSeen) {
             leaderStart_ = member.start.topLeft();
             leaderSeen = true;
         }
@@ -32,6 +32,13 @@ GroupDragPlan::GroupDragPlan(FigureId leader, std::vector<Member> members)
         case Follow::acrossOnly:
             break;
         }
+    }
+}
+
+GroupDragPlan::GroupDragPlan(std::vector<Member> members)
+    : GroupDragPlan(members.empty() ? 0 : members.front().id, members) {
+    if (!members_.empty()) {
+        leaderStart_ = members_.front().start.topLeft();
     }
 }
 

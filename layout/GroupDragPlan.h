@@ -16,15 +16,22 @@
 class GroupDragPlan {
 public:
     enum class Follow { along, mirrored, acrossOnly };
+    // What the member is: a figure, or an annotation (whose box is its
+    // bounds, and whose id an AnnotationId).
+    enum class Layer { figure, annotation };
 
     struct Member {
         FigureId id = 0;
         QRect start;  // its box when the drag began
         QRect limits; // the lefts and tops a drag may give it
         Follow follow = Follow::along;
+        Layer layer = Layer::figure;
     };
 
+    // The leader is the first figure member of that identity.
     GroupDragPlan(FigureId leader, std::vector<Member> members);
+    // A plan led by its first member, whatever its layer.
+    explicit GroupDragPlan(std::vector<Member> members);
 
     FigureId leader() const { return leader_; }
     const std::vector<Member>& members() const { return members_; }

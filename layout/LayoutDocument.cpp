@@ -106,6 +106,11 @@ void LayoutDocument::setLabelsTransparent(bool transparent) {
                 [&](SheetSettings& sheet) { sheet.labelsTransparent = transparent; });
 }
 
+void LayoutDocument::setAnnotationsOnSheet(bool shown) {
+    changeSheet(QStringLiteral("Пометки на схеме"),
+                [&](SheetSettings& sheet) { sheet.annotationsOnSheet = shown; });
+}
+
 void LayoutDocument::edit(FigureEdit edit, const QString& text, int mergeId,
                           std::function<void()> between) {
     if (edit.isEmpty()) {

@@ -59,6 +59,8 @@ public:
     void setEventName(const QString& text);
     void setEventLocation(const QString& text);
     void setLabelsTransparent(bool transparent);
+    // Whether the exported sheet shows the annotations, as a step.
+    void setAnnotationsOnSheet(bool shown);
     // The sheet's settings without a step: what the sheet's own boxes show
     // when the program writes to them.
     void writeSheetWithoutStep(const SheetSettings& sheet) { model_.setSheet(sheet); }

@@ -1,13 +1,97 @@
 #include "layout/LayoutModel.h"
 
 #include "base/AppError.h"
+#include "layout/AnnotationRules.h"
+#include "layout/FieldGeometry.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/FigureName.h"
 
 #include <QSet>
 
 #include <algorithm>
 
+namespace {
+
+// Annotations are kept on the one plan there is.
+constexpr QSize kPlan = FieldGeometry::builtInSize;
+
+void checkKnown(const LayoutFigure& figure) {
+    if (FigureCatalogue::kindForCode(figure.code) == nullptr) {
+        throw AppError(QStringLiteral("Unknown figure kind ") + figure.code);
+    }
+    if (FigureName::fault(figure.name) != ShortText::Fault::none) {
+        throw AppError(QStringLiteral("A figure's name is not one"));
+    }
+}
+
+} // namespace
+
 LayoutModel::LayoutModel(QObject* parent) : QObject(parent) {}
+
+int LayoutModel::annotationIndexOf(AnnotationId id) const {
+    return annotationPlaces_.value(id, -1);
+}
+
+std::optional<Annotation> LayoutModel::annotation(AnnotationId id) const {
+    const int index = annotationIndexOf(id);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return annotations_[std::size_t(index)].annotation;
+}
+
+QList<AnnotationId> LayoutModel::annotationIds() const {
+    QList<AnnotationId> result;
+    result.reserve(annotationCount());
+    for (const AnnotationRecord& record : annotations_) {
+        result.append(record.id);
+    }
+    return result;
+}
+
+std::vector<PlacedAnnotation> LayoutModel::placedAnnotations() const {
+    std::vector<PlacedAnnotation> result;
+    result.reserve(annotations_.size());
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        result.push_back({annotations_[i].id, int(i), annotations_[i].annotation});
+    }
+    return result;
+}
+
+void LayoutModel::checkAnnotation(const Annotation& annotation) const {
+    if (AnnotationRules::fault(annotation, kPlan) != AnnotationRules::Fault::none) {
+        throw AppError(QStringLiteral("An annotation is not one"));
+    }
+}
+
+void LayoutModel::checkAnnotations(const FigureEdit& edit) const {
+    int leaving = 0;
+    QSet<AnnotationId> gone;
+    for (const PlacedAnnotation& placed : edit.removedAnnotations) {
+        if (containsAnnotation(placed.id) && !gone.contains(placed.id)) {
+            gone.insert(placed.id);
+            ++leaving;
+        }
+    }
+    for (const AnnotationStateChange& change : edit.changedAnnotations) {
+        if (containsAnnotation(change.id)) {
+            checkAnnotation(change.after);
+        }
+    }
+    QSet<AnnotationId> joining;
+    for (const PlacedAnnotation& placed : edit.addedAnnotations) {
+        checkAnnotation(placed.annotation);
+        if (placed.id == 0 || joining.contains(placed.id) ||
+            (containsAnnotation(placed.id) && !gone.contains(placed.id))) {
+            throw AppError(QStringLiteral("An annotation is listed twice"));
+        }
+        joining.insert(placed.id);
+    }
+    if (annotationCount() - leaving + int(edit.addedAnnotations.size()) >
+        AnnotationRules::maxAnnotations) {
+        throw AppError(QStringLiteral("The layout holds as many annotations as it can"));
+    }
+}
 
 int LayoutModel::indexOf(FigureId id) const {
     return places_.value(id, -1);
@@ -49,7 +133,12 @@ std::vector<PlacedFigure> LayoutModel::placedFigures() const {
 }
 
 FieldDocument LayoutModel::document() const {
-    return sheet_.withFigures(snapshot());
+    FieldDocument document = sheet_.withFigures(snapshot());
+    document.annotations.reserve(annotations_.size());
+    for (const AnnotationRecord& record : annotations_) {
+        document.annotations.push_back(record.annotation);
+    }
+    return document;
 }
 
 void LayoutModel::check(const FigureEdit& edit) const {
@@ -61,11 +150,14 @@ void LayoutModel::check(const FigureEdit& edit) const {
             ++leaving;
         }
     }
+    for (const FigureStateChange& change : edit.changed) {
+        if (contains(change.id)) {
+            checkKnown(change.after);
+        }
+    }
     QSet<FigureId> joining;
     for (const PlacedFigure& figure : edit.added) {
-        if (FigureCatalogue::kindForCode(figure.figure.code) == nullptr) {
-            throw AppError(QStringLiteral("Unknown figure kind ") + figure.figure.code);
-        }
+        checkKnown(figure.figure);
         if (figure.id == 0 || joining.contains(figure.id) ||
             (contains(figure.id) && !gone.contains(figure.id))) {
             throw AppError(QStringLiteral("A figure is listed twice"));
@@ -75,6 +167,7 @@ void LayoutModel::check(const FigureEdit& edit) const {
     if (count() - leaving + int(edit.added.size()) > maxFigures) {
         throw AppError(QStringLiteral("The field is full"));
     }
+    checkAnnotations(edit);
 }
 
 void LayoutModel::apply(const FigureEdit& edit) {
@@ -140,6 +233,63 @@ void LayoutModel::applyChecked(const FigureEdit& edit) {
     if (!leaving.isEmpty() || !edit.added.empty()) {
         Q_EMIT countChanged(count());
     }
+    applyAnnotations(edit);
+}
+
+void LayoutModel::applyAnnotations(const FigureEdit& edit) {
+    QList<AnnotationId> leaving;
+    for (const PlacedAnnotation& gone : edit.removedAnnotations) {
+        if (containsAnnotation(gone.id) && !leaving.contains(gone.id)) {
+            leaving.append(gone.id);
+        }
+    }
+    if (!leaving.isEmpty()) {
+        Q_EMIT annotationsAboutToBeRemoved(leaving);
+        const QSet<AnnotationId> doomed(leaving.cbegin(), leaving.cend());
+        std::erase_if(annotations_, [&doomed](const AnnotationRecord& record) {
+            return doomed.contains(record.id);
+        });
+        for (const AnnotationId id : std::as_const(leaving)) {
+            annotationPlaces_.remove(id);
+        }
+        indexAnnotations(0);
+        Q_EMIT annotationsRemoved(leaving);
+    }
+    QList<AnnotationId> changed;
+    for (const AnnotationStateChange& change : edit.changedAnnotations) {
+        const int at = annotationIndexOf(change.id);
+        if (at >= 0 && annotations_[std::size_t(at)].annotation != change.after) {
+            annotations_[std::size_t(at)].annotation = change.after;
+            changed.append(change.id);
+        }
+    }
+    if (!changed.isEmpty()) {
+        Q_EMIT annotationsChanged(changed);
+    }
+    if (edit.addedAnnotations.empty()) {
+        return;
+    }
+    QList<AnnotationId> joined;
+    std::size_t first = annotations_.size();
+    for (const PlacedAnnotation& joining : edit.addedAnnotations) {
+        const std::size_t at = std::size_t(std::clamp(joining.index, 0, annotationCount()));
+        annotations_.insert(annotations_.begin() + std::ptrdiff_t(at),
+                            {joining.id, joining.annotation});
+        first = std::min(first, at);
+        joined.append(joining.id);
+        nextAnnotationId_ = std::max(nextAnnotationId_, joining.id + 1);
+    }
+    indexAnnotations(first);
+    std::sort(joined.begin(), joined.end(), [this](AnnotationId a, AnnotationId b) {
+        return annotationIndexOf(a) < annotationIndexOf(b);
+    });
+    Q_EMIT annotationsAdded(joined);
+}
+
+void LayoutModel::indexAnnotations(std::size_t from) {
+    for (std::size_t i = from; i < annotations_.size(); ++i) {
+        annotationPlaces_.insert(annotations_[i].id, int(i));
+    }
 }
 
 void LayoutModel::index(std::size_t from) {
@@ -162,11 +312,23 @@ void LayoutModel::checkFigures(const std::vector<FigureRecord>& records) {
     }
     QSet<FigureId> seen;
     for (const FigureRecord& record : records) {
-        if (FigureCatalogue::kindForCode(record.figure.code) == nullptr) {
-            throw AppError(QStringLiteral("Unknown figure kind ") + record.figure.code);
-        }
+        checkKnown(record.figure);
         if (record.id == 0 || seen.contains(record.id)) {
             throw AppError(QStringLiteral("A figure is listed twice"));
+        }
+        seen.insert(record.id);
+    }
+}
+
+void LayoutModel::checkAnnotationRecords(const std::vector<AnnotationRecord>& records) const {
+    if (int(records.size()) > AnnotationRules::maxAnnotations) {
+        throw AppError(QStringLiteral("The layout holds as many annotations as it can"));
+    }
+    QSet<AnnotationId> seen;
+    for (const AnnotationRecord& record : records) {
+        checkAnnotation(record.annotation);
+        if (record.id == 0 || seen.contains(record.id)) {
+            throw AppError(QStringLiteral("An annotation is listed twice"));
         }
         seen.insert(record.id);
     }
@@ -179,18 +341,29 @@ void LayoutModel::reset(const FieldDocument& document) {
     for (const LayoutFigure& figure : document.figures) {
         records.push_back({id++, figure});
     }
-    reset(SheetSettings::of(document), std::move(records));
+    std::vector<AnnotationRecord> annotations;
+    annotations.reserve(document.annotations.size());
+    AnnotationId annotationId = nextAnnotationId_;
+    for (const Annotation& annotation : document.annotations) {
+        annotations.push_back({annotationId++, annotation});
+    }
+    reset(SheetSettings::of(document), std::move(records), std::move(annotations));
 }
 
-void LayoutModel::reset(const SheetSettings& sheet, std::vector<FigureRecord> records) {
+void LayoutModel::reset(const SheetSettings& sheet, std::vector<FigureRecord> records,
+                        std::vector<AnnotationRecord> annotations) {
     checkFigures(records);
+    checkAnnotationRecords(annotations);
     SheetSettings sheetBefore = std::exchange(sheet_, sheet);
     std::vector<FigureRecord> before = std::exchange(records_, std::move(records));
+    std::vector<AnnotationRecord> annotationsBefore =
+        std::exchange(annotations_, std::move(annotations));
     refusal_.reset();
     replaced();
     if (const std::optional<QString> reason = std::exchange(refusal_, std::nullopt)) {
         sheet_ = std::move(sheetBefore);
         records_ = std::move(before);
+        annotations_ = std::move(annotationsBefore);
         replaced();
         refusal_.reset();
         throw AppError(*reason);
@@ -202,6 +375,11 @@ void LayoutModel::replaced() {
     index(0);
     for (const FigureRecord& record : records_) {
         nextId_ = std::max(nextId_, record.id + 1);
+    }
+    annotationPlaces_.clear();
+    indexAnnotations(0);
+    for (const AnnotationRecord& record : annotations_) {
+        nextAnnotationId_ = std::max(nextAnnotationId_, record.id + 1);
     }
     Q_EMIT modelReset();
     // Reported whatever it is: opening a layout shows its count once.

@@ -7,10 +7,11 @@
 LayoutResetCommand::LayoutResetCommand(LayoutModel& model, const QString& text,
                                        const FieldDocument& replacement, Switched switched)
     : QUndoCommand(text), model_(model), sheetBefore_(model.sheet()),
-      recordsBefore_(model.records()), replacement_(replacement), switched_(std::move(switched)) {}
+      recordsBefore_(model.records()), annotationsBefore_(model.annotations()),
+      replacement_(replacement), switched_(std::move(switched)) {}
 
 void LayoutResetCommand::undo() {
-    put(sheetBefore_, recordsBefore_);
+    put(sheetBefore_, recordsBefore_, annotationsBefore_);
     if (switched_) {
         switched_(false);
     }
@@ -21,15 +22,20 @@ void LayoutResetCommand::redo() {
     for (const LayoutFigure& figure : replacement_.figures) {
         records.push_back({model_.newId(), figure});
     }
-    put(SheetSettings::of(replacement_), records);
+    std::vector<AnnotationRecord> annotations;
+    for (const Annotation& annotation : replacement_.annotations) {
+        annotations.push_back({model_.newAnnotationId(), annotation});
+    }
+    put(SheetSettings::of(replacement_), records, annotations);
     if (switched_) {
         switched_(true);
     }
 }
 
-void LayoutResetCommand::put(const SheetSettings& sheet, const std::vector<FigureRecord>& records) {
+void LayoutResetCommand::put(const SheetSettings& sheet, const std::vector<FigureRecord>& records,
+                             const std::vector<AnnotationRecord>& annotations) {
     try {
-        model_.reset(sheet, records);
+        model_.reset(sheet, records, annotations);
     } catch (const AppError& error) {
         ErrorDisplay::show(error.text());
     }

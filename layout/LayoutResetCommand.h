@@ -11,8 +11,8 @@
 class LayoutModel;
 
 // An undoable replacement of the whole layout (a new, empty one). Undone,
-// the layout before comes back with its figures' identities, so that the
-// steps before this one still find them.
+// the layout before comes back with its figures' and annotations'
+// identities, so that the steps before this one still find them.
 class LayoutResetCommand : public QUndoCommand {
 public:
     // Runs after the step is made (true) and after it is undone (false),
@@ -26,11 +26,13 @@ public:
     void redo() override;
 
 private:
-    void put(const SheetSettings& sheet, const std::vector<FigureRecord>& records);
+    void put(const SheetSettings& sheet, const std::vector<FigureRecord>& records,
+             const std::vector<AnnotationRecord>& annotations);
 
     LayoutModel& model_;
     SheetSettings sheetBefore_;
     std::vector<FigureRecord> recordsBefore_;
+    std::vector<AnnotationRecord> annotationsBefore_;
     FieldDocument replacement_;
     Switched switched_;
 };

@@ -5,7 +5,89 @@
 LayoutSelection::LayoutSelection(const LayoutModel& model, QObject* parent)
     : QObject(parent), model_(model) {
     connect(&model, &LayoutModel::figuresAboutToBeRemoved, this, &LayoutSelection::forget);
-    connect(&model, &LayoutModel::modelReset, this, [this] { set({}, 0); });
+    connect(&model, &LayoutModel::annotationsAboutToBeRemoved, this,
+            &LayoutSelection::forgetAnnotations);
+    connect(&model, &LayoutModel::modelReset, this, [this] { setChosen({}, {}); });
+}
+
+QList<AnnotationId> LayoutSelection::annotationIds() const {
+    QList<AnnotationId> result;
+    if (annotationIds_.isEmpty()) {
+        return result;
+    }
+    for (const AnnotationRecord& record : model_.annotations()) {
+        if (annotationIds_.contains(record.id)) {
+            result.append(record.id);
+        }
+    }
+    return result;
+}
+
+void LayoutSelection::putAnnotations(const QList<AnnotationId>& ids) {
+    QSet<AnnotationId> wanted;
+    for (const AnnotationId id : ids) {
+        if (model_.containsAnnotation(id)) {
+            wanted.insert(id);
+        }
+    }
+    if (wanted == annotationIds_) {
+        return;
+    }
+    QList<AnnotationId> chosen;
+    QList<AnnotationId> dropped;
+    for (const AnnotationId id : std::as_const(annotationIds_)) {
+        if (!wanted.contains(id)) {
+            dropped.append(id);
+        }
+    }
+    for (const AnnotationId id : std::as_const(wanted)) {
+        if (!annotationIds_.contains(id)) {
+            chosen.append(id);
+        }
+    }
+    annotationIds_ = std::move(wanted);
+    Q_EMIT annotationsChanged(chosen, dropped);
+}
+
+void LayoutSelection::setChosen(const QList<FigureId>& figures,
+                                const QList<AnnotationId>& annotations) {
+    putFigures(figures, figures.isEmpty() ? 0 : figures.last());
+    putAnnotations(annotations);
+}
+
+void LayoutSelection::setAnnotations(const QList<AnnotationId>& ids) {
+    setChosen({}, ids);
+}
+
+void LayoutSelection::addAnnotations(const QList<AnnotationId>& ids) {
+    QList<AnnotationId> all = annotationIds();
+    all.append(ids);
+    putAnnotations(all);
+}
+
+void LayoutSelection::toggleAnnotation(AnnotationId id) {
+    QList<AnnotationId> all = annotationIds();
+    if (all.removeAll(id) == 0) {
+        all.append(id);
+    }
+    putAnnotations(all);
+}
+
+void LayoutSelection::selectAll(bool annotationsToo) {
+    selectAll();
+    putAnnotations(annotationsToo ? model_.annotationIds() : QList<AnnotationId>{});
+}
+
+void LayoutSelection::forgetAnnotations(const QList<AnnotationId>& ids) {
+    QList<AnnotationId> dropped;
+    for (const AnnotationId id : ids) {
+        if (annotationIds_.remove(id)) {
+            dropped.append(id);
+        }
+    }
+    if (!dropped.isEmpty()) {
+        Q_EMIT annotationsChanged({}, dropped);
+    }
 }
 
 QList<FigureId> LayoutSelection::ids() const {
@@ -23,6 +105,12 @@ QList<FigureId> LayoutSelection::ids() const {
 }
 
 void LayoutSelection::set(const QList<FigureId>& ids, FigureId current) {
+    putFigures(ids, current);
+    // Figures set alone are the whole selection.
+    putAnnotations({});
+}
+
+void LayoutSelection::putFigures(const QList<FigureId>& ids, FigureId current) {
     QSet<FigureId> wanted;
     for (const FigureId id : ids) {
         if (model_.contains(id)) {
@@ -61,7 +149,7 @@ void LayoutSelection::select(FigureId id) {
 void LayoutSelection::add(const QList<FigureId>& ids) {
     QList<FigureId> all = this->ids();
     all.append(ids);
-    set(all, ids.isEmpty() ? current_ : ids.last());
+    putFigures(all, ids.isEmpty() ? current_ : ids.last());
 }
 
 void LayoutSelection::toggle(FigureId id) {
@@ -70,10 +158,10 @@ void LayoutSelection::toggle(FigureId id) {
     }
     QList<FigureId> all = ids();
     if (all.removeAll(id) > 0) {
-        set(all, current_ == id ? 0 : current_);
+        putFigures(all, current_ == id ? 0 : current_);
     } else {
         all.append(id);
-        set(all, id);
+        putFigures(all, id);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "editing/sheet/SheetFileName.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldScale.h"
+#include "support/PopplerTools.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -110,24 +111,6 @@ bool near(double a, double b, double tolerance) {
 
 // --- poppler's tools -------------------------------------------------------
 
-QString toolPath(const char* name) {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
-std::optional<QByteArray> runTool(const char* name, const QStringList& arguments) {
-    const QString program = toolPath(name);
-    if (program.isEmpty()) {
-        return std::nullopt;
-    }
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
 struct PdfPage {
     QSizeF points;
 };
@@ -135,8 +118,8 @@ struct PdfPage {
 // Each page's size in points, as pdfinfo reads the document.
 std::vector<PdfPage> pdfPages(const QString& path) {
     const std::optional<QByteArray> info =
-        runTool("pdfinfo", {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                            QStringLiteral("9999"), path});
+        runPopplerTool("pdfinfo", {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                   QStringLiteral("9999"), path});
     std::vector<PdfPage> pages;
     if (!info) {
         return pages;
@@ -155,9 +138,10 @@ std::vector<PdfPage> pdfPages(const QString& path) {
 QImage renderPage(const QString& path, int number, int dpi, const QString& folder) {
     const QString prefix = folder + QStringLiteral("/page%1").arg(number);
     const QString page = QString::number(number);
-    if (!runTool("pdftoppm", {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                              page, QStringLiteral("-l"), page, QStringLiteral("-singlefile"),
-                              QStringLiteral("-gray"), path, prefix})) {
+    if (!runPopplerTool("pdftoppm",
+                        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), page,
+                         QStringLiteral("-l"), page, QStringLiteral("-singlefile"),
+                         QStringLiteral("-gray"), path, prefix})) {
         return {};
     }
     return QImage(prefix + QStringLiteral(".pgm"));
@@ -220,8 +204,8 @@ struct PdfWord {
 std::vector<PdfWord> pdfWords(const QString& path, int number) {
     const QString page = QString::number(number);
     const std::optional<QByteArray> html =
-        runTool("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-f"), page,
-                              QStringLiteral("-l"), page, path, QStringLiteral("-")});
+        runPopplerTool("pdftotext", {QStringLiteral("-bbox"), QStringLiteral("-f"), page,
+                                     QStringLiteral("-l"), page, path, QStringLiteral("-")});
     std::vector<PdfWord> words;
     if (!html) {
         return words;
@@ -239,10 +223,7 @@ std::vector<PdfWord> pdfWords(const QString& path, int number) {
 }
 
 QString pageText(const QString& path, int number) {
-    const QString page = QString::number(number);
-    return QString::fromUtf8(runTool("pdftotext", {QStringLiteral("-f"), page, QStringLiteral("-l"),
-                                                   page, path, QStringLiteral("-")})
-                                 .value_or(QByteArray()));
+    return pdfText(path, number, number);
 }
 
 // A PDF of a sheet that is ink to its very edges (so that where it lies on
@@ -273,7 +254,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         for (const char* tool : {"pdfinfo", "pdftoppm", "pdftotext"}) {
-            QVERIFY2(!toolPath(tool).isEmpty(),
+            QVERIFY2(!popplerToolPath(tool).isEmpty(),
                      qPrintable(QStringLiteral("%1 (poppler-utils, installed by dev.sh) is missing")
                                     .arg(QLatin1String(tool))));
         }

@@ -61,11 +61,11 @@ private Q_SLOTS:
 
 void FigureFragmentTest::roundTripKeepsFiguresAndOrder() {
     const QByteArray json = FigureFragmentFormat::toJson(kFigures);
-    QCOMPARE(FigureFragmentFormat::fromJson(json), kFigures);
+    QCOMPARE(FigureFragmentFormat::fromJson(json).figures, kFigures);
     QVERIFY(FigureFragmentFormat::looksLikeFragment(json));
     // The most a field holds fits.
     const LayoutSnapshot full(512, kFigures.front());
-    QCOMPARE(FigureFragmentFormat::fromJson(FigureFragmentFormat::toJson(full)).size(),
+    QCOMPARE(FigureFragmentFormat::fromJson(FigureFragmentFormat::toJson(full)).figures.size(),
              std::size_t(512));
 }
 
@@ -146,14 +146,16 @@ void FigureFragmentTest::documentedExampleIsWhatTheProgramWrites() {
     const QRegularExpressionMatch match = block.match(page);
     QVERIFY2(match.hasMatch(), "the page has no ```json example");
     const QByteArray example = match.captured(1).toUtf8();
-    LayoutSnapshot figures;
+    FigureFragmentFormat::Fragment fragment;
     try {
-        figures = FigureFragmentFormat::fromJson(example);
+        fragment = FigureFragmentFormat::fromJson(example);
     } catch (const AppError& error) {
         QFAIL(qPrintable(QStringLiteral("the example is refused: ") + error.text()));
     }
-    QCOMPARE(figures.size(), std::size_t(2));
-    QCOMPARE(QJsonDocument::fromJson(FigureFragmentFormat::toJson(figures)),
+    QCOMPARE(fragment.figures.size(), std::size_t(2));
+    QCOMPARE(fragment.annotations.size(), std::size_t(1));
+    QCOMPARE(QJsonDocument::fromJson(
+                 FigureFragmentFormat::toJson(fragment.figures, fragment.annotations)),
              QJsonDocument::fromJson(example));
 }
 

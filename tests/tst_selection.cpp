@@ -288,7 +288,7 @@ void SelectionTest::clipboardRoundTripIntoASecondWindow() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data->hasFormat(FigureFragmentFormat::mimeType));
     // The same figures as text, for scripts.
-    QCOMPARE(FigureFragmentFormat::fromJson(data->text().toUtf8()).size(), std::size_t(3));
+    QCOMPARE(FigureFragmentFormat::fromJson(data->text().toUtf8()).figures.size(), std::size_t(3));
 
     MainWindowFixture second;
     TmainForm& window = second.window();

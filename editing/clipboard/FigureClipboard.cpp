@@ -23,24 +23,33 @@ void FigureClipboard::copySelection() {
     for (const FigureId id : document_.selection().ids()) {
         figures.push_back(*document_.model().figure(id));
     }
-    if (figures.empty()) {
+    std::vector<Annotation> annotations;
+    for (const AnnotationId id : document_.selection().annotationIds()) {
+        annotations.push_back(*document_.model().annotation(id));
+    }
+    if (figures.empty() && annotations.empty()) {
         return;
     }
-    const QByteArray json = FigureFragmentFormat::toJson(figures);
+    const QByteArray json = FigureFragmentFormat::toJson(figures, annotations);
     auto data = std::make_unique<QMimeData>();
     data->setData(FigureFragmentFormat::mimeType, json);
     data->setText(QString::fromUtf8(json));
     QGuiApplication::clipboard()->setMimeData(data.release());
-    Q_EMIT message(QStringLiteral("Скопировано фигур: ") + QString::number(figures.size()));
+    QString copied = QStringLiteral("Скопировано фигур: ") + QString::number(figures.size());
+    if (!annotations.empty()) {
+        copied += QStringLiteral(", пометок: ") + QString::number(annotations.size());
+    }
+    Q_EMIT message(copied);
 }
 
 void FigureClipboard::cutSelection() {
-    const QList<FigureId> ids = commands_.selectionWithTwins();
-    if (ids.isEmpty()) {
+    if (document_.selection().isEmpty()) {
         return;
     }
     copySelection();
-    document_.removeFigures(ids, QStringLiteral("Вырезание фигур"));
+    commands_.removeSelection(document_.selection().ids().isEmpty()
+                                  ? QStringLiteral("Вырезание пометок")
+                                  : QStringLiteral("Вырезание фигур"));
 }
 
 void FigureClipboard::paste(std::optional<QPointF> at) {
@@ -64,15 +73,16 @@ void FigureClipboard::pasteBytes(const QByteArray& bytes, bool ownType, std::opt
     if (!ownType && !FigureFragmentFormat::looksLikeFragment(bytes)) {
         return;
     }
-    LayoutSnapshot figures;
+    FigureFragmentFormat::Fragment fragment;
     try {
-        figures = FigureFragmentFormat::fromJson(bytes);
+        fragment = FigureFragmentFormat::fromJson(bytes);
     } catch (const AppError& error) {
         Q_EMIT refused(error.text());
         return;
     }
     const int run = bytes == lastPasted_ ? pasteRun_ + 1 : 1;
-    switch (commands_.pasteFigures(std::move(figures), at, run)) {
+    switch (
+        commands_.paste(std::move(fragment.figures), std::move(fragment.annotations), at, run)) {
     case FigureCommands::Pasted::nothing:
         break;
     case FigureCommands::Pasted::added:

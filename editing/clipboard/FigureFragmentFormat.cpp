@@ -1,6 +1,7 @@
 #include "editing/clipboard/FigureFragmentFormat.h"
 
 #include "base/AppError.h"
+#include "editing/files/AnnotationJson.h"
 #include "editing/files/FieldDocumentFormat.h"
 #include "layout/FieldDocument.h"
 
@@ -28,15 +29,19 @@ std::optional<QJsonObject> parsedObject(const QByteArray& bytes) {
 
 } // namespace
 
-QByteArray FigureFragmentFormat::toJson(const LayoutSnapshot& figures) {
+QByteArray FigureFragmentFormat::toJson(const LayoutSnapshot& figures,
+                                        const std::vector<Annotation>& annotations) {
     QJsonArray list;
     for (const LayoutFigure& figure : figures) {
         list.append(FieldDocumentFormat::figureToJson(figure));
     }
-    const QJsonObject root{{QStringLiteral("format"), formatName},
-                           {QStringLiteral("version"), formatVersion},
-                           {QStringLiteral("plan"), FieldDocument::builtInPlan},
-                           {QStringLiteral("figures"), list}};
+    QJsonObject root{{QStringLiteral("format"), formatName},
+                     {QStringLiteral("version"), formatVersion},
+                     {QStringLiteral("plan"), FieldDocument::builtInPlan},
+                     {QStringLiteral("figures"), list}};
+    if (!annotations.empty()) {
+        root.insert(QStringLiteral("annotations"), AnnotationJson::listToJson(annotations));
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -45,7 +50,7 @@ bool FigureFragmentFormat::looksLikeFragment(const QByteArray& bytes) {
     return root && root->value(QStringLiteral("format")).toString() == formatName;
 }
 
-LayoutSnapshot FigureFragmentFormat::fromJson(const QByteArray& bytes) {
+FigureFragmentFormat::Fragment FigureFragmentFormat::fromJson(const QByteArray& bytes) {
     if (bytes.size() > maxBytes) {
         refuse(QStringLiteral("их описание слишком большое."));
     }
@@ -69,12 +74,14 @@ LayoutSnapshot FigureFragmentFormat::fromJson(const QByteArray& bytes) {
         refuse(QStringLiteral("их больше, чем помещается на поле (") + QString::number(maxFigures) +
                QStringLiteral(")."));
     }
-    LayoutSnapshot result;
-    result.reserve(static_cast<std::size_t>(list.size()));
+    Fragment result;
+    result.figures.reserve(static_cast<std::size_t>(list.size()));
     try {
         for (int i = 0; i < list.size(); ++i) {
-            result.push_back(FieldDocumentFormat::figureFromJson(list.at(i), i));
+            result.figures.push_back(FieldDocumentFormat::figureFromJson(list.at(i), i));
         }
+        result.annotations =
+            AnnotationJson::listFromJson(root->value(QStringLiteral("annotations")));
     } catch (const AppError& error) {
         QString why = error.text();
         if (!why.isEmpty()) {

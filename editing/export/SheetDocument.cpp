@@ -17,11 +17,11 @@ constexpr int pageNumberPixels = 30;
 
 } // namespace
 
-SheetDocument::SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew)
-    : sheet_(std::move(sheet)), crew_(std::move(crew)) {}
+SheetDocument::SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew, bool withSheetPage)
+    : sheet_(std::move(sheet)), crew_(std::move(crew)), withSheetPage_(withSheetPage) {}
 
 int SheetDocument::pageCount() const {
-    return 1 + (crew_ ? crew_->pageCount() : 0);
+    return (withSheetPage_ ? 1 : 0) + (crew_ ? crew_->pageCount() : 0);
 }
 
 void SheetDocument::paintPage(QPainter& painter, int index, const QRectF& area) const {
@@ -32,10 +32,11 @@ void SheetDocument::paintPage(QPainter& painter, int index, const QRectF& area) 
     painter.save();
     painter.translate(page.topLeft());
     painter.scale(page.width() / SheetPage::size.width(), page.height() / SheetPage::size.height());
-    if (index == 0) {
+    const int setUpPage = withSheetPage_ ? index - 1 : index;
+    if (setUpPage < 0) {
         paintSheet(painter);
     } else if (crew_) {
-        crew_->paint(painter, index - 1);
+        crew_->paint(painter, setUpPage);
     }
     paintPageNumber(painter, index);
     painter.restore();
@@ -67,7 +68,7 @@ void SheetDocument::paintPageNumber(QPainter& painter, int index) const {
 }
 
 void SheetDocument::paint(QPagedPaintDevice& device, int first, int last) const {
-    if (sheet_.isNull()) {
+    if (sheet_.isNull() || pageCount() == 0) {
         throw AppError(QStringLiteral("нет изображения"));
     }
     first = std::clamp(first, 0, pageCount() - 1);

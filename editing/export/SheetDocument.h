@@ -16,7 +16,10 @@ class QPainter;
 // print, centred; with more than one page each is numbered "2 / 3".
 class SheetDocument {
 public:
-    explicit SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew = std::nullopt);
+    // withSheetPage false leaves the sheet's own page out: the document is
+    // the set-up pages alone (their plan is cut from sheet all the same).
+    explicit SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew = std::nullopt,
+                           bool withSheetPage = true);
 
     int pageCount() const;
     // Draws page index (0 first) in area, in the painter's coordinates.
@@ -32,4 +35,5 @@ private:
 
     QImage sheet_;
     std::optional<CrewSheetPainter> crew_;
+    bool withSheetPage_;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 void SheetFileTarget::check(const QString& path) {
     const QFileInfo target(path);
@@ -13,6 +14,16 @@ void SheetFileTarget::check(const QString& path) {
     }
     if (target.isDir()) {
         throw AppError(QStringLiteral("по этому пути находится папка"));
+    }
+}
+
+void SheetFileTarget::checkWritable(const QString& path) {
+    check(path);
+    // Made and removed beside the target, as the save itself will.
+    QTemporaryFile probe(
+        QFileInfo(path).absoluteDir().filePath(QStringLiteral(".quorvane-XXXXXX")));
+    if (!probe.open()) {
+        throw AppError(QStringLiteral("в папку нельзя записать (%1)").arg(probe.errorString()));
     }
 }
 

@@ -11,6 +11,9 @@ public:
     // Throws AppError with a short Russian reason when nothing can be
     // written at path.
     static void check(const QString& path);
+    // The same, and whether a file can be made in the folder at all: for a
+    // caller that would rather know before it composes the sheet.
+    static void checkWritable(const QString& path);
     // Puts bytes at path; throws AppError as check does, or when writing
     // fails, and then leaves path as it was.
     static void writeBytes(const QByteArray& bytes, const QString& path);

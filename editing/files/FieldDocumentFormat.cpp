@@ -2,12 +2,19 @@
 
 #include "base/AppError.h"
 #include "base/ShortQuote.h"
+#include "editing/files/AnnotationJson.h"
+#include "editing/files/LayoutFileRefusal.h"
 #include "editing/files/LayoutJsonScan.h"
+#include "editing/files/LayoutJsonValues.h"
+#include "editing/files/ShortTextCheck.h"
+#include "editing/files/SightKeysFormat.h"
 #include "field/pictures/FigureTurn.h"
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/AnnotationRules.h"
 #include "layout/DecodedLogo.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/FigureName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,11 +33,11 @@ const QString kTransparent = QStringLiteral("transparent");
 const QString kWhite = QStringLiteral("white");
 
 [[noreturn]] void refuse(const QString& why) {
-    throw AppError(why);
+    LayoutFileRefusal::refuse(why);
 }
 
 [[noreturn]] void damaged(const QString& what) {
-    refuse(QStringLiteral("Файл схемы повреждён: ") + what + QStringLiteral("."));
+    LayoutFileRefusal::damaged(what);
 }
 
 QString figureNumber(int index) {
@@ -38,20 +45,37 @@ QString figureNumber(int index) {
 }
 
 int wholeNumber(const QJsonValue& value, const QString& what) {
-    const double number = value.toDouble(0.5);
-    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > 1e6) {
-        damaged(what + QStringLiteral(" — не целое число"));
+    return LayoutJsonValues::wholeNumber(value, what);
+}
+
+// A figure's own name: absent, null or empty for none.
+QString ownName(const QJsonObject& object, const QString& figure) {
+    const QJsonValue value = object.value(QStringLiteral("name"));
+    if (value.isUndefined() || value.isNull()) {
+        return {};
     }
-    return static_cast<int>(number);
+    if (!value.isString()) {
+        damaged(figure + QStringLiteral(": имя — не текст"));
+    }
+    const QString text = value.toString();
+    ShortTextCheck::check(text, FigureName::maxLength,
+                          QStringLiteral("Имя фигуры (") + figure + QStringLiteral(")"));
+    return text;
 }
 
 } // namespace
 
 QJsonObject FieldDocumentFormat::figureToJson(const LayoutFigure& figure) {
-    return {{QStringLiteral("code"), figure.code},
-            {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
-                                               figure.box.width(), figure.box.height()}},
-            {QStringLiteral("step"), figure.step}};
+    QJsonObject object{{QStringLiteral("code"), figure.code},
+                       {QStringLiteral("box"), QJsonArray{figure.box.left(), figure.box.top(),
+                                                          figure.box.width(), figure.box.height()}},
+                       {QStringLiteral("step"), figure.step}};
+    // Written only when it has one, so that a layout without names is the
+    // same file it always was.
+    if (!figure.name.isEmpty()) {
+        object.insert(QStringLiteral("name"), figure.name);
+    }
+    return object;
 }
 
 LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int index) {
@@ -88,7 +112,7 @@ LayoutFigure FieldDocumentFormat::figureFromJson(const QJsonValue& value, int in
     if (!rect.intersects(kFieldRect)) {
         refuse(QStringLiteral("Фигура лежит за пределами поля (") + name + QStringLiteral(")."));
     }
-    return {code, rect, static_cast<quint8>(step)};
+    return {code, rect, static_cast<quint8>(step), ownName(object, name)};
 }
 
 namespace {
@@ -169,10 +193,14 @@ std::optional<QByteArray> logoFromJson(const FieldDocumentFormat::Parsed& parsed
 // What saving the layout can write at most, once it holds as many figures
 // as a field takes: the file and the recovery copy must stay readable.
 qint64 largestSavedSize(const FieldDocument& document) {
-    constexpr qint64 kPerFigure = 256;
+    // A figure with the longest name, an annotation with the most corners
+    // or the longest note, as the indented file writes them.
+    constexpr qint64 kPerFigure = 320;
+    constexpr qint64 kPerAnnotation = 720;
     constexpr qint64 kFixed = 64 * 1024; // keys, texts escaped, the copy's own keys
     const qint64 logo = document.logoPng ? (document.logoPng->size() + 2) / 3 * 4 : 0;
-    return kFixed + kMaxFigures * kPerFigure + logo;
+    return kFixed + kMaxFigures * kPerFigure + AnnotationRules::maxAnnotations * kPerAnnotation +
+           logo;
 }
 
 } // namespace
@@ -197,11 +225,21 @@ QJsonObject FieldDocumentFormat::toJsonObject(const FieldDocument& document) {
     if (document.symmetric) {
         root.insert(QStringLiteral("symmetry"), true);
     }
+    // The same for what is drawn over the plan, and for the sheet leaving
+    // it out.
+    if (!document.annotations.empty()) {
+        root.insert(QStringLiteral("annotations"),
+                    AnnotationJson::listToJson(document.annotations));
+    }
+    if (!document.annotationsOnSheet) {
+        root.insert(QStringLiteral("annotationsOnSheet"), false);
+    }
     if (document.logoPng) {
         root.insert(QStringLiteral("logo"),
                     QJsonObject{{QStringLiteral("png"),
                                  QString::fromLatin1(document.logoPng->toBase64())}});
     }
+    SightKeysFormat::write(document.sight, root);
     return root;
 }
 
@@ -262,6 +300,8 @@ FieldDocument FieldDocumentFormat::fromParsed(const Parsed& parsed) {
     for (int i = 0; i < list.size(); ++i) {
         document.figures.push_back(figureFromJson(list.at(i), i));
     }
+    // Before the logo, which costs far more to check.
+    document.annotations = AnnotationJson::listFromJson(root.value(QStringLiteral("annotations")));
     document.logoPng = logoFromJson(parsed);
     if (largestSavedSize(document) > maxFileBytes) {
         // It could be opened, but never saved back or kept as a recovery
@@ -273,5 +313,11 @@ FieldDocument FieldDocumentFormat::fromParsed(const Parsed& parsed) {
         damaged(QStringLiteral("симметрия — не true и не false"));
     }
     document.symmetric = symmetry.toBool(false);
+    document.sight = SightKeysFormat::read(root);
+    const QJsonValue onSheet = root.value(QStringLiteral("annotationsOnSheet"));
+    if (!onSheet.isUndefined() && !onSheet.isNull() && !onSheet.isBool()) {
+        damaged(QStringLiteral("показ пометок на схеме — не true и не false"));
+    }
+    document.annotationsOnSheet = onSheet.toBool(true);
     return document;
 }

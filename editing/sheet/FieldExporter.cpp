@@ -2,19 +2,12 @@
 
 #include "base/AppError.h"
 #include "base/ErrorDisplay.h"
-#include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
-#include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
-#include "editing/export/ExportLayoutBuilder.h"
-#include "editing/export/JpegFileWriter.h"
-#include "editing/export/PngFileWriter.h"
 #include "editing/export/SheetDocument.h"
-#include "editing/export/SheetPdfWriter.h"
-#include "editing/export/SheetScaleMarksBuilder.h"
+#include "editing/export/SheetExport.h"
 #include "editing/sheet/SheetFileName.h"
 #include "editing/sheet/SheetPrinter.h"
-#include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
@@ -84,13 +77,11 @@ void FieldExporter::prepareFigures(const QList<FigureId>& ids) {
 }
 
 std::optional<ExportLayout> FieldExporter::sheetLayout() const {
-    if (document_.model().isEmpty()) {
-        return std::nullopt;
-    }
-    ExportLayout layout =
-        ExportLayoutBuilder::build(document_.model(), masters_, &document_.logo());
-    layout.scaleMarks = SheetScaleMarksBuilder::build(document_.geometry().scale(), lengthUnit_);
-    return layout;
+    return sheetExport().layoutOf(document_.model(), masters_, document_.logo());
+}
+
+SheetExport FieldExporter::sheetExport() const {
+    return SheetExport(document_.geometry(), lengthUnit_);
 }
 
 void FieldExporter::prepareLogo(const TPNGObject& logo) {
@@ -98,18 +89,7 @@ void FieldExporter::prepareLogo(const TPNGObject& logo) {
 }
 
 CrewSheetContent FieldExporter::crewContent(const ExportLayout& layout) const {
-    return CrewSheetBuilder::build(layout, document_.geometry().scale(), lengthUnit_);
-}
-
-SheetDocument FieldExporter::document(const ExportLayout& layout, const ExportArtwork& artwork,
-                                      const QImage& sheet, bool withCrewPages) const {
-    if (!withCrewPages) {
-        return SheetDocument(sheet);
-    }
-    CrewSheetContent content = crewContent(layout);
-    const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
-    QImage plan = CrewSheetPainter::planPicture(sheet, planSizeOf(artwork));
-    return SheetDocument(sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(plan)));
+    return sheetExport().crewContent(layout);
 }
 
 void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& artwork,
@@ -120,13 +100,7 @@ void FieldExporter::exportTo(const ExportLayout& layout, const ExportArtwork& ar
         return;
     }
     const bool done = whileBusy(kSaveFailed, [&] {
-        if (file->format == SheetFileFormat::Png) {
-            PngFileWriter::write(ExportComposer::compose(layout, artwork, {}, &cache_), file->path);
-        } else {
-            // Encoded while it is drawn, on both cores.
-            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache_),
-                                         file->path);
-        }
+        sheetExport().writePicture(layout, artwork, file->format, file->path, &cache_);
     });
     if (done) {
         Q_EMIT saved(file->path);
@@ -141,9 +115,8 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
         return;
     }
     const bool done = whileBusy(kSaveFailed, [&] {
-        const QImage sheet = ExportComposer::compose(layout, artwork, {}, &cache_);
-        SheetPdfWriter::write(document(layout, artwork, sheet, file->withCrewPages), file->path,
-                              file->paper, layout.eventName);
+        sheetExport().writePdf(layout, artwork, file->path, file->paper,
+                               SheetPages::ofDialog(file->withCrewPages), &cache_);
     });
     if (done) {
         Q_EMIT saved(file->path);
@@ -164,6 +137,7 @@ void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwo
     }
     whileBusy(kPrintFailed, [&] {
         const QImage sheet = ExportComposer::compose(layout, artwork, {}, &cache_);
-        SheetPrinter::print(document(layout, artwork, sheet, true), printer);
+        SheetPrinter::print(
+            sheetExport().document(layout, artwork, sheet, SheetPages::ofDialog(true)), printer);
     });
 }

@@ -18,6 +18,7 @@ class LayoutDocument;
 class MasterPictures;
 class QPrinter;
 class SheetDocument;
+class SheetExport;
 
 // The export commands: ask where the printable picture of a layout goes (a
 // JPEG or PNG file, a PDF document, a printer), then compose it and put it
@@ -72,9 +73,8 @@ Q_SIGNALS:
 
 private:
     void prepareFigures(const QList<FigureId>& ids);
-    // The sheet and, when asked for, the set-up pages, of a composed sheet.
-    SheetDocument document(const ExportLayout& layout, const ExportArtwork& artwork,
-                           const QImage& sheet, bool withCrewPages) const;
+    // What is written, on the document's field in the present unit.
+    SheetExport sheetExport() const;
 
     const LayoutDocument& document_;
     const MasterPictures& masters_;

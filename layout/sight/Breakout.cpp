@@ -31,13 +31,16 @@ std::optional<double> Breakout::distanceMetres(const PlayingArea& area, const QP
     return std::isfinite(nearest) ? std::optional<double>(nearest) : std::nullopt;
 }
 
+double Breakout::usableSpeed(double metresPerSecond) {
+    return std::isfinite(metresPerSecond) ? std::clamp(metresPerSecond, slowestSpeed, fastestSpeed)
+                                          : defaultSpeed;
+}
+
 BreakoutTable Breakout::table(const PlayingArea& area, const std::vector<SightFigure>& figures,
                               QPointF start, double speedMetresPerSecond) {
     BreakoutTable table;
     table.start = start;
-    table.speedMetresPerSecond = std::isfinite(speedMetresPerSecond)
-                                     ? std::clamp(speedMetresPerSecond, slowestSpeed, fastestSpeed)
-                                     : defaultSpeed;
+    table.speedMetresPerSecond = usableSpeed(speedMetresPerSecond);
     table.figures.resize(figures.size());
     for (std::size_t i = 0; i < figures.size(); ++i) {
         BreakoutEntry& entry = table.figures[i];

@@ -42,6 +42,9 @@ public:
     static constexpr double slowestSpeed = 0.5;
     static constexpr double fastestSpeed = 12.0;
 
+    // The speed a table is worked out at when asked for this one.
+    static double usableSpeed(double metresPerSecond);
+
     static BreakoutTable table(const PlayingArea& area, const std::vector<SightFigure>& figures,
                                QPointF start, double speedMetresPerSecond = defaultSpeed);
     // Metres to the nearest point of the outline, or 0 inside it.

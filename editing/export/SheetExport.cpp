@@ -1,0 +1,70 @@
+#include "editing/export/SheetExport.h"
+
+#include "editing/export/CrewSheetBuilder.h"
+#include "editing/export/CrewSheetLayout.h"
+#include "editing/export/CrewSheetPainter.h"
+#include "editing/export/ExportComposer.h"
+#include "editing/export/ExportLayoutBuilder.h"
+#include "editing/export/JpegFileWriter.h"
+#include "editing/export/PngFileWriter.h"
+#include "editing/export/SheetDocument.h"
+#include "editing/export/SheetPdfWriter.h"
+#include "editing/export/SheetScaleMarksBuilder.h"
+#include "layout/LayoutModel.h"
+
+namespace {
+
+QSize planSizeOf(const ExportArtwork& artwork) {
+    return {artwork.fieldPlan.width(), artwork.fieldPlan.height()};
+}
+
+} // namespace
+
+SheetExport::SheetExport(const FieldGeometry& geometry, LengthUnit unit)
+    : geometry_(geometry), unit_(unit) {}
+
+std::optional<ExportLayout> SheetExport::layoutOf(const LayoutModel& model,
+                                                  const MasterPictures& masters,
+                                                  const TPNGObject& logo) const {
+    if (model.isEmpty()) {
+        return std::nullopt;
+    }
+    ExportLayout layout = ExportLayoutBuilder::build(model, masters, &logo);
+    layout.scaleMarks = SheetScaleMarksBuilder::build(geometry_.scale(), unit_);
+    return layout;
+}
+
+CrewSheetContent SheetExport::crewContent(const ExportLayout& layout) const {
+    return CrewSheetBuilder::build(layout, geometry_.scale(), unit_);
+}
+
+SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtwork& artwork,
+                                    const QImage& sheet, SheetPages pages) const {
+    const bool withSheetPage = pages.has(SheetPageKind::sheet);
+    if (!pages.has(SheetPageKind::setup)) {
+        return SheetDocument(sheet, std::nullopt, withSheetPage);
+    }
+    CrewSheetContent content = crewContent(layout);
+    const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
+    QImage plan = CrewSheetPainter::planPicture(sheet, planSizeOf(artwork));
+    return SheetDocument(sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(plan)),
+                         withSheetPage);
+}
+
+void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& artwork,
+                               SheetFileFormat format, const QString& path,
+                               ExportRenderCache* cache) const {
+    if (format == SheetFileFormat::Png) {
+        PngFileWriter::write(ExportComposer::compose(layout, artwork, {}, cache), path);
+    } else {
+        // Encoded while it is drawn, on both cores.
+        JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, cache), path);
+    }
+}
+
+void SheetExport::writePdf(const ExportLayout& layout, const ExportArtwork& artwork,
+                           const QString& path, SheetPaper paper, SheetPages pages,
+                           ExportRenderCache* cache) const {
+    const QImage sheet = ExportComposer::compose(layout, artwork, {}, cache);
+    SheetPdfWriter::write(document(layout, artwork, sheet, pages), path, paper, layout.eventName);
+}
