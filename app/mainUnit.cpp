@@ -39,6 +39,7 @@
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/RowBandStop.h"
 #include "layout/CrewCoordinates.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureArrangement.h"
 #include "layout/FigureCommands.h"
@@ -251,6 +252,13 @@ void TmainForm::loadArtworkAhead() {
         ExportPictures pictures;
         pictures.plan = loadArtwork(qv::art::kFieldMil);
         RowBandStop::check();
+        pictures.metresGrid = FieldPlanGrid::grid(LengthUnit::metres);
+        pictures.feetGrid = FieldPlanGrid::grid(LengthUnit::feet);
+        RowBandStop::check();
+        // In metres, as the window most often starts; another unit's grid
+        // is laid over it when it is first asked for.
+        pictures.metresGrid.layOver(pictures.plan);
+        pictures.planUnit = LengthUnit::metres;
         pictures.planDetail = pictures.plan.toPremultipliedImage();
         RowBandStop::check();
         pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
@@ -267,7 +275,31 @@ const TmainForm::ExportPictures& TmainForm::exportPictures() {
         FieldMilLegend = exportPictures_->legend;
         FieldMakerMark = exportPictures_->mark;
     }
+    if (exportPictures_->planUnit != lengthUnit_) {
+        layPlanGrid();
+    }
     return *exportPictures_;
+}
+
+void TmainForm::layPlanGrid() {
+    ExportPictures& pictures = *exportPictures_;
+    const OpaqueOverlay& grid =
+        lengthUnit_ == LengthUnit::feet ? pictures.feetGrid : pictures.metresGrid;
+    grid.layOver(pictures.plan);
+    grid.layOver(pictures.planDetail);
+    pictures.planUnit = lengthUnit_;
+    if (fieldImage->hasDetailImage()) {
+        fieldImage->setDetailImage(pictures.planDetail);
+    }
+}
+
+void TmainForm::showPlanInUnit() {
+    field->loadPreparedField(TPNGObject::loadPlanes(FieldPlanGrid::displayPath(lengthUnit_)),
+                             static_cast<quint16>(fieldSize.width()),
+                             static_cast<quint16>(fieldSize.height()), *fieldImage);
+    if (exportPictures_ && exportPictures_->planUnit != lengthUnit_) {
+        layPlanGrid();
+    }
 }
 
 const TPNGObject& TmainForm::FieldMil() {
@@ -458,9 +490,7 @@ void TmainForm::FormCreate() {
     arrangeLayout();
     // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
-    field->loadPreparedField(TPNGObject::loadPlanes(QString::fromLatin1(qv::art::kFieldMilDisplay)),
-                             static_cast<quint16>(fieldSize.width()),
-                             static_cast<quint16>(fieldSize.height()), *fieldImage);
+    showPlanInUnit();
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));
@@ -1396,6 +1426,11 @@ void TmainForm::setLengthUnit(LengthUnit unit) {
     if (changed) {
         TAppConfig::writeBool(kFeetSetting, feet);
         applySnap(snapAction->isChecked());
+        // The grid follows the unit; before the window is set up there is
+        // no plan shown yet.
+        if (!fieldImage->picture().isEmpty()) {
+            showPlanInUnit();
+        }
         if (const std::optional<QLineF> line = scrollBox->measureLine()) {
             labelMeasure(*line);
         }

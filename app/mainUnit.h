@@ -6,6 +6,7 @@
 #include "editing/files/LayoutFiles.h"
 #include "editing/readout/FieldReadout.h"
 #include "field/FigurePlacement.h"
+#include "field/pictures/OpaqueOverlay.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FigureCatalogue.h"
@@ -367,14 +368,22 @@ private:
     void handleWheel(QWheelEvent* event);
 
     Options options_;
-    // The full-size plan, the same ready for drawing when zoomed in, the
-    // legend and the maker's mark.
+    // The full-size plan with the grid of planUnit, the same ready for
+    // drawing when zoomed in, each unit's grid to lay over them, the legend
+    // and the maker's mark.
     struct ExportPictures {
         TPNGObject plan;
         QImage planDetail;
+        LengthUnit planUnit = LengthUnit::metres;
+        OpaqueOverlay metresGrid;
+        OpaqueOverlay feetGrid;
         TPNGObject legend;
         TPNGObject mark;
     };
+    // The plan in the field area at its display size, and the full-size one
+    // once it is there, with the grid of the unit chosen.
+    void showPlanInUnit();
+    void layPlanGrid();
     QFuture<ExportPictures> exportPicturesLoading_;
     std::optional<ExportPictures> exportPictures_;
     BorderlessFrame* frame_;

@@ -1,4 +1,5 @@
 #include "assets/Artwork.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FigureKindTable.h"
 
 #include <QCryptographicHash>
@@ -371,7 +372,8 @@ void ArtworkTest::fieldPlanPlayingAreaMatchesTheMargins() {
 }
 
 void ArtworkTest::legendSquareIsOneGridCellOfThePlan() {
-    const QImage plan = loadArgb(QString::fromLatin1(qv::art::kFieldMil));
+    const QImage plan =
+        FieldPlanGrid::plan(LengthUnit::metres).toQImage().convertToFormat(QImage::Format_ARGB32);
     const double spacingX = gridSpacing(plan, true);
     const double spacingY = gridSpacing(plan, false);
     // 3 m across a 45.72 m playing area of 1229 of 1300 display pixels.
@@ -433,8 +435,10 @@ void ArtworkTest::fieldPlanBorderCarriesNoScales() {
 void ArtworkTest::fieldPlanKeepsEverythingButItsScales() {
     // Everything right of and below the strips, the playing area above all,
     // is pixel for pixel the plan as it was drawn with its scales in the
-    // strips: the digest of those pixels (ARGB, row by row) then.
-    const QImage plan = loadArgb(QString::fromLatin1(qv::art::kFieldMil));
+    // strips: the digest of those pixels (ARGB, row by row) then. In metres
+    // the grid laid over the bare plan gives it back as it was.
+    const QImage plan =
+        FieldPlanGrid::plan(LengthUnit::metres).toQImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(plan.size(), QSize(3256, 2632));
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (int y = kScaleRows; y < plan.height(); ++y) {

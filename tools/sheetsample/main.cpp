@@ -20,6 +20,7 @@
 #include "field/pictures/FigureTurn.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/MasterPictures.h"
 #include "layout/MirrorMath.h"
 
@@ -135,7 +136,7 @@ int main(int argc, char* argv[]) {
 
     const MasterPictures masters;
     const SampleLayout sample(masters);
-    const TPNGObject plan = loadArt(qv::art::kFieldMil);
+    const TPNGObject plan = FieldPlanGrid::plan(unit);
     const TPNGObject legend = loadArt(qv::art::kFieldMilLegend);
     const TPNGObject mark = loadArt(qv::art::kFieldMakerMark);
     const TPNGObject logo = loadArt(qv::art::kExportLogoImage);
