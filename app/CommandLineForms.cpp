@@ -86,7 +86,7 @@ void exportSheet(const ExportRequest& request) {
         throw AppError(failed + error.text());
     }
     const TPNGObject plan = FieldPlanGrid::plan(request.unit);
-    const TPNGObject legend = builtInPicture(qv::art::kFieldMilLegend);
+    const TPNGObject legend = FieldPlanGrid::legend(request.unit);
     const TPNGObject mark = builtInPicture(qv::art::kFieldMakerMark);
     const ExportArtwork artwork{plan, legend, mark};
     try {

@@ -261,7 +261,9 @@ void TmainForm::loadArtworkAhead() {
         pictures.planUnit = LengthUnit::metres;
         pictures.planDetail = pictures.plan.toPremultipliedImage();
         RowBandStop::check();
-        pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
+        pictures.metresLegend = loadArtwork(qv::art::kFieldMilLegend);
+        pictures.feetLegend = loadArtwork(qv::art::kFieldMilLegendFeet);
+        pictures.legend = pictures.metresLegend;
         pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
         return pictures;
     });
@@ -287,6 +289,9 @@ void TmainForm::layPlanGrid() {
         lengthUnit_ == LengthUnit::feet ? pictures.feetGrid : pictures.metresGrid;
     grid.layOver(pictures.plan);
     grid.layOver(pictures.planDetail);
+    pictures.legend =
+        lengthUnit_ == LengthUnit::feet ? pictures.feetLegend : pictures.metresLegend;
+    FieldMilLegend = pictures.legend;
     pictures.planUnit = lengthUnit_;
     if (fieldImage->hasDetailImage()) {
         fieldImage->setDetailImage(pictures.planDetail);

@@ -280,7 +280,8 @@ public:
 
     // Hidden pictures. The full-size field plan, the legend and the maker's
     // mark are decoded in the background once the window shows (the legend
-    // and the mark are empty until then); the first use waits for them.
+    // and the mark are empty until then); the first use waits for them. The
+    // plan's grid and the legend's scale square are those of the unit shown.
     const TPNGObject& FieldMil();
     TPNGObject FieldMilLegend;
     TPNGObject FieldMakerMark;
@@ -370,7 +371,7 @@ private:
     Options options_;
     // The full-size plan with the grid of planUnit, the same ready for
     // drawing when zoomed in, each unit's grid to lay over them, the legend
-    // and the maker's mark.
+    // of planUnit and of each unit, and the maker's mark.
     struct ExportPictures {
         TPNGObject plan;
         QImage planDetail;
@@ -378,6 +379,8 @@ private:
         OpaqueOverlay metresGrid;
         OpaqueOverlay feetGrid;
         TPNGObject legend;
+        TPNGObject metresLegend;
+        TPNGObject feetLegend;
         TPNGObject mark;
     };
     // The plan in the field area at its display size, and the full-size one

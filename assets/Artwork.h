@@ -19,7 +19,9 @@ inline constexpr char kFieldGridFeet[] = ":/art/FieldGridFeet.png";
 // (TPNGObject::loadPlanes).
 inline constexpr char kFieldMilDisplay[] = ":/art/FieldMilDisplay.qvpx";
 inline constexpr char kFieldMilDisplayFeet[] = ":/art/FieldMilDisplayFeet.qvpx";
+// The legend's scale square is one grid cell, in each unit.
 inline constexpr char kFieldMilLegend[] = ":/art/FieldMilLegend.png";
+inline constexpr char kFieldMilLegendFeet[] = ":/art/FieldMilLegendFeet.png";
 inline constexpr char kFieldMakerMark[] = ":/art/FieldMakerMark.png";
 inline constexpr char kExportLogoImage[] = ":/art/exportLogoImage.png";
 

@@ -230,7 +230,8 @@ void timeGridSwitch(const TPNGObject& metresPlan, const ExportLayout& layout,
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Field.jpg"));
     const TPNGObject feetPlan = FieldPlanGrid::plan(LengthUnit::feet);
-    const ExportArtwork feetArtwork{feetPlan, metresArtwork.legend, metresArtwork.makerMark};
+    const TPNGObject feetLegend = FieldPlanGrid::legend(LengthUnit::feet);
+    const ExportArtwork feetArtwork{feetPlan, feetLegend, metresArtwork.makerMark};
     ExportRenderCache cache;
     ExportComposer::prepareLogo(cache, *layout.logo);
     for (const ExportFigure& figure : layout.figures) {

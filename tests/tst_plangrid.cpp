@@ -1,7 +1,8 @@
 // The plan's grid in the user's unit: lines every 3 m, or every 10 ft, out
 // from the centre line and the middle line, in the view at every zoom, on
-// the exported sheet and on the crew's plan, redrawn when the unit changes;
-// in metres every picture is the one the program always showed.
+// the exported sheet and on the crew's plan, redrawn when the unit changes,
+// with the sheet's legend square one cell of it; in metres every picture is
+// the one the program always showed.
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportPlan.h"
@@ -28,11 +29,14 @@
 namespace {
 
 // The plan as the window showed it at its display size and at full size,
-// with its 3 m grid painted in, before the grid became a layer of its own.
+// with its 3 m grid painted in, before the grid became a layer of its own,
+// and the sheet's legend with its 3 m square.
 const QByteArray kMetresDisplayDigest =
     "9f2c0a55b936f798fb06782b3e250772a28523b0a6e7fe22a0dc6273ed3f1583";
 const QByteArray kMetresPlanDigest =
     "eb6e6f3f07fc079f299ea04dcb06c965ff45468666cdb7e560f7e7f5a8a665b0";
+const QByteArray kMetresLegendDigest =
+    "36671b6ca1505c72264a4981ee793ef71762ad53ef46477b2e5d4eeae2065c3b";
 
 QByteArray digestOf(const TPNGObject& picture) {
     return QCryptographicHash::hash(picture.toPlanes(), QCryptographicHash::Sha256).toHex();
@@ -194,7 +198,7 @@ class PlanGridTest : public QObject {
 private Q_SLOTS:
     void gridFollowsTheUnitEverywhere_data();
     void gridFollowsTheUnitEverywhere();
-    void switchingTheUnitRedrawsThePlan();
+    void switchingTheUnitRedrawsThePlanAndLegend();
 };
 
 void PlanGridTest::gridFollowsTheUnitEverywhere_data() {
@@ -271,7 +275,7 @@ void PlanGridTest::gridFollowsTheUnitEverywhere() {
     }
 }
 
-void PlanGridTest::switchingTheUnitRedrawsThePlan() {
+void PlanGridTest::switchingTheUnitRedrawsThePlanAndLegend() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     window.show();
@@ -283,6 +287,7 @@ void PlanGridTest::switchingTheUnitRedrawsThePlan() {
     QCoreApplication::processEvents();
     QVERIFY(window.fieldImage->hasDetailImage());
     QCOMPARE(digestOf(window.FieldMil()), kMetresPlanDigest);
+    QCOMPARE(digestOf(window.FieldMilLegend), kMetresLegendDigest);
 
     const TPNGObject feetPlan = FieldPlanGrid::plan(LengthUnit::feet);
     const QImage feetDetail = feetPlan.toPremultipliedImage();
@@ -292,11 +297,14 @@ void PlanGridTest::switchingTheUnitRedrawsThePlan() {
                  digestOf(TPNGObject::loadPlanes(FieldPlanGrid::displayPath(LengthUnit::feet))));
         QVERIFY(digestOf(window.FieldMil()) == digestOf(feetPlan));
         QVERIFY(window.fieldImage->detailImage() == feetDetail);
+        QCOMPARE(digestOf(window.FieldMilLegend),
+                 digestOf(FieldPlanGrid::legend(LengthUnit::feet)));
 
         setUnit(window, LengthUnit::metres);
         QCOMPARE(digestOf(window.fieldImage->picture()), kMetresDisplayDigest);
         QCOMPARE(digestOf(window.FieldMil()), kMetresPlanDigest);
         QVERIFY(window.fieldImage->detailImage() == window.FieldMil().toPremultipliedImage());
+        QCOMPARE(digestOf(window.FieldMilLegend), kMetresLegendDigest);
     }
 }
 

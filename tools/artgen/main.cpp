@@ -57,7 +57,10 @@ void writeExportPictures(const ArtworkWriter& out, const Masters& masters) {
         FieldPlanPainter::paint(FieldScale::planGridStepMetres(LengthUnit::feet))};
     out.writeRgbaPng(QStringLiteral("FieldGridMetres.png"), PlanGridLayer::cut(plan, gridded, 0));
     out.writeRgbaPng(QStringLiteral("FieldGridFeet.png"), PlanGridLayer::cut(plan, gridded, 1));
-    out.writeRgbaPng(QStringLiteral("FieldMilLegend.png"), LegendPainter::paint(masters));
+    out.writeRgbaPng(QStringLiteral("FieldMilLegend.png"),
+                     LegendPainter::paint(masters, LengthUnit::metres));
+    out.writeRgbaPng(QStringLiteral("FieldMilLegendFeet.png"),
+                     LegendPainter::paint(masters, LengthUnit::feet));
     out.writeRgbaPng(QStringLiteral("FieldMakerMark.png"), MakerMarkPainter::paint());
     out.writeRgbaPng(QStringLiteral("exportLogoImage.png"), LogoPlaceholderPainter::paint());
 }

@@ -18,9 +18,9 @@
 #include "editing/export/SheetPdfWriter.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
-#include "layout/FieldPlanGrid.h"
 #include "layout/MasterPictures.h"
 #include "layout/MirrorMath.h"
 
@@ -137,7 +137,7 @@ int main(int argc, char* argv[]) {
     const MasterPictures masters;
     const SampleLayout sample(masters);
     const TPNGObject plan = FieldPlanGrid::plan(unit);
-    const TPNGObject legend = loadArt(qv::art::kFieldMilLegend);
+    const TPNGObject legend = FieldPlanGrid::legend(unit);
     const TPNGObject mark = loadArt(qv::art::kFieldMakerMark);
     const TPNGObject logo = loadArt(qv::art::kExportLogoImage);
     ExportLayout layout = sample.layout;
