@@ -169,14 +169,21 @@ void FigureArrangement::arrange(Operation operation) {
     const std::vector<GroupDragPlan::Member> members =
         commands_.groupOf(document_.selection().ids());
     // The figures lined up: with symmetry the leaders of their pairs, and
-    // across the field those on the centre line too.
+    // across the field those on the centre line too. A drag may take a
+    // figure off the line and give it a twin; lining up never does, as a
+    // line chosen by the others is no place to stand a new pair on.
+    const QHash<FigureId, FigureId> twins = document_.currentTwins();
+    const auto onCentreLine = [&twins](const GroupDragPlan::Member& member) {
+        return member.follow == GroupDragPlan::Follow::acrossOnly ||
+               twins.value(member.id, 0) == member.id;
+    };
     std::vector<const GroupDragPlan::Member*> moved;
     bool onCentreLineKept = false;
     for (const GroupDragPlan::Member& member : members) {
         if (member.follow == GroupDragPlan::Follow::mirrored) {
             continue;
         }
-        if (member.follow == GroupDragPlan::Follow::acrossOnly && along) {
+        if (along && onCentreLine(member)) {
             onCentreLineKept = true;
             continue;
         }
