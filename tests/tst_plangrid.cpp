@@ -15,6 +15,7 @@
 #include "layout/FieldGeometry.h"
 #include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
+#include "settings/TAppConfig.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
@@ -199,6 +200,7 @@ private Q_SLOTS:
     void gridFollowsTheUnitEverywhere_data();
     void gridFollowsTheUnitEverywhere();
     void switchingTheUnitRedrawsThePlanAndLegend();
+    void aWindowStartingInFeetShowsTheirGrid();
 };
 
 void PlanGridTest::gridFollowsTheUnitEverywhere_data() {
@@ -306,6 +308,24 @@ void PlanGridTest::switchingTheUnitRedrawsThePlanAndLegend() {
         QVERIFY(window.fieldImage->detailImage() == window.FieldMil().toPremultipliedImage());
         QCOMPARE(digestOf(window.FieldMilLegend), kMetresLegendDigest);
     }
+}
+
+void PlanGridTest::aWindowStartingInFeetShowsTheirGrid() {
+    // The full-size pictures are made in the background with the 3 m grid
+    // before the window knows the unit: the first use lays the 10 ft one.
+    MainWindowFixture fixture(
+        [](TmainForm::Options&) { TAppConfig::writeBool(QStringLiteral("LengthInFeet"), true); });
+    TmainForm& window = fixture.window();
+    window.show();
+    QCOMPARE(window.lengthUnit(), LengthUnit::feet);
+    QCOMPARE(digestOf(window.fieldImage->picture()),
+             digestOf(TPNGObject::loadPlanes(FieldPlanGrid::displayPath(LengthUnit::feet))));
+    const TPNGObject feetPlan = FieldPlanGrid::plan(LengthUnit::feet);
+    window.scrollBox->setZoom(2.0);
+    QCoreApplication::processEvents();
+    QVERIFY(window.fieldImage->detailImage() == feetPlan.toPremultipliedImage());
+    QVERIFY(digestOf(window.FieldMil()) == digestOf(feetPlan));
+    QCOMPARE(digestOf(window.FieldMilLegend), digestOf(FieldPlanGrid::legend(LengthUnit::feet)));
 }
 
 QTEST_MAIN(PlanGridTest)
