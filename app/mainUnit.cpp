@@ -5,6 +5,7 @@
 #include "app/ErrorMessageBox.h"
 #include "app/MainWindowWorkspace.h"
 #include "app/RecentLayoutsMenu.h"
+#include "app/SightTool.h"
 #include "app/StatusBarLayout.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
@@ -526,7 +527,7 @@ void TmainForm::placeStatusBar() {
         barEnd = w - kZoomBoxWidth - 2;
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
-    for (QToolButton* button : {rulerBtn, snapBtn, symmetryBtn, unitsBtn}) {
+    for (QToolButton* button : {sightBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn}) {
         if (button != nullptr) {
             barEnd -= kSwitchWidth + 2;
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
@@ -1160,11 +1161,16 @@ void TmainForm::buildFigureKeys() {
             addCommand(QStringLiteral("Сдвинуть фигуры на 10"), {QKeySequence(Qt::SHIFT | key)},
                        [&tool, dx, dy] { tool.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
     }
-    // Esc leaves whatever is chosen: the selection and the measuring line.
+    // Esc leaves whatever is chosen: the selection, the measuring line and
+    // the sight tool.
     escapeAction =
         addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)}, [this] {
             tool_->selectNone();
             scrollBox->clearMeasure();
+            if (sightAction != nullptr && sightAction->isChecked()) {
+                sightAction->setChecked(false);
+                switchSight(false);
+            }
         });
     copyAction = addCommand(QStringLiteral("Копировать"), {QKeySequence::Copy},
                             [this] { clipboard_->copySelection(); });
@@ -1314,8 +1320,13 @@ void TmainForm::buildFieldSwitches() {
     snapAction->setCheckable(true);
     snapAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSnapIcon)));
 
-    rulerAction = addCommand(QStringLiteral("Линейка"), {QKeySequence(Qt::Key_L)},
-                             [this] { scrollBox->setMeasuring(rulerAction->isChecked()); });
+    rulerAction = addCommand(QStringLiteral("Линейка"), {QKeySequence(Qt::Key_L)}, [this] {
+        scrollBox->setMeasuring(rulerAction->isChecked());
+        if (rulerAction->isChecked() && sightAction->isChecked()) {
+            sightAction->setChecked(false);
+            switchSight(false);
+        }
+    });
     rulerAction->setCheckable(true);
     rulerAction->setIcon(QIcon(QString::fromLatin1(qv::art::kRulerIcon)));
     rulerAction->setToolTip(QStringLiteral(
@@ -1331,6 +1342,7 @@ void TmainForm::buildFieldSwitches() {
     rulerBtn = statusSwitch("rulerBtn", rulerAction);
     unitsBtn = statusSwitch("unitsBtn", unitsAction);
     unitsBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildSightSwitch();
 
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
@@ -1341,6 +1353,28 @@ void TmainForm::buildFieldSwitches() {
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
     setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
     applySnap(snapAction->isChecked());
+}
+
+void TmainForm::buildSightSwitch() {
+    sightTool_ = std::make_unique<SightTool>(*document_, scrollBox);
+    connect(sightTool_.get(), &SightTool::refused, this, &TmainForm::reportRefusal);
+    sightAction = addCommand(QStringLiteral("Обзор"), {QKeySequence(Qt::Key_V)},
+                             [this] { switchSight(sightAction->isChecked()); });
+    sightAction->setCheckable(true);
+    sightAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSightIcon)));
+    sightAction->setToolTip(QStringLiteral(
+        "Обзор (V): щёлкните по полю, где стоит игрок, — тень покажет, чего ему не видно, "
+        "стоя, с колена или лёжа; точки старта можно перетащить. Esc выключает обзор"));
+    sightBtn = statusSwitch("sightBtn", sightAction);
+}
+
+void TmainForm::switchSight(bool on) {
+    // The two tools both take a drag on the bare field.
+    if (on && rulerAction->isChecked()) {
+        rulerAction->setChecked(false);
+        scrollBox->setMeasuring(false);
+    }
+    sightTool_->setOn(on);
 }
 
 void TmainForm::setLengthUnit(LengthUnit unit) {

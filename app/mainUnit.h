@@ -56,6 +56,7 @@ class LayoutFiles;
 class RecoveryFolder;
 class RecoveryKeeper;
 class RecentLayoutsMenu;
+class SightTool;
 class QAction;
 
 // What the main window needs from outside; tests replace the dialogs.
@@ -263,6 +264,9 @@ public:
     QToolButton* snapBtn = nullptr;
     QToolButton* rulerBtn = nullptr;
     QToolButton* unitsBtn = nullptr;
+    // The sight tool "Обзор".
+    QToolButton* sightBtn = nullptr;
+    QAction* sightAction = nullptr;
     QAction* symmetryAction = nullptr;
     QAction* snapAction = nullptr;
     QAction* rulerAction = nullptr;
@@ -337,6 +341,8 @@ private:
     void showStatusMessage();
     void showStatusTip();
     void buildFieldSwitches();
+    void buildSightSwitch();
+    void switchSight(bool on);
     QToolButton* statusSwitch(const char* name, QAction* action);
     void switchSymmetry(bool on);
     void applySnap(bool on);
@@ -374,6 +380,7 @@ private:
     std::unique_ptr<FieldExporter> exporter_;
     std::unique_ptr<FigureCommands> figureCommands_;
     std::unique_ptr<FieldEditTool> tool_;
+    std::unique_ptr<SightTool> sightTool_;
     std::unique_ptr<FigureClipboard> clipboard_;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryFolder> recoveryFolder_;

@@ -1,0 +1,37 @@
+#include "app/SightTool.h"
+
+#include "app/BreakoutSpeedSetting.h"
+#include "app/EyeHeightSetting.h"
+#include "editing/panels/TSightChooser.h"
+#include "field/FieldSightLayer.h"
+#include "field/TFieldView.h"
+#include "layout/LiveSight.h"
+#include "layout/SightSettingsCommands.h"
+
+SightTool::SightTool(LayoutDocument& document, TFieldView* view, QObject* parent)
+    : QObject(parent), sight_(std::make_unique<LiveSight>(document)),
+      commands_(std::make_unique<SightSettingsCommands>(document)),
+      layer_(std::make_unique<FieldSightLayer>(*sight_, *commands_, document, view)),
+      chooser_(new TSightChooser(*sight_, view->viewport(), view)) {
+    sight_->setEyeHeight(EyeHeightSetting::height());
+    chooser_->setSpeed(BreakoutSpeedSetting::speed());
+    connect(chooser_, &TSightChooser::eyeHeightChosen, this,
+            [](double metres) { EyeHeightSetting::setHeight(metres); });
+    connect(chooser_, &TSightChooser::speedChosen, this,
+            [](double speed) { BreakoutSpeedSetting::setSpeed(speed); });
+    connect(layer_.get(), &FieldSightLayer::refused, this, &SightTool::refused);
+}
+
+SightTool::~SightTool() {
+    delete chooser_;
+}
+
+bool SightTool::isOn() const {
+    return sight_->isOn();
+}
+
+void SightTool::setOn(bool on) {
+    sight_->setOn(on);
+    layer_->setShown(on);
+    chooser_->setVisible(on);
+}

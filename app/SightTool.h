@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class FieldSightLayer;
+class LayoutDocument;
+class LiveSight;
+class SightSettingsCommands;
+class TFieldView;
+class TSightChooser;
+
+// The sight tool "Обзор" of the main window: what the eye sees worked out
+// on the layout, shown on the field, with its panel over the field's
+// corner. The eye height and the breakout's running speed chosen there are
+// remembered in the program's settings.
+class SightTool : public QObject {
+    Q_OBJECT
+public:
+    SightTool(LayoutDocument& document, TFieldView* view, QObject* parent = nullptr);
+    ~SightTool() override;
+
+    bool isOn() const;
+    void setOn(bool on);
+
+    LiveSight& sight() { return *sight_; }
+    FieldSightLayer& layer() { return *layer_; }
+    TSightChooser* chooser() const { return chooser_; }
+
+Q_SIGNALS:
+    void refused(const QString& text);
+
+private:
+    std::unique_ptr<LiveSight> sight_;
+    std::unique_ptr<SightSettingsCommands> commands_;
+    std::unique_ptr<FieldSightLayer> layer_;
+    // A child of the view, deleted with the tool.
+    TSightChooser* chooser_;
+};
