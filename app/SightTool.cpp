@@ -8,10 +8,10 @@
 #include "layout/LiveSight.h"
 #include "layout/SightSettingsCommands.h"
 
-SightTool::SightTool(LayoutDocument& document, TFieldView* view, QObject* parent)
+SightTool::SightTool(LayoutDocument& document, TFieldView* view, qreal planZ, QObject* parent)
     : QObject(parent), sight_(std::make_unique<LiveSight>(document)),
       commands_(std::make_unique<SightSettingsCommands>(document)),
-      layer_(std::make_unique<FieldSightLayer>(*sight_, *commands_, document, view)),
+      layer_(std::make_unique<FieldSightLayer>(*sight_, *commands_, document, view, planZ)),
       chooser_(new TSightChooser(*sight_, view->viewport(), view)) {
     sight_->setEyeHeight(EyeHeightSetting::height());
     chooser_->setSpeed(BreakoutSpeedSetting::speed());

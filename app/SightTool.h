@@ -18,13 +18,15 @@ class TSightChooser;
 class SightTool : public QObject {
     Q_OBJECT
 public:
-    SightTool(LayoutDocument& document, TFieldView* view, QObject* parent = nullptr);
+    // planZ: where the field's plan stacks, which the shade lies on.
+    SightTool(LayoutDocument& document, TFieldView* view, qreal planZ, QObject* parent = nullptr);
     ~SightTool() override;
 
     bool isOn() const;
     void setOn(bool on);
 
     LiveSight& sight() { return *sight_; }
+    const LiveSight& sight() const { return *sight_; }
     FieldSightLayer& layer() { return *layer_; }
     TSightChooser* chooser() const { return chooser_; }
 

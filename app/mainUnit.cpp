@@ -1356,7 +1356,7 @@ void TmainForm::buildFieldSwitches() {
 }
 
 void TmainForm::buildSightSwitch() {
-    sightTool_ = std::make_unique<SightTool>(*document_, scrollBox);
+    sightTool_ = std::make_unique<SightTool>(*document_, scrollBox, fieldImage->zValue());
     connect(sightTool_.get(), &SightTool::refused, this, &TmainForm::reportRefusal);
     sightAction = addCommand(QStringLiteral("Обзор"), {QKeySequence(Qt::Key_V)},
                              [this] { switchSight(sightAction->isChecked()); });

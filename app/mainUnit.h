@@ -265,6 +265,7 @@ public:
     QToolButton* rulerBtn = nullptr;
     QToolButton* unitsBtn = nullptr;
     // The sight tool "Обзор".
+    SightTool* sightTool() const { return sightTool_.get(); }
     QToolButton* sightBtn = nullptr;
     QAction* sightAction = nullptr;
     QAction* symmetryAction = nullptr;

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Just above the field's plan and below every figure, which stack from 1.
-constexpr qreal kShadeZ = 0.5;
 // Above every figure, below the measuring line.
 constexpr qreal kMarksZ = 1e9 - 3;
 constexpr qreal kStartZ = 1e9 - 2;
@@ -28,11 +26,12 @@ const QColor kStartColour(230, 120, 20);
 } // namespace
 
 FieldSightLayer::FieldSightLayer(LiveSight& sight, SightSettingsCommands& commands,
-                                 const LayoutDocument& document, TFieldView* view, QObject* parent)
+                                 const LayoutDocument& document, TFieldView* view, qreal planZ,
+                                 QObject* parent)
     : QObject(parent), sight_(sight), commands_(commands), document_(document), view_(view) {
     const auto eyeAt = [this](QPointF at) { sight_.setEye(at); };
     shade_ = new SightShadeItem(eyeAt);
-    shade_->setZValue(kShadeZ);
+    shade_->setZValue(planZ + 0.5);
     marks_ = new SightMarksItem;
     marks_->setZValue(kMarksZ);
     eye_ = new SightPointItem(kEyeColour, QString(),

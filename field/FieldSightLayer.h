@@ -25,8 +25,10 @@ class TFieldView;
 class FieldSightLayer : public QObject {
     Q_OBJECT
 public:
+    // The shade lies just above the item at planZ, the field's plan, and
+    // below the figures, which stack above it a whole step each.
     FieldSightLayer(LiveSight& sight, SightSettingsCommands& commands, const LayoutDocument& document,
-                    TFieldView* view, QObject* parent = nullptr);
+                    TFieldView* view, qreal planZ, QObject* parent = nullptr);
     ~FieldSightLayer() override;
 
     bool isShown() const { return shown_; }

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -89,6 +90,8 @@ TSightChooser::TSightChooser(LiveSight& sight, QWidget* field, QWidget* parent)
     speed_ = new QDoubleSpinBox(this);
     speed_->setObjectName(QStringLiteral("breakoutSpeed"));
     speed_->setRange(qv::sight::Breakout::slowestSpeed, qv::sight::Breakout::fastestSpeed);
+    // A decimal comma, as every length the program shows.
+    speed_->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     speed_->setDecimals(1);
     speed_->setSingleStep(0.5);
     speed_->setSuffix(QStringLiteral(" м/с"));
