@@ -22,4 +22,5 @@ public:
     static QImage paintSnapIcon();
     static QImage paintRulerIcon();
     static QImage paintSightIcon();
+    static QImage paintPropertiesIcon();
 };
