@@ -1,6 +1,5 @@
 #include "app/SightTool.h"
 
-#include "app/BreakoutSpeedSetting.h"
 #include "app/EyeHeightSetting.h"
 #include "editing/panels/TSightChooser.h"
 #include "field/FieldSightLayer.h"
@@ -14,11 +13,8 @@ SightTool::SightTool(LayoutDocument& document, TFieldView* view, qreal planZ, QO
       layer_(std::make_unique<FieldSightLayer>(*sight_, *commands_, document, view, planZ)),
       chooser_(new TSightChooser(*sight_, view->viewport(), view)) {
     sight_->setEyeHeight(EyeHeightSetting::height());
-    chooser_->setSpeed(BreakoutSpeedSetting::speed());
     connect(chooser_, &TSightChooser::eyeHeightChosen, this,
             [](double metres) { EyeHeightSetting::setHeight(metres); });
-    connect(chooser_, &TSightChooser::speedChosen, this,
-            [](double speed) { BreakoutSpeedSetting::setSpeed(speed); });
     connect(layer_.get(), &FieldSightLayer::refused, this, &SightTool::refused);
 }
 

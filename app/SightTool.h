@@ -13,8 +13,8 @@ class TSightChooser;
 
 // The sight tool "Обзор" of the main window: what the eye sees worked out
 // on the layout, shown on the field, with its panel over the field's
-// corner. The eye height and the breakout's running speed chosen there are
-// remembered in the program's settings.
+// corner. The eye height chosen there is remembered in the program's
+// settings.
 class SightTool : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
+#include "app/BreakoutSpeedSetting.h"
 #include "app/ErrorMessageBox.h"
 #include "app/MainWindowWorkspace.h"
 #include "app/RecentLayoutsMenu.h"
@@ -1401,6 +1402,9 @@ void TmainForm::buildPropertiesPanel() {
     propertiesPanel->setUnit(lengthUnit_);
     propertiesPanel->setDraggedPlaces([this] { return tool_->draggedPlaces(); });
     connect(propertiesPanel, &TPropertiesPanel::refused, this, &TmainForm::reportRefusal);
+    propertiesPanel->setSpeed(BreakoutSpeedSetting::speed());
+    connect(propertiesPanel, &TPropertiesPanel::speedChosen, this,
+            [](double speed) { BreakoutSpeedSetting::setSpeed(speed); });
     connect(propertiesPanel, &TPropertiesPanel::leaveRequested, this,
             [this] { scrollBox->setFocus(Qt::OtherFocusReason); });
     connect(tool_.get(), &FieldEditTool::dragMoved, propertiesPanel, &TPropertiesPanel::refresh);

@@ -1,17 +1,13 @@
 #include "editing/panels/TSightChooser.h"
 
 #include "layout/LiveSight.h"
-#include "layout/sight/Breakout.h"
 #include "layout/sight/EyeHeight.h"
 
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
-#include <QSignalBlocker>
 #include <QToolButton>
 
 #include <cmath>
@@ -85,25 +81,6 @@ TSightChooser::TSightChooser(LiveSight& sight, QWidget* field, QWidget* parent)
     starts->addWidget(fromRight_);
     grid->addLayout(starts, 2, 0, 1, 3);
 
-    auto* speedRow = new QHBoxLayout;
-    auto* speedLabel = new QLabel(QStringLiteral("Бег к бункерам:"), this);
-    speed_ = new QDoubleSpinBox(this);
-    speed_->setObjectName(QStringLiteral("breakoutSpeed"));
-    speed_->setRange(qv::sight::Breakout::slowestSpeed, qv::sight::Breakout::fastestSpeed);
-    // A decimal comma, as every length the program shows.
-    speed_->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
-    speed_->setDecimals(1);
-    speed_->setSingleStep(0.5);
-    speed_->setSuffix(QStringLiteral(" м/с"));
-    speed_->setToolTip(QStringLiteral("Скорость, с которой игроки бегут со старта: по ней "
-                                      "считается время до каждого бункера"));
-    speed_->setValue(qv::sight::Breakout::defaultSpeed);
-    connect(speed_, &QDoubleSpinBox::valueChanged, this,
-            [this](double value) { Q_EMIT speedChosen(value); });
-    speedRow->addWidget(speedLabel);
-    speedRow->addWidget(speed_);
-    grid->addLayout(speedRow, 3, 0, 1, 3);
-
     connect(&sight_, &LiveSight::changed, this, &TSightChooser::follow);
     field_->installEventFilter(this);
     follow();
@@ -112,11 +89,6 @@ TSightChooser::TSightChooser(LiveSight& sight, QWidget* field, QWidget* parent)
 
 QToolButton* TSightChooser::startButton(StartSide side) const {
     return side == StartSide::left ? fromLeft_ : fromRight_;
-}
-
-void TSightChooser::setSpeed(double metresPerSecond) {
-    const QSignalBlocker quiet(speed_);
-    speed_->setValue(metresPerSecond);
 }
 
 void TSightChooser::follow() {

@@ -7,14 +7,12 @@
 #include <array>
 
 class LiveSight;
-class QDoubleSpinBox;
 class QLabel;
 class QToolButton;
 
 // The sight tool's small panel over the field's top right corner, shown
 // while the tool is on: what share of the field the eye sees, the eye
-// height (standing, kneeling, lying), the eye to either start point, and the
-// running speed of the breakout.
+// height (standing, kneeling, lying) and the eye to either start point.
 class TSightChooser : public QFrame {
     Q_OBJECT
 public:
@@ -25,15 +23,10 @@ public:
     QLabel* readout() const { return readout_; }
     QToolButton* postureButton(std::size_t index) const { return postures_.at(index); }
     QToolButton* startButton(StartSide side) const;
-    QDoubleSpinBox* speedBox() const { return speed_; }
-
-    // Setting the speed from the program raises no signal.
-    void setSpeed(double metresPerSecond);
 
 Q_SIGNALS:
-    // The user chose an eye height, or a running speed.
+    // The user chose an eye height.
     void eyeHeightChosen(double metres);
-    void speedChosen(double metresPerSecond);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,5 +41,4 @@ private:
     std::array<QToolButton*, 3> postures_{};
     QToolButton* fromLeft_;
     QToolButton* fromRight_;
-    QDoubleSpinBox* speed_;
 };
