@@ -4,13 +4,16 @@
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 
+#include <cmath>
+
 const QColor SightMarksItem::seenColour(20, 150, 60);
 const QColor SightMarksItem::hiddenColour(205, 40, 40);
 
 namespace {
 
-// Room around the outlines for the eyes beside them, at the smallest zoom.
-constexpr qreal kGlyphRoom = 64;
+// Room around the outlines for the eyes beside them, in field pixels at the
+// smallest zoom (a quarter).
+constexpr qreal kGlyphRoom = 4 * (SightMarksItem::glyphSize + 8);
 
 QPainterPath eyeGlyph(qreal size) {
     QPainterPath eye;
@@ -22,11 +25,17 @@ QPainterPath eyeGlyph(qreal size) {
     return eye;
 }
 
+// Room around the glyph for its white edge.
+constexpr qreal kGlyphEdge = 3;
+
 } // namespace
 
 SightMarksItem::SightMarksItem() {
     setAcceptedMouseButtons(Qt::NoButton);
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    // A dragged eye changes the shade beneath at every step but the marks
+    // only now and then: they are painted once and shown from the cache.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void SightMarksItem::setMarks(std::vector<Mark> marks) {
@@ -41,8 +50,21 @@ void SightMarksItem::setMarks(std::vector<Mark> marks) {
         prepareGeometryChange();
         bounds_ = bounds;
     }
+    if (marks.size() != marks_.size()) {
+        marks_ = std::move(marks);
+        update();
+        return;
+    }
+    // Only the marks that changed are painted into the cache again.
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] == marks_[i]) {
+            continue;
+        }
+        const QRectF was = marks_[i].outline.boundingRect();
+        const QRectF is = marks[i].outline.boundingRect();
+        update(was.united(is).adjusted(-kGlyphRoom, -kGlyphRoom, kGlyphRoom, kGlyphRoom));
+    }
     marks_ = std::move(marks);
-    update();
 }
 
 void SightMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
@@ -62,39 +84,60 @@ void SightMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
         }
     }
     painter->restore();
-    paintGlyphs(painter);
+    paintGlyphs(painter, exposed);
+}
+
+const QPixmap& SightMarksItem::glyph(bool seen, qreal pixelRatio) {
+    static QPixmap made[2];
+    QPixmap& shown = made[seen ? 1 : 0];
+    if (!shown.isNull() && shown.devicePixelRatio() == pixelRatio) {
+        return shown;
+    }
+    const qreal side = glyphSize + 2 * kGlyphEdge;
+    QPixmap picture(QSize(int(std::ceil(side * pixelRatio)), int(std::ceil(side * pixelRatio))));
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(side / 2, side / 2);
+    const QPainterPath eye = eyeGlyph(glyphSize);
+    const qreal half = glyphSize / 2;
+    const QLineF cross(-half, half, half, -half);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawPath(eye);
+    if (!seen) {
+        painter.drawLine(cross);
+    }
+    painter.setPen(QPen(seen ? seenColour : hiddenColour, 1.5));
+    painter.setBrush(seen ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+    painter.drawPath(eye);
+    if (!seen) {
+        painter.drawLine(cross);
+    }
+    painter.end();
+    shown = picture;
+    return shown;
 }
 
 // Drawn in screen pixels, so that they read the same at every zoom.
-void SightMarksItem::paintGlyphs(QPainter* painter) const {
+void SightMarksItem::paintGlyphs(QPainter* painter, const QRectF& exposed) const {
     const QTransform toScreen = painter->worldTransform();
-    const QRectF shown = painter->viewport();
-    const QPainterPath glyph = eyeGlyph(glyphSize);
-    const qreal half = glyphSize / 2;
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    const qreal half = glyphSize / 2 + kGlyphEdge;
+    const QRectF shown = QRectF(painter->viewport()).adjusted(-2 * half, -2 * half, 2 * half,
+                                                              2 * half);
     painter->save();
     painter->resetTransform();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QPen outline(Qt::white, 3);
     for (const Mark& mark : marks_) {
         const QRectF box = mark.outline.boundingRect();
-        // Above the bunker's top right corner, clear of its picture.
-        const QPointF at = toScreen.map(box.topRight()) + QPointF(half, -half);
-        if (!shown.adjusted(-glyphSize, -glyphSize, glyphSize, glyphSize).contains(at)) {
+        if (!box.intersects(exposed)) {
             continue;
         }
-        const QPainterPath placed = glyph.translated(at);
-        const QColor colour = mark.seen ? seenColour : hiddenColour;
-        painter->setPen(outline);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(placed);
-        if (!mark.seen) {
-            painter->drawLine(at + QPointF(-half, half), at + QPointF(half, -half));
-        }
-        painter->setPen(QPen(colour, 1.5));
-        painter->setBrush(mark.seen ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
-        painter->drawPath(placed);
-        if (!mark.seen) {
-            painter->drawLine(at + QPointF(-half, half), at + QPointF(half, -half));
+        // Above the bunker's top right corner, clear of its picture.
+        const QPointF at = toScreen.map(box.topRight()) +
+                           QPointF(glyphSize / 2, -glyphSize / 2);
+        if (shown.contains(at)) {
+            painter->drawPixmap(at - QPointF(half, half), glyph(mark.seen, ratio));
         }
     }
     painter->restore();

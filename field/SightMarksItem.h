@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QRectF>
 
@@ -20,6 +21,8 @@ public:
     struct Mark {
         QPolygonF outline;
         bool seen = false;
+
+        friend bool operator==(const Mark&, const Mark&) = default;
     };
 
     SightMarksItem();
@@ -31,7 +34,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    void paintGlyphs(QPainter* painter) const;
+    void paintGlyphs(QPainter* painter, const QRectF& exposed) const;
+    // The open or crossed eye, drawn once at the screen's pixel ratio.
+    static const QPixmap& glyph(bool seen, qreal pixelRatio);
 
     std::vector<Mark> marks_;
     QRectF bounds_;
