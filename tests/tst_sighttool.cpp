@@ -104,6 +104,7 @@ private Q_SLOTS:
     void startPointsOfferedAsEyes_data();
     void startPointsOfferedAsEyes();
     void shadeDarkensWhatIsHidden();
+    void marksOnScreenFollowTheEye();
     void toolLeftByEscapeAndSwitch();
 };
 
@@ -334,6 +335,55 @@ void SightToolTest::shadeDarkensWhatIsHidden() {
     QCOMPARE(during.pixel(aside), before.pixel(aside));
     window.sightAction->trigger();
     QCOMPARE(viewport->grab().toImage().pixel(behind), before.pixel(behind));
+}
+
+// How many pixels of the mark beside the figure's box are the hidden
+// mark's red.
+int redBesideBox(TmainForm& window, const QImage& grabbed, const QRect& box) {
+    const QPoint corner = shown(window, QPointF(box.topRight()));
+    const int side = int(SightMarksItem::glyphSize) + 2;
+    int red = 0;
+    for (int y = corner.y() - side; y <= corner.y(); ++y) {
+        for (int x = corner.x(); x <= corner.x() + side; ++x) {
+            const QColor colour = grabbed.pixelColor(x, y);
+            red += colour.red() > 150 && colour.green() < 100 && colour.blue() < 100 ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+void SightToolTest::marksOnScreenFollowTheEye() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.openFigures({centredAt(QStringLiteral("C"), QPoint(420, kMiddleY)),
+                         centredAt(QStringLiteral("C"), QPoint(760, kMiddleY)),
+                         centredAt(QStringLiteral("C"), QPoint(760, 300))});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* viewport = window.scrollBox->viewport();
+    window.sightAction->trigger();
+    const QRect behind = recordOf(window, window.fieldFigures.at(1)).box;
+    const QRect aside = recordOf(window, window.fieldFigures.at(2)).box;
+    // The eye moved by the pointer from in line with the two to above the
+    // line and back: the mark of the one behind is painted anew each time,
+    // and the other's stays as it was.
+    const QPoint inLine = shown(window, QPointF(200, kMiddleY));
+    const QPoint above = shown(window, QPointF(200, 460));
+    dragOnViewport(window, inLine, {});
+    QImage grabbed = viewport->grab().toImage();
+    QVERIFY(redBesideBox(window, grabbed, behind) > 5);
+    QCOMPARE(redBesideBox(window, grabbed, aside), 0);
+    dragOnViewport(window, inLine, {inLine + QPoint(0, -30), above});
+    grabbed = viewport->grab().toImage();
+    QCOMPARE(redBesideBox(window, grabbed, behind), 0);
+    QCOMPARE(redBesideBox(window, grabbed, aside), 0);
+    dragOnViewport(window, above, {above + QPoint(0, 30), inLine});
+    grabbed = viewport->grab().toImage();
+    QVERIFY(redBesideBox(window, grabbed, behind) > 5);
+    // Zoomed, the marks are as large on the screen as before.
+    window.scrollBox->setZoom(0.5);
+    QCoreApplication::processEvents();
+    QVERIFY(redBesideBox(window, viewport->grab().toImage(), behind) > 5);
 }
 
 void SightToolTest::toolLeftByEscapeAndSwitch() {
