@@ -2,6 +2,7 @@
 
 #include "app/EyeHeightSetting.h"
 #include "editing/panels/TSightChooser.h"
+#include "field/FieldEditTool.h"
 #include "field/FieldSightLayer.h"
 #include "field/TFieldView.h"
 #include "layout/LiveSight.h"
@@ -20,6 +21,11 @@ SightTool::SightTool(LayoutDocument& document, TFieldView* view, qreal planZ, QO
 
 SightTool::~SightTool() {
     delete chooser_;
+}
+
+void SightTool::followDrags(FieldEditTool& tool) {
+    sight_->setShownPlaces([&tool] { return tool.draggedPlaces(); });
+    connect(&tool, &FieldEditTool::dragMoved, sight_.get(), &LiveSight::followShownPlaces);
 }
 
 bool SightTool::isOn() const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class FieldEditTool;
 class FieldSightLayer;
 class LayoutDocument;
 class LiveSight;
@@ -21,6 +22,9 @@ public:
     // planZ: where the field's plan stacks, which the shade lies on.
     SightTool(LayoutDocument& document, TFieldView* view, qreal planZ, QObject* parent = nullptr);
     ~SightTool() override;
+
+    // The eye sees the figures where a drag of this tool shows them.
+    void followDrags(FieldEditTool& tool);
 
     bool isOn() const;
     void setOn(bool on);

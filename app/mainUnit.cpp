@@ -1374,6 +1374,7 @@ void TmainForm::buildFieldSwitches() {
 void TmainForm::buildSightSwitch() {
     sightTool_ = std::make_unique<SightTool>(*document_, scrollBox, fieldImage->zValue());
     connect(sightTool_.get(), &SightTool::refused, this, &TmainForm::reportRefusal);
+    sightTool_->followDrags(*tool_);
     sightAction = addCommand(QStringLiteral("Обзор"), {QKeySequence(Qt::Key_V)},
                              [this] { switchSight(sightAction->isChecked()); });
     sightAction->setCheckable(true);

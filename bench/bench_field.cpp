@@ -379,7 +379,8 @@ void benchStartUp() {
 // middle, each step looked at afresh and the shade and marks painted, at
 // each eye height and at 100 % and with the whole field showing; against
 // the same field repainted whole with the tool off (what a step that
-// repaints everything costs anyway).
+// repaints everything costs anyway); and a bunker's drag step with the tool
+// on and off.
 void benchSight() {
     const QTemporaryDir recoveryFolder;
     const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
@@ -419,7 +420,19 @@ void benchSight() {
                         shownAs, posture.name, drag.median, drag.median / floor.median,
                         drag.slowest, drag.cpuMedian, look.median, look.slowest);
         }
+        // A bunker dragged while the tool is on: the eye sees it where the
+        // drag shows it, at every step.
+        TFieldFigure* figure = window.fieldFigures.at(200);
+        const Timings bunkerOn = timeDragSteps(window, figure);
         window.sightAction->trigger();
+        settle();
+        const Timings bunkerOff = timeDragSteps(window, figure);
+        std::printf("bunker drag step, %s: %.2f ms median, %.2f ms slowest with the tool on; "
+                    "%.2f ms median, %.2f ms slowest with it off\n",
+                    shownAs, bunkerOn.median, bunkerOn.slowest, bunkerOff.median,
+                    bunkerOff.slowest);
+        window.layoutDocument().undoStack().undo();
+        window.layoutDocument().undoStack().undo();
         settle();
     }
 }

@@ -53,6 +53,43 @@ void LiveSight::setOn(bool on) {
     look();
 }
 
+void LiveSight::setShownPlaces(std::function<QHash<FigureId, QPoint>()> places) {
+    shownPlaces_ = std::move(places);
+}
+
+QHash<FigureId, QPoint> LiveSight::shownPlaces() const {
+    return shownPlaces_ ? shownPlaces_() : QHash<FigureId, QPoint>{};
+}
+
+std::optional<LayoutFigure> LiveSight::shownFigure(FigureId id,
+                                                   const QHash<FigureId, QPoint>& places) const {
+    std::optional<LayoutFigure> figure = document_.model().figure(id);
+    if (const auto at = places.constFind(id); figure && at != places.cend()) {
+        figure->box.moveTopLeft(*at);
+    }
+    return figure;
+}
+
+void LiveSight::followShownPlaces() {
+    if (!on_) {
+        return;
+    }
+    const QHash<FigureId, QPoint> places = shownPlaces();
+    // Those the drag showed before and no longer does go back to their
+    // records.
+    QList<FigureId> ids = shownMoved_;
+    for (auto at = places.cbegin(); at != places.cend(); ++at) {
+        if (!ids.contains(at.key())) {
+            ids.append(at.key());
+        }
+    }
+    if (ids.isEmpty()) {
+        return;
+    }
+    placeFigures(ids);
+    look();
+}
+
 QRectF LiveSight::area() const {
     return document_.geometry().sightArea().rect();
 }
@@ -117,6 +154,7 @@ QString LiveSight::readoutText() const {
 
 void LiveSight::placeAll() {
     const std::vector<FigureRecord>& records = document_.model().records();
+    const QHash<FigureId, QPoint> places = shownPlaces();
     ids_.clear();
     places_.clear();
     ids_.reserve(records.size());
@@ -126,16 +164,21 @@ void LiveSight::placeAll() {
         places_.insert(record.id, int(ids_.size()));
         ids_.push_back(record.id);
         shown.push_back(record.figure);
+        if (const auto at = places.constFind(record.id); at != places.cend()) {
+            shown.back().box.moveTopLeft(*at);
+        }
     }
+    shownMoved_ = places.keys();
     figures_ = footprints_->sightFigures(shown, sight_.heights());
     scene_.reset();
 }
 
 void LiveSight::placeFigures(const QList<FigureId>& ids) {
     const qv::sight::BunkerHeights heights = sight_.heights();
+    const QHash<FigureId, QPoint> shownPlaces = this->shownPlaces();
     for (const FigureId id : ids) {
         const auto place = places_.constFind(id);
-        const std::optional<LayoutFigure> figure = document_.model().figure(id);
+        const std::optional<LayoutFigure> figure = shownFigure(id, shownPlaces);
         if (place == places_.cend() || !figure) {
             // Not a figure this answer knows: start afresh rather than guess.
             placeAll();
@@ -145,6 +188,7 @@ void LiveSight::placeFigures(const QList<FigureId>& ids) {
         sight = {figure->code, footprints_->outline(figure->code, figure->step, figure->box.topLeft()),
                  heights.height(figure->code).value_or(0.0)};
     }
+    shownMoved_ = shownPlaces.keys();
     scene_.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/FigureId.h"
+#include "layout/LayoutSnapshot.h"
 #include "layout/SightSettings.h"
 #include "layout/sight/SightScene.h"
 #include "layout/sight/SightTypes.h"
@@ -8,9 +9,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +44,12 @@ public:
     // The eye goes to the start point of that side.
     void lookFrom(StartSide side);
 
+    // Where a drag on its way shows figures (their boxes' left and top),
+    // so that the eye sees them there before the drag is let go.
+    void setShownPlaces(std::function<QHash<FigureId, QPoint>()> places);
+    // The drag showed its figures somewhere else.
+    void followShownPlaces();
+
     // Where the side starts on this layout.
     QPointF start(StartSide side) const;
     // The playing area the eye stays in, in field coordinates.
@@ -66,6 +75,9 @@ Q_SIGNALS:
 private:
     void placeAll();
     void placeFigures(const QList<FigureId>& ids);
+    // The figure as the field shows it now.
+    std::optional<LayoutFigure> shownFigure(FigureId id, const QHash<FigureId, QPoint>& places) const;
+    QHash<FigureId, QPoint> shownPlaces() const;
     void followSheet();
     void look();
 
@@ -78,6 +90,9 @@ private:
     std::vector<qv::sight::SightFigure> figures_;
     std::vector<FigureId> ids_;
     QHash<FigureId, int> places_;
+    std::function<QHash<FigureId, QPoint>()> shownPlaces_;
+    // The figures last placed where a drag showed them.
+    QList<FigureId> shownMoved_;
     // Made again only when a footprint or a height changed.
     std::unique_ptr<qv::sight::SightScene> scene_;
     std::optional<qv::sight::SightResult> result_;

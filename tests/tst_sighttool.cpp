@@ -9,6 +9,7 @@
 #include "app/SightTool.h"
 #include "editing/panels/TSightChooser.h"
 #include "field/FieldSightLayer.h"
+#include "field/TFieldFigure.h"
 #include "field/SightMarksItem.h"
 #include "field/SightPointItem.h"
 #include "field/SightShadeItem.h"
@@ -219,9 +220,22 @@ void SightToolTest::marksAndShareFollowEdits() {
     };
     QVERIFY(agrees({true, false, true}));
     // The first cylinder dragged by the pointer out of the line of sight:
-    // presses on a bunker still reach it while the tool is on.
-    fixture.dragFigure(window.fieldFigures.at(0), QPoint(0, 200));
-    QCOMPARE(recordOf(window, window.fieldFigures.at(0)).box.center().y(), kMiddleY + 200);
+    // presses on a bunker still reach it while the tool is on, and the eye
+    // sees it where the drag shows it before it is let go.
+    TFieldFigure* first = window.fieldFigures.at(0);
+    const QRect box = recordOf(window, first).box;
+    QWidget* viewport = window.scrollBox->viewport();
+    const QPoint grab = shown(window, box.center());
+    first->imageMouseDown(Qt::LeftButton, box.center().x() - box.left(), box.center().y() - box.top());
+    first->imageDrag(viewport->mapToGlobal(grab), {});
+    first->imageDrag(viewport->mapToGlobal(grab + QPoint(0, 200)), {});
+    QCOMPARE(recordOf(window, first).box, box);
+    QCOMPARE(marksOf(window), (QList<bool>{true, true, true}));
+    first->imageDrag(viewport->mapToGlobal(grab + QPoint(0, 5)), {});
+    QCOMPARE(marksOf(window), (QList<bool>{true, false, true}));
+    first->imageDrag(viewport->mapToGlobal(grab + QPoint(0, 200)), {});
+    first->imageMouseUp(Qt::LeftButton);
+    QCOMPARE(recordOf(window, first).box.center().y(), kMiddleY + 200);
     QVERIFY(agrees({true, true, true}));
     window.layoutDocument().undoStack().undo();
     QVERIFY(agrees({true, false, true}));
