@@ -537,7 +537,8 @@ void TmainForm::placeStatusBar() {
         barEnd = w - kZoomBoxWidth - 2;
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
-    for (QToolButton* button : {sightBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
+    for (QToolButton* button :
+         {sightBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
         if (button != nullptr) {
             barEnd -= kSwitchWidth + 2;
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);

@@ -18,8 +18,8 @@
 #include "editing/recovery/RecoveryKeeper.h"
 #include "field/FieldFigureItems.h"
 #include "field/FieldSightLayer.h"
-#include "field/SightPointItem.h"
 #include "field/FieldZoom.h"
+#include "field/SightPointItem.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
@@ -27,8 +27,8 @@
 #include "layout/FigureCommands.h"
 #include "layout/LayoutDocument.h"
 #include "layout/LiveSight.h"
-#include "layout/sight/EyeHeight.h"
 #include "layout/SymmetryTwins.h"
+#include "layout/sight/EyeHeight.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -135,6 +135,8 @@ struct Timings {
     // The main thread's own processor time, median: what the step costs
     // even when other programs share the machine.
     double cpuMedian;
+    // How many runs took longer than a frame at 60 Hz.
+    int overFrame;
 };
 
 double threadCpuMs() {
@@ -158,7 +160,9 @@ Timings timeSteps(int runs, const std::function<void()>& before,
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
-    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2]};
+    const auto over =
+        std::count_if(times.begin(), times.end(), [](double ms) { return ms > 1000.0 / 60.0; });
+    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2], int(over)};
 }
 
 void setZoom(TFieldView* area, qreal zoom) {
@@ -396,7 +400,8 @@ void benchSight() {
         const char* shownAs = zoom == 1.0 ? "100 %" : "whole field";
         setZoom(area, zoom);
         settle();
-        const Timings floor = timeSteps(51, [] {}, [&] { viewport->repaint(); });
+        const Timings floor = timeSteps(
+            51, [] {}, [&] { viewport->repaint(); });
         std::printf("floor, %s: the field repainted whole, tool off: %.2f ms median\n", shownAs,
                     floor.median);
         window.sightAction->trigger();
@@ -404,21 +409,24 @@ void benchSight() {
             sight.setEyeHeight(posture.metres);
             sight.setEye(QPointF(560, 420));
             settle();
-            const QPoint grab =
-                area->viewportTransform().map(window.sightTool()->layer().eyeItem()->pos()).toPoint();
+            const QPoint grab = area->viewportTransform()
+                                    .map(window.sightTool()->layer().eyeItem()->pos())
+                                    .toPoint();
             const Timings drag = timeDragSteps(viewport, grab);
             // The same steps' looks alone, without painting.
             int step = 0;
-            const Timings look = timeSteps(101, [] {}, [&] {
-                ++step;
-                sight.setEye(QPointF(grab.x() + step % 40, grab.y() + (step * 3) % 30));
-            });
+            const Timings look = timeSteps(
+                101, [] {},
+                [&] {
+                    ++step;
+                    sight.setEye(QPointF(grab.x() + step % 40, grab.y() + (step * 3) % 30));
+                });
             settle();
             std::printf("eye drag step, %s, %-8s %.2f ms median (%.1f x the floor), %.2f ms "
-                        "slowest, main thread %.2f ms; the look alone %.2f ms median, %.2f ms "
-                        "slowest\n",
+                        "slowest, %d of 101 over a frame, main thread %.2f ms; the look alone "
+                        "%.2f ms median, %.2f ms slowest\n",
                         shownAs, posture.name, drag.median, drag.median / floor.median,
-                        drag.slowest, drag.cpuMedian, look.median, look.slowest);
+                        drag.slowest, drag.overFrame, drag.cpuMedian, look.median, look.slowest);
         }
         // A bunker dragged while the tool is on: the eye sees it where the
         // drag shows it, at every step.

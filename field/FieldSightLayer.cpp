@@ -34,12 +34,11 @@ FieldSightLayer::FieldSightLayer(LiveSight& sight, SightSettingsCommands& comman
     shade_->setZValue(planZ + 0.5);
     marks_ = new SightMarksItem;
     marks_->setZValue(kMarksZ);
-    eye_ = new SightPointItem(kEyeColour, QString(),
-                              {eyeAt, [eyeAt](QPointF at, bool moved) {
-                                   if (moved) {
-                                       eyeAt(at);
-                                   }
-                               }});
+    eye_ = new SightPointItem(kEyeColour, QString(), {eyeAt, [eyeAt](QPointF at, bool moved) {
+                                                          if (moved) {
+                                                              eyeAt(at);
+                                                          }
+                                                      }});
     eye_->setZValue(kEyeZ);
     eye_->setToolTip(QStringLiteral("Глаз игрока: перетащите, чтобы посмотреть с другого места"));
     const auto startItem = [this](StartSide side, const QString& letter, const QString& tip) {
@@ -57,10 +56,10 @@ FieldSightLayer::FieldSightLayer(LiveSight& sight, SightSettingsCommands& comman
     rightStart_ = startItem(StartSide::right, QStringLiteral("П"),
                             QStringLiteral("Старт справа: щелчок — смотреть отсюда; перетащите, "
                                            "чтобы передвинуть"));
-    for (QGraphicsItem* item : {static_cast<QGraphicsItem*>(shade_), static_cast<QGraphicsItem*>(marks_),
-                                static_cast<QGraphicsItem*>(eye_),
-                                static_cast<QGraphicsItem*>(leftStart_),
-                                static_cast<QGraphicsItem*>(rightStart_)}) {
+    for (QGraphicsItem* item :
+         {static_cast<QGraphicsItem*>(shade_), static_cast<QGraphicsItem*>(marks_),
+          static_cast<QGraphicsItem*>(eye_), static_cast<QGraphicsItem*>(leftStart_),
+          static_cast<QGraphicsItem*>(rightStart_)}) {
         item->setVisible(false);
         view_->fieldScene()->addItem(item);
     }

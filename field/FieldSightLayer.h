@@ -27,8 +27,9 @@ class FieldSightLayer : public QObject {
 public:
     // The shade lies just above the item at planZ, the field's plan, and
     // below the figures, which stack above it a whole step each.
-    FieldSightLayer(LiveSight& sight, SightSettingsCommands& commands, const LayoutDocument& document,
-                    TFieldView* view, qreal planZ, QObject* parent = nullptr);
+    FieldSightLayer(LiveSight& sight, SightSettingsCommands& commands,
+                    const LayoutDocument& document, TFieldView* view, qreal planZ,
+                    QObject* parent = nullptr);
     ~FieldSightLayer() override;
 
     bool isShown() const { return shown_; }

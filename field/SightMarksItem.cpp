@@ -68,8 +68,8 @@ void SightMarksItem::setMarks(std::vector<Mark> marks) {
 }
 
 void SightMarksItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
-    const QRectF exposed = option->exposedRect.adjusted(-kGlyphRoom, -kGlyphRoom, kGlyphRoom,
-                                                        kGlyphRoom);
+    const QRectF exposed =
+        option->exposedRect.adjusted(-kGlyphRoom, -kGlyphRoom, kGlyphRoom, kGlyphRoom);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
@@ -124,8 +124,8 @@ void SightMarksItem::paintGlyphs(QPainter* painter, const QRectF& exposed) const
     const QTransform toScreen = painter->worldTransform();
     const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
     const qreal half = glyphSize / 2 + kGlyphEdge;
-    const QRectF shown = QRectF(painter->viewport()).adjusted(-2 * half, -2 * half, 2 * half,
-                                                              2 * half);
+    const QRectF shown =
+        QRectF(painter->viewport()).adjusted(-2 * half, -2 * half, 2 * half, 2 * half);
     painter->save();
     painter->resetTransform();
     for (const Mark& mark : marks_) {
@@ -134,8 +134,7 @@ void SightMarksItem::paintGlyphs(QPainter* painter, const QRectF& exposed) const
             continue;
         }
         // Above the bunker's top right corner, clear of its picture.
-        const QPointF at = toScreen.map(box.topRight()) +
-                           QPointF(glyphSize / 2, -glyphSize / 2);
+        const QPointF at = toScreen.map(box.topRight()) + QPointF(glyphSize / 2, -glyphSize / 2);
         if (shown.contains(at)) {
             painter->drawPixmap(at - QPointF(half, half), glyph(mark.seen, ratio));
         }

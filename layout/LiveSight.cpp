@@ -185,7 +185,8 @@ void LiveSight::placeFigures(const QList<FigureId>& ids) {
             return;
         }
         qv::sight::SightFigure& sight = figures_.at(std::size_t(*place));
-        sight = {figure->code, footprints_->outline(figure->code, figure->step, figure->box.topLeft()),
+        sight = {figure->code,
+                 footprints_->outline(figure->code, figure->step, figure->box.topLeft()),
                  heights.height(figure->code).value_or(0.0)};
     }
     shownMoved_ = shownPlaces.keys();
@@ -217,8 +218,8 @@ void LiveSight::look() {
     }
     if (eye_) {
         if (!scene_) {
-            scene_ = std::make_unique<qv::sight::SightScene>(document_.geometry().sightArea(),
-                                                             figures_);
+            scene_ =
+                std::make_unique<qv::sight::SightScene>(document_.geometry().sightArea(), figures_);
         }
         result_ = scene_->look(*eye_, eyeHeight_);
     }

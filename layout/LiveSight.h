@@ -76,7 +76,8 @@ private:
     void placeAll();
     void placeFigures(const QList<FigureId>& ids);
     // The figure as the field shows it now.
-    std::optional<LayoutFigure> shownFigure(FigureId id, const QHash<FigureId, QPoint>& places) const;
+    std::optional<LayoutFigure> shownFigure(FigureId id,
+                                            const QHash<FigureId, QPoint>& places) const;
     QHash<FigureId, QPoint> shownPlaces() const;
     void followSheet();
     void look();

@@ -149,11 +149,10 @@ void BreakoutRowsTest::speedTypedKeptAndRemembered_data() {
     QTest::newRow("with a comma") << QStringLiteral("4,5") << 4.5 << QStringLiteral("4,5") << false;
     QTest::newRow("with a point") << QStringLiteral("7.25") << 7.25 << QStringLiteral("7,25")
                                   << false;
-    QTest::newRow("faster than anyone") << QStringLiteral("20") << 12.0 << QStringLiteral("12,0")
-                                        << false;
+    QTest::newRow("faster than anyone")
+        << QStringLiteral("20") << 12.0 << QStringLiteral("12,0") << false;
     QTest::newRow("crawling") << QStringLiteral("0,1") << 0.5 << QStringLiteral("0,5") << false;
-    QTest::newRow("not a number") << QStringLiteral("fast") << 6.0 << QStringLiteral("6,0")
-                                  << true;
+    QTest::newRow("not a number") << QStringLiteral("fast") << 6.0 << QStringLiteral("6,0") << true;
     QTest::newRow("standing still") << QStringLiteral("0") << 6.0 << QStringLiteral("6,0") << true;
 }
 
@@ -182,18 +181,18 @@ void BreakoutRowsTest::rowsFollowTheLayout() {
     LayoutDocument& document = shown.window().layoutDocument();
     shown.fixture.selectAt({0});
     const auto [left, right] = endsOf(kRow.at(0));
-    const QString before = rowText((left - kLeftEnd) / kPixelsPerMetreAlong, 6, 1, 3,
-                                   LengthUnit::metres);
+    const QString before =
+        rowText((left - kLeftEnd) / kPixelsPerMetreAlong, 6, 1, 3, LengthUnit::metres);
     QCOMPARE(panel.breakoutLeftLbl->text(), before);
     // Dragged 400 pixels right by the pointer: past the middle one.
     shown.fixture.dragFigure(shown.window().fieldFigures.at(0), QPoint(400, 0));
     const double moved = 400;
-    QCOMPARE(panel.breakoutLeftLbl->text(),
-             rowText((left + moved - kLeftEnd) / kPixelsPerMetreAlong, 6, 2, 3,
-                     LengthUnit::metres));
-    QCOMPARE(panel.breakoutRightLbl->text(),
-             rowText((kRightEnd - right - moved) / kPixelsPerMetreAlong, 6, 2, 3,
-                     LengthUnit::metres));
+    QCOMPARE(
+        panel.breakoutLeftLbl->text(),
+        rowText((left + moved - kLeftEnd) / kPixelsPerMetreAlong, 6, 2, 3, LengthUnit::metres));
+    QCOMPARE(
+        panel.breakoutRightLbl->text(),
+        rowText((kRightEnd - right - moved) / kPixelsPerMetreAlong, 6, 2, 3, LengthUnit::metres));
     document.undoStack().undo();
     QCOMPARE(panel.breakoutLeftLbl->text(), before);
     // The left start moved up to the bunker's own line is nearer; undone,

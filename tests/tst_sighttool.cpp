@@ -9,10 +9,10 @@
 #include "app/SightTool.h"
 #include "editing/panels/TSightChooser.h"
 #include "field/FieldSightLayer.h"
-#include "field/TFieldFigure.h"
 #include "field/SightMarksItem.h"
 #include "field/SightPointItem.h"
 #include "field/SightShadeItem.h"
+#include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "layout/FigureCommands.h"
 #include "layout/LayoutDocument.h"
@@ -126,8 +126,8 @@ void SightToolTest::eyeFollowsThePointerInThePlayingArea_data() {
         << QPoint(200, 300) << QList<QPoint>{{120, 320}, {20, 330}} << QPointF(53, 330);
     QTest::newRow("dragged past the bottom corner")
         << QPoint(1100, 900) << QList<QPoint>{{1200, 1000}, {1310, 1060}} << QPointF(1282, 1032);
-    QTest::newRow("pressed off the area") << QPoint(20, 20) << QList<QPoint>{{200, 200}}
-                                          << QPointF(200, 200);
+    QTest::newRow("pressed off the area")
+        << QPoint(20, 20) << QList<QPoint>{{200, 200}} << QPointF(200, 200);
 }
 
 void SightToolTest::eyeFollowsThePointerInThePlayingArea() {
@@ -226,7 +226,8 @@ void SightToolTest::marksAndShareFollowEdits() {
     const QRect box = recordOf(window, first).box;
     QWidget* viewport = window.scrollBox->viewport();
     const QPoint grab = shown(window, box.center());
-    first->imageMouseDown(Qt::LeftButton, box.center().x() - box.left(), box.center().y() - box.top());
+    first->imageMouseDown(Qt::LeftButton, box.center().x() - box.left(),
+                          box.center().y() - box.top());
     first->imageDrag(viewport->mapToGlobal(grab), {});
     first->imageDrag(viewport->mapToGlobal(grab + QPoint(0, 200)), {});
     QCOMPARE(recordOf(window, first).box, box);
@@ -279,9 +280,9 @@ void SightToolTest::startPointDraggedIsOneStep() {
     QCOMPARE(leftItem->pos(), QPointF(53, kMiddleY));
     QCOMPARE(rightItem->pos(), QPointF(1282, kMiddleY));
     const QPoint from = shown(window, leftItem->pos());
-    dragOnViewport(window, from,
-                   {from + QPoint(10, 0), shown(window, QPointF(to) + QPointF(5, 5)),
-                    shown(window, to)});
+    dragOnViewport(
+        window, from,
+        {from + QPoint(10, 0), shown(window, QPointF(to) + QPointF(5, 5)), shown(window, to)});
     QCOMPARE(document.undoStack().count(), 1);
     QCOMPARE(document.model().sheet().sight.leftStart, std::optional<QPointF>(left));
     const std::optional<QPointF> right =

@@ -257,8 +257,8 @@ void TPropertiesPanel::refresh() {
 void TPropertiesPanel::showBreakout(const QHash<FigureId, QPoint>& dragged) {
     const std::optional<BreakoutProperties::Both> both =
         breakout_.read(document_, chosen(), unit_, speed_, dragged);
-    const QString none = shown_.count > 1 ? QStringLiteral("у каждой фигуры своё")
-                                          : QStringLiteral("—");
+    const QString none =
+        shown_.count > 1 ? QStringLiteral("у каждой фигуры своё") : QStringLiteral("—");
     breakoutLeftLbl->setText(both ? BreakoutProperties::text(both->at(0), unit_) : none);
     breakoutRightLbl->setText(both ? BreakoutProperties::text(both->at(1), unit_) : none);
     showValue(speedEdit, BreakoutProperties::speedText(speed_));

@@ -58,9 +58,8 @@ TSightChooser::TSightChooser(LiveSight& sight, QWidget* field, QWidget* parent)
     auto* group = new QButtonGroup(this);
     for (std::size_t i = 0; i < qv::sight::kEyePostures.size(); ++i) {
         const qv::sight::EyePosture& posture = qv::sight::kEyePostures[i];
-        QToolButton* choice = button(QString::fromUtf8(posture.name) + u' ' +
-                                         metresText(posture.metres),
-                                     names[i], this);
+        QToolButton* choice = button(
+            QString::fromUtf8(posture.name) + u' ' + metresText(posture.metres), names[i], this);
         choice->setCheckable(true);
         group->addButton(choice);
         const double metres = posture.metres;
