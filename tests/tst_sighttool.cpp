@@ -395,10 +395,16 @@ void SightToolTest::marksOnScreenFollowTheEye() {
     dragOnViewport(window, above, {above + QPoint(0, 30), inLine});
     grabbed = viewport->grab().toImage();
     QVERIFY(redBesideBox(window, grabbed, behind) > 5);
-    // Zoomed, the marks are as large on the screen as before.
+    // Zoomed and scrolled, the marks are as large on the screen as before.
     window.scrollBox->setZoom(0.5);
     QCoreApplication::processEvents();
     QVERIFY(redBesideBox(window, viewport->grab().toImage(), behind) > 5);
+    window.scrollBox->setZoom(2.0);
+    window.scrollBox->setScrollX(400);
+    window.scrollBox->setScrollY(200);
+    QCoreApplication::processEvents();
+    QVERIFY(redBesideBox(window, viewport->grab().toImage(), behind) > 5);
+    QCOMPARE(redBesideBox(window, viewport->grab().toImage(), aside), 0);
 }
 
 void SightToolTest::toolLeftByEscapeAndSwitch() {
