@@ -11,8 +11,6 @@
 
 #include <QGraphicsScene>
 
-#include <algorithm>
-
 namespace {
 
 // Above every figure, below the measuring line.
@@ -120,14 +118,8 @@ void FieldSightLayer::placeStarts() {
     rightStart_->setPos(sight_.start(StartSide::right));
 }
 
-QPointF FieldSightLayer::keptToArea(QPointF point) const {
-    const QRectF area = sight_.area();
-    return {std::clamp(point.x(), area.left(), area.right()),
-            std::clamp(point.y(), area.top(), area.bottom())};
-}
-
 void FieldSightLayer::previewStart(StartSide side, QPointF wanted) {
-    const QPointF kept = keptToArea(wanted);
+    const QPointF kept = sight_.keptToArea(wanted);
     startItem(side)->setPos(kept);
     if (document_.isSymmetric()) {
         const QRectF area = sight_.area();
@@ -142,7 +134,7 @@ void FieldSightLayer::releaseStart(StartSide side, QPointF at, bool moved) {
         return;
     }
     try {
-        commands_.moveStart(side, keptToArea(at));
+        commands_.moveStart(side, sight_.keptToArea(at));
     } catch (const AppError& error) {
         Q_EMIT refused(error.text());
     }

@@ -51,7 +51,6 @@ private:
     // field; kept to the playing area.
     void previewStart(StartSide side, QPointF wanted);
     void releaseStart(StartSide side, QPointF at, bool moved);
-    QPointF keptToArea(QPointF point) const;
 
     LiveSight& sight_;
     SightSettingsCommands& commands_;

@@ -98,13 +98,17 @@ QPointF LiveSight::start(StartSide side) const {
     return document_.model().sheet().sight.start(side, document_.geometry().sightArea());
 }
 
+QPointF LiveSight::keptToArea(QPointF point) const {
+    const QRectF shown = area();
+    return {std::clamp(point.x(), shown.left(), shown.right()),
+            std::clamp(point.y(), shown.top(), shown.bottom())};
+}
+
 void LiveSight::setEye(QPointF fieldPoint) {
     if (!std::isfinite(fieldPoint.x()) || !std::isfinite(fieldPoint.y())) {
         return;
     }
-    const QRectF shown = area();
-    const QPointF kept(std::clamp(fieldPoint.x(), shown.left(), shown.right()),
-                       std::clamp(fieldPoint.y(), shown.top(), shown.bottom()));
+    const QPointF kept = keptToArea(fieldPoint);
     if (eye_ == kept) {
         return;
     }

@@ -52,8 +52,10 @@ public:
 
     // Where the side starts on this layout.
     QPointF start(StartSide side) const;
-    // The playing area the eye stays in, in field coordinates.
+    // The playing area the eye stays in, in field coordinates, and the
+    // point of it nearest to point (edges included).
     QRectF area() const;
+    QPointF keptToArea(QPointF point) const;
 
     // What the eye sees now; none while off or before an eye is placed.
     const std::optional<qv::sight::SightResult>& result() const { return result_; }
