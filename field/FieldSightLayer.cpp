@@ -43,17 +43,18 @@ FieldSightLayer::FieldSightLayer(LiveSight& sight, SightSettingsCommands& comman
         auto* item = new SightPointItem(
             kStartColour, letter,
             {[this, side](QPointF at) { previewStart(side, at); },
-             [this, side](QPointF at, bool moved) { releaseStart(side, at, moved); }});
+             [this, side](QPointF at, bool moved) { releaseStart(side, at, moved); },
+             [this, side] { commands_.resetStart(side); }});
         item->setZValue(kStartZ);
         item->setToolTip(tip);
         return item;
     };
     leftStart_ = startItem(StartSide::left, QStringLiteral("Л"),
                            QStringLiteral("Старт слева: щелчок — смотреть отсюда; перетащите, "
-                                          "чтобы передвинуть"));
+                                          "чтобы передвинуть; правая кнопка — на середину края"));
     rightStart_ = startItem(StartSide::right, QStringLiteral("П"),
                             QStringLiteral("Старт справа: щелчок — смотреть отсюда; перетащите, "
-                                           "чтобы передвинуть"));
+                                           "чтобы передвинуть; правая кнопка — на середину края"));
     for (QGraphicsItem* item :
          {static_cast<QGraphicsItem*>(shade_), static_cast<QGraphicsItem*>(marks_),
           static_cast<QGraphicsItem*>(eye_), static_cast<QGraphicsItem*>(leftStart_),

@@ -19,8 +19,9 @@ class TFieldView;
 // seen or hidden mark of every bunker, the eye and the two start points.
 // A press on the bare field puts the eye there, the eye can be dragged
 // anywhere in the playing area, a start point dragged and let go moves as
-// one step of the layout (its twin with it on a symmetric field) and a
-// start point clicked becomes the eye. Nothing of it is the layout's or
+// one step of the layout (its twin with it on a symmetric field), a start
+// point clicked becomes the eye, and one clicked with the right button goes
+// back to the middle of its end. Nothing of it is the layout's or
 // the sheet's: it only shows while the tool is on.
 class FieldSightLayer : public QObject {
     Q_OBJECT

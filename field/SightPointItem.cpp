@@ -9,7 +9,8 @@
 SightPointItem::SightPointItem(QColor colour, QString letter, Handlers handlers)
     : colour_(colour), letter_(std::move(letter)), handlers_(std::move(handlers)) {
     setFlag(QGraphicsItem::ItemIgnoresTransformations);
-    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptedMouseButtons(handlers_.rightClicked ? Qt::LeftButton | Qt::RightButton
+                                                   : Qt::LeftButton);
     setCursor(QCursor(Qt::SizeAllCursor));
 }
 
@@ -45,6 +46,11 @@ void SightPointItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 }
 
 void SightPointItem::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (event->button() == Qt::RightButton && handlers_.rightClicked && !pressedAt_) {
+        event->accept();
+        handlers_.rightClicked();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;

@@ -19,6 +19,8 @@ public:
         std::function<void(QPointF)> dragged;
         // The button was let go at this field point; whether it moved.
         std::function<void(QPointF, bool moved)> released;
+        // The right button clicked it; none lets that click through.
+        std::function<void()> rightClicked;
     };
 
     SightPointItem(QColor colour, QString letter, Handlers handlers);

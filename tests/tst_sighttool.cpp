@@ -296,6 +296,14 @@ void SightToolTest::startPointDraggedIsOneStep() {
     QVERIFY(document.model().sheet().sight.isEmpty());
     QCOMPARE(leftItem->pos(), QPointF(53, kMiddleY));
     QCOMPARE(rightItem->pos(), QPointF(1282, kMiddleY));
+    // Redone, then put back by the right button: a step of its own.
+    document.undoStack().redo();
+    QCOMPARE(leftItem->pos(), left);
+    QTest::mouseClick(window.scrollBox->viewport(), Qt::RightButton, {}, shown(window, left));
+    QCOMPARE(document.undoStack().count(), 2);
+    QVERIFY(document.model().sheet().sight.isEmpty());
+    QCOMPARE(leftItem->pos(), QPointF(53, kMiddleY));
+    QCOMPARE(rightItem->pos(), QPointF(1282, kMiddleY));
 }
 
 void SightToolTest::startPointsOfferedAsEyes_data() {
