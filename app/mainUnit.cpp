@@ -745,6 +745,8 @@ void TmainForm::exportFieldBtnClick() {
 }
 
 void TmainForm::exportPdfBtnClick() {
+    // The speed as remembered now: it may have been set since the last PDF.
+    exporter_->setBreakoutSpeed(BreakoutSpeedSetting::speed());
     withSheet([this](const ExportLayout& layout) {
         exporter_->exportPdf(layout, sheetArtwork(), [this](const QString& suggested) {
             return options_.choosePdfFile ? options_.choosePdfFile(this, suggested)

@@ -3,6 +3,7 @@
 #include "editing/export/CrewNumberPlacer.h"
 #include "editing/export/CrewSheetContent.h"
 #include "editing/export/ExportLayout.h"
+#include "editing/export/PageTableColumn.h"
 
 #include <QFont>
 #include <QRectF>
@@ -72,6 +73,9 @@ public:
     // The number cell of a row: "7", or "7 ↔ 29" for a bunker whose mirror
     // image is row 29.
     static QString numberText(const CrewRow& row);
+    // The text of a row's cell in the table's column.
+    static QString cellText(const CrewRow& row, std::size_t column);
+    static PageTableColumn::Style tableStyle();
     static std::array<QString, tableColumnCount> headerTexts(const QString& unitSymbol);
     static QString inventoryTitle(int total);
     static QString inventoryLineText(const CrewInventoryLine& line);

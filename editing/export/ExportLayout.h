@@ -2,6 +2,7 @@
 
 #include "editing/export/SheetScaleMarks.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/SightSettings.h"
 
 #include <QRect>
 #include <QString>
@@ -29,6 +30,7 @@ struct ExportLayout {
     const TPNGObject* logo = nullptr; // truecolour; none leaves the top corners empty
     bool symmetric = false;           // the layout mirrors its halves: twins are marked
     SheetScaleMarks scaleMarks;       // the plan's rulers and caption, in the editor's unit
+    SightSettings sight;              // the layout's own bunker heights and start points
 };
 
 // The built-in pictures around the field: the plan at full resolution

@@ -19,5 +19,6 @@ ExportLayout ExportLayoutBuilder::build(const LayoutModel& model, const MasterPi
     layout.eventLocation = model.sheet().eventLocation;
     layout.logo = logo;
     layout.symmetric = model.sheet().symmetric;
+    layout.sight = model.sheet().sight;
     return layout;
 }

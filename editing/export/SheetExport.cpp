@@ -5,6 +5,7 @@
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayoutBuilder.h"
+#include "editing/export/ExportSight.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/PngFileWriter.h"
 #include "editing/export/SheetDocument.h"
@@ -20,8 +21,8 @@ QSize planSizeOf(const ExportArtwork& artwork) {
 
 } // namespace
 
-SheetExport::SheetExport(const FieldGeometry& geometry, LengthUnit unit)
-    : geometry_(geometry), unit_(unit) {}
+SheetExport::SheetExport(const FieldGeometry& geometry, LengthUnit unit, SightPageOptions sight)
+    : geometry_(geometry), unit_(unit), sight_(sight) {}
 
 std::optional<ExportLayout> SheetExport::layoutOf(const LayoutModel& model,
                                                   const MasterPictures& masters,
@@ -41,14 +42,25 @@ CrewSheetContent SheetExport::crewContent(const ExportLayout& layout) const {
 SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtwork& artwork,
                                     const QImage& sheet, SheetPages pages) const {
     const bool withSheetPage = pages.has(SheetPageKind::sheet);
-    if (!pages.has(SheetPageKind::setup)) {
+    const bool withSetUpPages = pages.has(SheetPageKind::setup);
+    const bool withSightPages = pages.has(SheetPageKind::sight);
+    if (!withSetUpPages && !withSightPages) {
         return SheetDocument(sheet, std::nullopt, withSheetPage);
     }
+    // The "Обзор" pages number the bunkers as the set-up pages do.
     CrewSheetContent content = crewContent(layout);
-    const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
     QImage plan = CrewSheetPainter::planPicture(sheet, planSizeOf(artwork));
-    return SheetDocument(sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(plan)),
-                         withSheetPage);
+    std::optional<SightPages> sight;
+    if (withSightPages) {
+        const ExportSight seen(layout, geometry_.sightArea());
+        sight.emplace(layout, content, seen, sight_, unit_, plan, planSizeOf(artwork));
+    }
+    std::optional<CrewSheetPainter> crew;
+    if (withSetUpPages) {
+        const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
+        crew.emplace(std::move(content), crewLayout, std::move(plan));
+    }
+    return SheetDocument(sheet, std::move(crew), withSheetPage, std::move(sight));
 }
 
 void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& artwork,

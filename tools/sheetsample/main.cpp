@@ -2,22 +2,22 @@
 //
 // Composes a 40-bunker sample layout the way the program does and writes,
 // into FOLDER, a picture of each page of the printed document
-// (sheet-page-1.png, sheet-page-2.png, ...), drawn by the same code as the
+// (sheet-page-1.png, sheet-page-2.png, ...: the sheet, the set-up page and
+// the "Обзор" pages of both sides), drawn by the same code as the
 // PDF document at 100 dots per inch. --feet gives distances in feet; --pdf
 // also writes the PDF document, sample.pdf. The README's pictures are made
 // with:
 //   QT_QPA_PLATFORM=offscreen build/tools/sheetsample/sheetsample docs
 
 #include "assets/Artwork.h"
-#include "editing/export/CrewSheetBuilder.h"
-#include "editing/export/CrewSheetLayout.h"
-#include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/SheetDocument.h"
+#include "editing/export/SheetExport.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetPdfWriter.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/FigureTurn.h"
+#include "layout/FieldGeometry.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/MasterPictures.h"
@@ -148,12 +148,12 @@ int main(int argc, char* argv[]) {
     layout.scaleMarks = SheetScaleMarksBuilder::build(scale, unit);
 
     const QImage sheet = ExportComposer::compose(layout, {plan, legend, mark});
-    const QSize planSize(plan.width(), plan.height());
-    CrewSheetContent content = CrewSheetBuilder::build(layout, scale, unit);
-    const CrewSheetLayout crewLayout(content, layout, planSize);
-    QImage planPicture = CrewSheetPainter::planPicture(sheet, planSize);
-    const SheetDocument document(
-        sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(planPicture)));
+    // The sheet, the set-up pages, then the "Обзор" pages of both sides at
+    // the eye height and running speed the program starts with.
+    const SheetDocument document =
+        SheetExport(FieldGeometry(kField, kPlayingArea), unit)
+            .document(layout, {plan, legend, mark}, sheet,
+                      {SheetPageKind::sheet, SheetPageKind::setup, SheetPageKind::sight});
 
     if (arguments.contains(QStringLiteral("--pdf"))) {
         SheetPdfWriter::write(document, folder.filePath(QStringLiteral("sample.pdf")),
