@@ -29,7 +29,10 @@
 #include "editing/sheet/LogoImport.h"
 #include "editing/sheet/SheetFileName.h"
 #include "editing/symmetry/SymmetrySwitch.h"
+#include "app/AnnotationToolsMenu.h"
 #include "field/FieldEditTool.h"
+#include "field/FieldAnnotationItems.h"
+#include "field/FieldAnnotationTool.h"
 #include "field/FieldFigureItems.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
@@ -526,7 +529,7 @@ void TmainForm::placeStatusBar() {
         barEnd = w - kZoomBoxWidth - 2;
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
-    for (QToolButton* button : {rulerBtn, snapBtn, symmetryBtn, unitsBtn}) {
+    for (QToolButton* button : {annotationsBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn}) {
         if (button != nullptr) {
             barEnd -= kSwitchWidth + 2;
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
@@ -830,6 +833,9 @@ void TmainForm::buildDocument() {
         Q_EMIT exportLogoChanged();
     });
     tool_ = std::make_unique<FieldEditTool>(*document_, *figureCommands_, *items_, scrollBox);
+    annotationItems_ = std::make_unique<FieldAnnotationItems>(*document_, scrollBox);
+    annotationTool_ = std::make_unique<FieldAnnotationTool>(*document_, *figureCommands_, *items_,
+                                                            *annotationItems_, scrollBox);
     clipboard_ = std::make_unique<FigureClipboard>(*document_, *figureCommands_);
     connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
     connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);
@@ -864,7 +870,7 @@ void TmainForm::buildDocument() {
     recovery_ = std::make_unique<RecoveryKeeper>(*document_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
     // A drag held still is no change yet: the copy waits for its end.
-    recovery_->setBusy([this] { return tool_->isDragging(); });
+    recovery_->setBusy([this] { return tool_->isDragging() || annotationTool_->isBusy(); });
     connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
     connect(files_.get(), &LayoutFiles::changedOnDisk, this, &TmainForm::setStatusLabel);
     connect(document_.get(), &LayoutDocument::changed, statusMessages_,
@@ -1163,6 +1169,10 @@ void TmainForm::buildFigureKeys() {
     // Esc leaves whatever is chosen: the selection and the measuring line.
     escapeAction =
         addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)}, [this] {
+            // What is being drawn or typed goes first, then a drawing tool.
+            if (annotationTool_->cancel()) {
+                return;
+            }
             tool_->selectNone();
             scrollBox->clearMeasure();
         });
@@ -1183,12 +1193,16 @@ void TmainForm::buildFigureKeys() {
         showPosition(pointerInView_);
     };
     connect(&document_->selection(), &LayoutSelection::changed, this, enable);
+    connect(&document_->selection(), &LayoutSelection::annotationsChanged, this, enable);
     enable();
 }
 
 void TmainForm::buildClipboardKeys() {
     selectAllAction = addCommand(QStringLiteral("Выделить все фигуры"), {QKeySequence::SelectAll},
-                                 [this] { tool_->selectAll(); });
+                                 [this] {
+                                     document_->selection().selectAll(
+                                         annotationItems_->isCatchable());
+                                 });
     pasteAction = addCommand(QStringLiteral("Вставить"), {QKeySequence::Paste},
                              [this] { clipboard_->paste(pointerOnField()); });
 }
@@ -1331,16 +1345,47 @@ void TmainForm::buildFieldSwitches() {
     rulerBtn = statusSwitch("rulerBtn", rulerAction);
     unitsBtn = statusSwitch("unitsBtn", unitsAction);
     unitsBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildAnnotationsSwitch();
 
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
     connect(document_.get(), &LayoutDocument::changed, this, &TmainForm::refreshReadout);
     connect(tool_.get(), &FieldEditTool::dragMoved, this, &TmainForm::refreshReadout);
+    connect(annotationTool_.get(), &FieldAnnotationTool::dragMoved, this,
+            &TmainForm::refreshReadout);
     // The switch first: a change of unit applies the snapping it shows, and
     // would store it.
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
     setLengthUnit(TAppConfig::readBool(kFeetSetting) ? LengthUnit::feet : LengthUnit::metres);
     applySnap(snapAction->isChecked());
+}
+
+void TmainForm::buildAnnotationsSwitch() {
+    annotationsMenu = new AnnotationToolsMenu(this, *annotationTool_, *annotationItems_, *items_);
+    annotationsBtn = new QToolButton(bottonPanel);
+    annotationsBtn->setObjectName(QStringLiteral("annotationsBtn"));
+    annotationsBtn->setAutoRaise(true);
+    annotationsBtn->setFocusPolicy(Qt::NoFocus);
+    annotationsBtn->setIconSize(QSize(16, 16));
+    annotationsBtn->setStyleSheet(kSwitchStyle +
+                                  QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    annotationsBtn->setIcon(QIcon(QString::fromLatin1(qv::art::kDrawingIcon)));
+    annotationsBtn->setMenu(annotationsMenu->menu());
+    annotationsBtn->setPopupMode(QToolButton::InstantPopup);
+    const auto tip = [this](const QString& tool) {
+        annotationsBtn->setToolTip(
+            QStringLiteral("Пометки: ") + tool +
+            QStringLiteral(". Линия (A), зона-прямоугольник (Z), зона-многоугольник (P), "
+                           "заметка (T), выбор (V); цвет, толщина, показ и закрепление"));
+    };
+    tip(QStringLiteral("Выбор"));
+    connect(annotationsMenu, &AnnotationToolsMenu::toolShown, this, tip);
+    // Checked while a drawing tool is on, as the ruler's switch is.
+    annotationsBtn->setCheckable(true);
+    connect(annotationTool_.get(), &FieldAnnotationTool::toolChanged, annotationsBtn,
+            [this](FieldAnnotationTool::Tool tool) {
+                annotationsBtn->setChecked(tool != FieldAnnotationTool::Tool::select);
+            });
 }
 
 void TmainForm::setLengthUnit(LengthUnit unit) {

@@ -57,6 +57,9 @@ class RecoveryFolder;
 class RecoveryKeeper;
 class RecentLayoutsMenu;
 class QAction;
+class AnnotationToolsMenu;
+class FieldAnnotationItems;
+class FieldAnnotationTool;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
@@ -177,6 +180,9 @@ public:
     const LayoutModel& layoutModel() const;
     FieldFigureItems& fieldItems() { return *items_; }
     FieldEditTool& fieldTool() { return *tool_; }
+    FieldAnnotationItems& annotationItems() { return *annotationItems_; }
+    FieldAnnotationTool& annotationTool() { return *annotationTool_; }
+    AnnotationToolsMenu& annotationsToolsMenu() { return *annotationsMenu; }
     FieldExporter& fieldExporter() { return *exporter_; }
     LayoutFiles& layoutFiles() { return *files_; }
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
@@ -263,6 +269,8 @@ public:
     QToolButton* snapBtn = nullptr;
     QToolButton* rulerBtn = nullptr;
     QToolButton* unitsBtn = nullptr;
+    QToolButton* annotationsBtn = nullptr;
+    AnnotationToolsMenu* annotationsMenu = nullptr;
     QAction* symmetryAction = nullptr;
     QAction* snapAction = nullptr;
     QAction* rulerAction = nullptr;
@@ -338,6 +346,7 @@ private:
     void showStatusTip();
     void buildFieldSwitches();
     QToolButton* statusSwitch(const char* name, QAction* action);
+    void buildAnnotationsSwitch();
     void switchSymmetry(bool on);
     void applySnap(bool on);
     void labelMeasure(const QLineF& line);
@@ -374,6 +383,8 @@ private:
     std::unique_ptr<FieldExporter> exporter_;
     std::unique_ptr<FigureCommands> figureCommands_;
     std::unique_ptr<FieldEditTool> tool_;
+    std::unique_ptr<FieldAnnotationItems> annotationItems_;
+    std::unique_ptr<FieldAnnotationTool> annotationTool_;
     std::unique_ptr<FigureClipboard> clipboard_;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryFolder> recoveryFolder_;

@@ -50,6 +50,7 @@ inline constexpr char kRedoIcon[] = ":/art/redoIcon.png";
 inline constexpr char kSymmetryIcon[] = ":/art/symmetryIcon.png";
 inline constexpr char kSnapIcon[] = ":/art/snapIcon.png";
 inline constexpr char kRulerIcon[] = ":/art/rulerIcon.png";
+inline constexpr char kDrawingIcon[] = ":/art/drawingIcon.png";
 
 // The splash's see-through colour: pixels of exactly this colour are not shown.
 inline constexpr int kSplashKeyRed = 128;
