@@ -22,4 +22,5 @@ public:
     static QImage paintSnapIcon();
     static QImage paintRulerIcon();
     static QImage paintDrawingIcon();
+    static QImage paintPropertiesIcon();
 };
