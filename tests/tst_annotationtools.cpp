@@ -126,14 +126,16 @@ AnnotationId idAt(TmainForm& window, int index) {
     return window.layoutModel().annotations().at(std::size_t(index)).id;
 }
 
-// Typed key by key as the keyboard sends text (QTest's own typing takes
-// Latin-1 alone).
+// Typed key by key as the keyboard sends text, through the window's
+// shortcuts (QTest's own typing takes Latin-1 alone).
 void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &release);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), {});
+        }
     }
 }
 
@@ -487,10 +489,12 @@ void AnnotationToolsTest::noteDoubleClickEditsItsText() {
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->text(), QStringLiteral("Дом"));
     editor->selectAll();
-    typeText(editor, QStringLiteral("Змейка 50"));
+    // The tools' letters go into the text, not to the tools.
+    typeText(editor, QStringLiteral("Змейка TAP 50"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(drawings(window).at(0).text, QStringLiteral("Змейка 50"));
-    QCOMPARE(drawings(window).at(1).text, QStringLiteral("Змейка 50"));
+    QCOMPARE(window.annotationTool().tool(), Tool::select);
+    QCOMPARE(drawings(window).at(0).text, QStringLiteral("Змейка TAP 50"));
+    QCOMPARE(drawings(window).at(1).text, QStringLiteral("Змейка TAP 50"));
     QCOMPARE(window.layoutDocument().undoStack().count(), 1);
 }
 
