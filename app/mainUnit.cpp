@@ -848,6 +848,7 @@ void TmainForm::buildDocument() {
     annotationItems_ = std::make_unique<FieldAnnotationItems>(*document_, scrollBox);
     annotationTool_ = std::make_unique<FieldAnnotationTool>(*document_, *figureCommands_, *items_,
                                                             *annotationItems_, scrollBox);
+    tool_->setAnnotationItems(annotationItems_.get());
     clipboard_ = std::make_unique<FigureClipboard>(*document_, *figureCommands_);
     connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
     connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);

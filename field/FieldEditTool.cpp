@@ -1,5 +1,6 @@
 #include "field/FieldEditTool.h"
 
+#include "field/FieldAnnotationItems.h"
 #include "field/FieldFigureItems.h"
 #include "field/TDragAutoScroll.h"
 #include "field/TFieldFigure.h"
@@ -162,9 +163,13 @@ void FieldEditTool::figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers ke
         selection.select(id);
         return;
     }
-    // Already selected: the press may start a drag of the whole selection.
-    selection.set(selection.ids(), id);
-    if (selection.size() > 1) {
+    // Already selected: the press may start a drag of the whole selection,
+    // the annotations chosen with it included.
+    QList<FigureId> chosen = selection.ids();
+    chosen.removeOne(id);
+    chosen.append(id);
+    selection.setChosen(chosen, selection.annotationIds());
+    if (selection.size() + selection.annotationCount() > 1) {
         narrowOnRelease_ = id;
     }
 }
@@ -177,7 +182,7 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
     }
     narrowOnRelease_ = 0;
     if (!drag_ || drag_->plan.leader() != id) {
-        drag_.emplace(Drag{GroupDragPlan(id, commands_.dragGroup(id)), {}, false, false});
+        drag_.emplace(Drag{GroupDragPlan(id, dragMembers(id)), {}, false, false});
     }
     if (!autoScroll_) {
         autoScroll_ = std::make_unique<TDragAutoScroll>(view_);
@@ -196,8 +201,18 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
         places.emplace_back(id, document_.geometry().draggedPlace(onField, size));
     } else {
         const GroupDragPlan::Move move = drag_->plan.moveFor(onField);
+        drag_->shift = move.shift;
+        std::vector<std::pair<AnnotationId, QPointF>> drawn;
         for (const GroupDragPlan::Member& member : drag_->plan.members()) {
-            places.emplace_back(member.id, GroupDragPlan::placeOf(member, move.shift));
+            const QPoint place = GroupDragPlan::placeOf(member, move.shift);
+            if (member.layer == GroupDragPlan::Layer::annotation) {
+                drawn.emplace_back(member.id, QPointF(place - member.start.topLeft()));
+            } else {
+                places.emplace_back(member.id, place);
+            }
+        }
+        if (!drawn.empty() && annotationItems_ != nullptr) {
+            annotationItems_->preview(drawn);
         }
         tellLimits(move, onField.x() != state->box.left());
     }
@@ -230,7 +245,41 @@ void FieldEditTool::figureReleased(TFieldFigure& figure) {
         return;
     }
     const Drag drag = *std::exchange(drag_, std::nullopt);
-    commands_.moveFigures(drag.places);
+    if (!takesAnnotations(drag.plan)) {
+        commands_.moveFigures(drag.places);
+        return;
+    }
+    if (!drag.shift.isNull()) {
+        commands_.moveGroup(drag.plan, drag.shift);
+    }
+    // Those the move left as they were show their records again.
+    QList<AnnotationId> drawn;
+    QList<FigureId> figures;
+    for (const GroupDragPlan::Member& member : drag.plan.members()) {
+        (member.layer == GroupDragPlan::Layer::annotation ? drawn : figures).append(member.id);
+    }
+    if (annotationItems_ != nullptr) {
+        annotationItems_->showRecords(drawn);
+    }
+    items_.showRecords(figures);
+}
+
+std::vector<GroupDragPlan::Member> FieldEditTool::dragMembers(FigureId id) const {
+    std::vector<GroupDragPlan::Member> members = commands_.dragGroup(id);
+    const LayoutSelection& selection = document_.selection();
+    if (selection.contains(id) && selection.annotationCount() > 0) {
+        const std::vector<GroupDragPlan::Member> drawn =
+            commands_.annotations().groupOf(selection.annotationIds());
+        members.insert(members.end(), drawn.begin(), drawn.end());
+    }
+    return members;
+}
+
+bool FieldEditTool::takesAnnotations(const GroupDragPlan& plan) {
+    return std::any_of(plan.members().begin(), plan.members().end(),
+                       [](const GroupDragPlan::Member& member) {
+                           return member.layer == GroupDragPlan::Layer::annotation;
+                       });
 }
 
 void FieldEditTool::abandonDragOf(const QList<FigureId>& ids) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class FieldAnnotationItems;
 class FieldFigureItems;
 class FigureCommands;
 class LayoutDocument;
@@ -40,6 +41,9 @@ public:
     // Snapping a dragged figure's centre to this grid; none drags freely.
     // Alt held during a drag places the figure freely all the same.
     void setSnap(std::optional<GridSnap> snap) { snap_ = std::move(snap); }
+    // Where the annotations a figure's drag takes along are shown on the
+    // way; none leaves them where they are until the drag ends.
+    void setAnnotationItems(FieldAnnotationItems* items) { annotationItems_ = items; }
 
     // The keys' commands on the selection.
     void deleteSelection();
@@ -91,7 +95,14 @@ private:
         // is held on the line.
         bool toldMeeting;
         bool toldHeld;
+        // The group's move at the last step, for the annotations chosen
+        // with the figures, which go along.
+        QPoint shift{};
     };
+    // What a drag of the figure moves: dragGroup's figures, and the chosen
+    // annotations when the figure is chosen.
+    std::vector<GroupDragPlan::Member> dragMembers(FigureId id) const;
+    static bool takesAnnotations(const GroupDragPlan& plan);
     QPoint scroll() const;
     int middleOfShownHalf(const QRect& shown, int width) const;
     void tellLimits(const GroupDragPlan::Move& move, bool sideways);
@@ -104,6 +115,7 @@ private:
     FieldFigureItems& items_;
     TFieldView* view_;
     std::optional<GridSnap> snap_;
+    FieldAnnotationItems* annotationItems_ = nullptr;
     std::optional<Drag> drag_;
     // A plain press on a figure of a larger selection keeps the selection
     // for a drag; released without moving, only that figure stays selected.

@@ -297,17 +297,21 @@ void AnnotationToolsTest::dragMovesTheSelectionWithItsTwins_data() {
     QTest::addColumn<bool>("symmetric");
     QTest::addColumn<bool>("withBunker");
     QTest::addColumn<bool>("grabTwin");
-    QTest::newRow("a lane alone") << false << false << false;
-    QTest::newRow("a lane and a bunker") << false << true << false;
-    QTest::newRow("a lane and its twin") << true << false << false;
-    QTest::newRow("the right-hand twin grabbed") << true << false << true;
-    QTest::newRow("a lane and a bunker with their twins") << true << true << false;
+    QTest::addColumn<bool>("grabBunker");
+    QTest::newRow("a lane alone") << false << false << false << false;
+    QTest::newRow("a lane and a bunker") << false << true << false << false;
+    QTest::newRow("a lane and its twin") << true << false << false << false;
+    QTest::newRow("the right-hand twin grabbed") << true << false << true << false;
+    QTest::newRow("a lane and a bunker with their twins") << true << true << false << false;
+    QTest::newRow("the bunker grabbed") << false << true << false << true;
+    QTest::newRow("the bunker grabbed with the twins") << true << true << false << true;
 }
 
 void AnnotationToolsTest::dragMovesTheSelectionWithItsTwins() {
     QFETCH(bool, symmetric);
     QFETCH(bool, withBunker);
     QFETCH(bool, grabTwin);
+    QFETCH(bool, grabBunker);
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
     const Annotation drawn = lane(QPoint(100, 420), QPoint(300, 500));
@@ -325,7 +329,11 @@ void AnnotationToolsTest::dragMovesTheSelectionWithItsTwins() {
     const QPoint by(40, 30);
     const Annotation grabbed = grabTwin ? start.back() : drawn;
     const QPoint middle = (grabbed.points[0] + grabbed.points[1]) / 2;
-    pointer.drag(middle, middle + by);
+    if (grabBunker) {
+        fixture.dragFigure(window.fieldFigures.at(0), by);
+    } else {
+        pointer.drag(middle, middle + by);
+    }
     const QPoint leaderBy = grabTwin ? QPoint(-by.x(), by.y()) : by;
     std::vector<Annotation> moved{AnnotationRules::translated(drawn, leaderBy)};
     if (symmetric) {
