@@ -1,6 +1,7 @@
 #include "field/FieldAnnotationItems.h"
 
 #include "field/TAnnotationItem.h"
+#include "field/TAnnotationLayer.h"
 #include "field/TFieldView.h"
 #include "layout/LayoutDocument.h"
 
@@ -10,7 +11,11 @@
 
 FieldAnnotationItems::FieldAnnotationItems(LayoutDocument& document, TFieldView* view,
                                            QObject* parent)
-    : QObject(parent), document_(document), view_(view) {
+    : QObject(parent), document_(document), view_(view),
+      layer_(std::make_unique<TAnnotationLayer>(document.model(), document.geometry().fieldSize())) {
+    layer_->setZValue(baseZ - 1);
+    layer_->setZoom(view->zoom());
+    view->fieldScene()->addItem(layer_.get());
     const LayoutModel& model = document.model();
     connect(&model, &LayoutModel::annotationsAdded, this, &FieldAnnotationItems::add);
     connect(&model, &LayoutModel::annotationsAboutToBeRemoved, this, &FieldAnnotationItems::remove);
@@ -33,12 +38,17 @@ FieldAnnotationItems::FieldAnnotationItems(LayoutDocument& document, TFieldView*
         for (TAnnotationItem* item : std::as_const(items_)) {
             item->setZoom(zoom);
         }
+        layer_->setZoom(zoom);
     });
     reset();
 }
 
 FieldAnnotationItems::~FieldAnnotationItems() {
     clearItems();
+    if (view_ == nullptr) {
+        // Gone with the scene already.
+        (void)layer_.release();
+    }
 }
 
 void FieldAnnotationItems::clearItems() {
@@ -65,6 +75,7 @@ TAnnotationItem* FieldAnnotationItems::make(const AnnotationRecord& record) {
     item->setVisible(shown_);
     item->setAcceptedMouseButtons(isCatchable() ? Qt::LeftButton : Qt::NoButton);
     item->setMarked(document_.selection().containsAnnotation(record.id));
+    item->setBodyInLayer(TAnnotationLayer::paints(record.annotation));
     TAnnotationItem* shown = item.release();
     view_->fieldScene()->addItem(shown);
     items_.insert(record.id, shown);
@@ -80,23 +91,34 @@ void FieldAnnotationItems::add(const QList<AnnotationId>& ids) {
         }
     }
     restack();
+    layer_->invalidate();
 }
 
 void FieldAnnotationItems::remove(const QList<AnnotationId>& ids) {
+    QHash<AnnotationId, int> landed;
     for (const AnnotationId id : ids) {
         const std::unique_ptr<TAnnotationItem> doomed(items_.take(id));
+        landed.insert(id, TAnnotationLayer::staying);
     }
+    layer_->lift(landed);
+    // Painted again once the records no longer hold them.
+    layer_->invalidate();
 }
 
 void FieldAnnotationItems::showRecords(const QList<AnnotationId>& ids) {
     const LayoutModel& model = document_.model();
+    QHash<AnnotationId, int> landed;
     for (const AnnotationId id : ids) {
         TAnnotationItem* item = itemOf(id);
         const std::optional<Annotation> state = model.annotation(id);
         if (item != nullptr && state) {
             item->show(*state);
+            item->setBodyInLayer(TAnnotationLayer::paints(*state));
+            landed.insert(id, TAnnotationLayer::staying);
         }
     }
+    layer_->lift(landed);
+    layer_->invalidate();
 }
 
 void FieldAnnotationItems::reset() {
@@ -104,10 +126,12 @@ void FieldAnnotationItems::reset() {
     if (view_ == nullptr) {
         return;
     }
+    layer_->land();
     for (const AnnotationRecord& record : document_.model().annotations()) {
         make(record);
     }
     restack();
+    layer_->invalidate();
 }
 
 void FieldAnnotationItems::restack() {
@@ -126,6 +150,7 @@ void FieldAnnotationItems::setShown(bool shown) {
     for (TAnnotationItem* item : std::as_const(items_)) {
         item->setVisible(shown);
     }
+    layer_->setVisible(shown);
     applyCatchable();
 }
 
@@ -156,16 +181,27 @@ void FieldAnnotationItems::dropFromSelection() {
     }
 }
 
-void FieldAnnotationItems::preview(const std::vector<std::pair<AnnotationId, QPointF>>& offsets) {
-    for (const auto& [id, offset] : offsets) {
-        if (TAnnotationItem* item = itemOf(id)) {
-            item->offsetBy(offset);
+void FieldAnnotationItems::preview(const std::vector<Moved>& moved) {
+    QHash<AnnotationId, int> lifted;
+    QHash<int, QPointF> offsets;
+    for (const Moved& shown : moved) {
+        if (TAnnotationItem* item = itemOf(shown.id)) {
+            item->offsetBy(shown.offset);
+            lifted.insert(shown.id, shown.group);
+            offsets.insert(shown.group, shown.offset);
         }
+    }
+    layer_->lift(lifted);
+    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it) {
+        layer_->moveGroup(it.key(), it.value());
     }
 }
 
 void FieldAnnotationItems::previewShape(AnnotationId id, const Annotation& annotation) {
     if (TAnnotationItem* item = itemOf(id)) {
+        // Drawn by the item itself while its shape changes.
+        layer_->lift({{id, TAnnotationLayer::ownItem}});
+        item->setBodyInLayer(false);
         item->show(annotation);
     }
 }

@@ -8,12 +8,14 @@
 #include <QPointF>
 #include <QPointer>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class AnnotationBinding;
 class LayoutDocument;
 class TAnnotationItem;
+class TAnnotationLayer;
 class TFieldView;
 
 // The layout's annotations as the field shows them: one TAnnotationItem per
@@ -44,9 +46,17 @@ public:
     void setShown(bool shown);
     void setLocked(bool locked);
 
-    // Shows the annotations moved by these field offsets, or drawn as given,
-    // while their records stay as they are (a drag on its way).
-    void preview(const std::vector<std::pair<AnnotationId, QPointF>>& offsets);
+    // An annotation shown moved by a field offset while its record stays
+    // as it is (a drag on its way); those of one group move alike (how
+    // they follow the drag, from 1), and are shown from one picture.
+    struct Moved {
+        AnnotationId id = 0;
+        QPointF offset;
+        int group = 1;
+    };
+    void preview(const std::vector<Moved>& moved);
+    // Shows the annotation drawn as given while its record stays as it is
+    // (a point dragged).
     void previewShape(AnnotationId id, const Annotation& annotation);
     // Shows them as their records are again.
     void showRecords(const QList<AnnotationId>& ids);
@@ -69,6 +79,8 @@ private:
     QPointer<TFieldView> view_;
     AnnotationBinding* binding_ = nullptr;
     QHash<AnnotationId, TAnnotationItem*> items_;
+    // Every lane and zone not being dragged, painted as one picture.
+    std::unique_ptr<TAnnotationLayer> layer_;
     bool shown_ = true;
     bool locked_ = false;
 };

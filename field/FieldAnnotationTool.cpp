@@ -390,11 +390,12 @@ void FieldAnnotationTool::showDrag(QPointF fieldPos) {
     }
     drag_->shift = plan.shiftFor(plan.members().front().start.topLeft() + wanted);
     std::vector<std::pair<FigureId, QPoint>> bunkers;
-    std::vector<std::pair<AnnotationId, QPointF>> drawings;
+    std::vector<FieldAnnotationItems::Moved> drawings;
     for (const GroupDragPlan::Member& member : plan.members()) {
         const QPoint place = GroupDragPlan::placeOf(member, drag_->shift);
         if (member.layer == GroupDragPlan::Layer::annotation) {
-            drawings.emplace_back(member.id, QPointF(place - member.start.topLeft()));
+            drawings.push_back({member.id, QPointF(place - member.start.topLeft()),
+                                1 + int(member.follow)});
         } else {
             bunkers.emplace_back(member.id, place);
         }

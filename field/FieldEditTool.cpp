@@ -202,11 +202,12 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
     } else {
         const GroupDragPlan::Move move = drag_->plan.moveFor(onField);
         drag_->shift = move.shift;
-        std::vector<std::pair<AnnotationId, QPointF>> drawn;
+        std::vector<FieldAnnotationItems::Moved> drawn;
         for (const GroupDragPlan::Member& member : drag_->plan.members()) {
             const QPoint place = GroupDragPlan::placeOf(member, move.shift);
             if (member.layer == GroupDragPlan::Layer::annotation) {
-                drawn.emplace_back(member.id, QPointF(place - member.start.topLeft()));
+                drawn.push_back({member.id, QPointF(place - member.start.topLeft()),
+                                 1 + int(member.follow)});
             } else {
                 places.emplace_back(member.id, place);
             }

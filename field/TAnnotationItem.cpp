@@ -177,51 +177,80 @@ int TAnnotationItem::handleAt(QPointF fieldPos) const {
     return -1;
 }
 
-void TAnnotationItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+void TAnnotationItem::setBodyInLayer(bool inLayer) {
+    if (inLayer != bodyInLayer_) {
+        bodyInLayer_ = inLayer;
+        update();
+    }
+}
+
+void TAnnotationItem::paintBody(QPainter* painter, const Annotation& annotation) {
+    if (annotation.points.size() < 2) {
+        return;
+    }
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QColor ink = AnnotationLook::colour(annotation_.colour);
-    const qreal width = AnnotationLook::lineWidth(annotation_.width);
+    const QColor ink = AnnotationLook::colour(annotation.colour);
+    const qreal width = AnnotationLook::lineWidth(annotation.width);
+    painter->setPen(QPen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const std::vector<QPoint>& points = annotation.points;
+    if (annotation.kind == AnnotationKind::lane) {
+        const QPointF from = middleOf(points[0]);
+        const QPointF to = middleOf(points[1]);
+        painter->drawLine(from, to);
+        if (annotation.arrow) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(ink);
+            painter->drawPolygon(AnnotationLook::arrowHead(from, to, width));
+        }
+    } else {
+        painter->setBrush(AnnotationLook::zoneFill(annotation.colour));
+        if (annotation.kind == AnnotationKind::rectangle) {
+            painter->drawRect(QRectF(middleOf(points[0]), middleOf(points[1])).normalized());
+        } else {
+            QPolygonF corners;
+            for (const QPoint& point : points) {
+                corners.append(middleOf(point));
+            }
+            painter->drawPolygon(corners);
+        }
+    }
+    painter->restore();
+}
+
+void TAnnotationItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (!isNote() && bodyInLayer_ && !marked_) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
     if (isNote()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(AnnotationLook::noteGround(annotation_.colour));
         painter->drawRoundedRect(bounds_, 3, 3);
         painter->setFont(AnnotationLook::noteFont(annotation_.width));
-        painter->setPen(ink);
+        painter->setPen(AnnotationLook::colour(annotation_.colour));
         painter->drawText(bounds_, Qt::AlignCenter, annotation_.text);
         if (marked_) {
-            QPen mark(kMarkColour, 1, Qt::DashLine);
-            painter->setPen(mark);
+            painter->setPen(QPen(kMarkColour, 1, Qt::DashLine));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(bounds_.adjusted(-2, -2, 2, 2));
         }
         painter->restore();
         return;
     }
-    QPen pen(ink, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter->setPen(pen);
-    if (annotation_.kind == AnnotationKind::lane) {
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(outline_);
-        if (annotation_.arrow && annotation_.points.size() == 2) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(ink);
-            painter->drawPolygon(AnnotationLook::arrowHead(middleOf(annotation_.points[0]),
-                                                           middleOf(annotation_.points[1]), width));
-        }
-    } else {
-        painter->setBrush(AnnotationLook::zoneFill(annotation_.colour));
-        painter->drawPath(outline_);
+    if (!bodyInLayer_) {
+        paintBody(painter, annotation_);
     }
     if (marked_) {
-        QPen mark(kMarkColour, 1, Qt::DashLine);
+        // Thin and sharp, as a selected bunker's outline: a thousand of
+        // them are drawn at every step of a drag.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        QPen mark(kMarkColour, 1);
         mark.setCosmetic(true);
         painter->setPen(mark);
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(outline_);
-        QPen edge(kMarkColour, 1);
-        edge.setCosmetic(true);
-        painter->setPen(edge);
         painter->setBrush(Qt::white);
         for (const QPoint& point : annotation_.points) {
             painter->drawRect(handleRect(middleOf(point)));

@@ -33,6 +33,13 @@ public:
     // The view's zoom, for the handles' and the grip's size on the screen.
     void setZoom(qreal zoom);
     void setBinding(AnnotationBinding* binding) { binding_ = binding; }
+    // Whether its lane or zone is painted by the layer's picture, leaving
+    // the item its selection marks alone.
+    void setBodyInLayer(bool inLayer);
+    bool isBodyInLayer() const { return bodyInLayer_; }
+
+    // A lane or zone as it shows, in field coordinates.
+    static void paintBody(QPainter* painter, const Annotation& annotation);
 
     // The point whose handle lies under the field point; -1 for none (or
     // when not selected).
@@ -60,6 +67,7 @@ private:
     Annotation annotation_;
     QPointF offset_;
     bool marked_ = false;
+    bool bodyInLayer_ = false;
     qreal zoom_ = 1.0;
     AnnotationBinding* binding_ = nullptr;
     // The drawing in field coordinates (a lane's line, a zone's outline).
