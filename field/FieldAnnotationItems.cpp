@@ -12,7 +12,8 @@
 FieldAnnotationItems::FieldAnnotationItems(LayoutDocument& document, TFieldView* view,
                                            QObject* parent)
     : QObject(parent), document_(document), view_(view),
-      layer_(std::make_unique<TAnnotationLayer>(document.model(), document.geometry().fieldSize())) {
+      layer_(
+          std::make_unique<TAnnotationLayer>(document.model(), document.geometry().fieldSize())) {
     layer_->setZValue(baseZ - 1);
     layer_->setZoom(view->zoom());
     view->fieldScene()->addItem(layer_.get());

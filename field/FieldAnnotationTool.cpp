@@ -125,10 +125,9 @@ QPoint FieldAnnotationTool::onPlan(QPointF fieldPos) const {
 void FieldAnnotationTool::showDraft(const std::vector<QPoint>& points, AnnotationKind kind) {
     Annotation shown = styled(kind, points);
     if (kind == AnnotationKind::rectangle && points.size() == 2) {
-        shown.points = {QPoint(std::min(points[0].x(), points[1].x()),
-                               std::min(points[0].y(), points[1].y())),
-                        QPoint(std::max(points[0].x(), points[1].x()),
-                               std::max(points[0].y(), points[1].y()))};
+        shown.points = {
+            QPoint(std::min(points[0].x(), points[1].x()), std::min(points[0].y(), points[1].y())),
+            QPoint(std::max(points[0].x(), points[1].x()), std::max(points[0].y(), points[1].y()))};
     }
     if (!draft_) {
         draft_ = std::make_unique<TAnnotationItem>(0, shown);
@@ -196,8 +195,8 @@ void FieldAnnotationTool::drawRelease(QPointF fieldPos) {
     const bool lane = tool_ == Tool::lane;
     // A click without a drag draws nothing: a lane needs two ends apart,
     // a zone a width and a height.
-    const bool sized = lane ? span.manhattanLength() >= 3
-                            : std::abs(span.x()) >= 2 && std::abs(span.y()) >= 2;
+    const bool sized =
+        lane ? span.manhattanLength() >= 3 : std::abs(span.x()) >= 2 && std::abs(span.y()) >= 2;
     const std::vector<QPoint> points = drawn_;
     dropDraft();
     if (sized) {
@@ -220,11 +219,12 @@ bool FieldAnnotationTool::finishPolygon() {
 
 void FieldAnnotationTool::addNoteAt(QPoint point) {
     const QPoint centre = view_->mapFromScene(QPointF(point) + QPointF(0.5, 0.5));
-    editor_->open(centre, QString(), AnnotationRules::maxNoteLength, [this, point](const QString& typed) {
-        Annotation note = styled(AnnotationKind::note, {point});
-        note.text = typed;
-        commands_.annotations().add(note);
-    });
+    editor_->open(centre, QString(), AnnotationRules::maxNoteLength,
+                  [this, point](const QString& typed) {
+                      Annotation note = styled(AnnotationKind::note, {point});
+                      note.text = typed;
+                      commands_.annotations().add(note);
+                  });
 }
 
 void FieldAnnotationTool::editNote(AnnotationId id) {
@@ -394,8 +394,8 @@ void FieldAnnotationTool::showDrag(QPointF fieldPos) {
     for (const GroupDragPlan::Member& member : plan.members()) {
         const QPoint place = GroupDragPlan::placeOf(member, drag_->shift);
         if (member.layer == GroupDragPlan::Layer::annotation) {
-            drawings.push_back({member.id, QPointF(place - member.start.topLeft()),
-                                1 + int(member.follow)});
+            drawings.push_back(
+                {member.id, QPointF(place - member.start.topLeft()), 1 + int(member.follow)});
         } else {
             bunkers.emplace_back(member.id, place);
         }

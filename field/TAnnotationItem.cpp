@@ -128,8 +128,8 @@ QRectF TAnnotationItem::boundingRect() const {
         return bounds_.adjusted(-3, -3, 3, 3);
     }
     // Room for the widest line, the grip and the handles at this zoom.
-    const qreal room = AnnotationLook::lineWidth(annotation_.width) +
-                       std::max(handleSize, laneGrip) / zoom_ + 1;
+    const qreal room =
+        AnnotationLook::lineWidth(annotation_.width) + std::max(handleSize, laneGrip) / zoom_ + 1;
     return bounds_.adjusted(-room, -room, room, room);
 }
 
@@ -145,9 +145,9 @@ QPainterPath TAnnotationItem::shape() const {
         stroker.setCapStyle(Qt::RoundCap);
         path = stroker.createStroke(outline_);
         if (annotation_.arrow && annotation_.points.size() == 2) {
-            path.addPolygon(AnnotationLook::arrowHead(middleOf(annotation_.points[0]),
-                                                      middleOf(annotation_.points[1]),
-                                                      AnnotationLook::lineWidth(annotation_.width)));
+            path.addPolygon(AnnotationLook::arrowHead(
+                middleOf(annotation_.points[0]), middleOf(annotation_.points[1]),
+                AnnotationLook::lineWidth(annotation_.width)));
         }
     } else {
         path = outline_;

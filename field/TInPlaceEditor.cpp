@@ -16,8 +16,8 @@ void TInPlaceEditor::open(QPoint centre, const QString& text, int maxLength,
     apply_ = std::move(apply);
     setMaxLength(maxLength);
     setText(text);
-    const int width = std::clamp(fontMetrics().horizontalAdvance(QString(maxLength / 2 + 4, u'M')),
-                                 160, 360);
+    const int width =
+        std::clamp(fontMetrics().horizontalAdvance(QString(maxLength / 2 + 4, u'M')), 160, 360);
     const int height = sizeHint().height();
     QRect place(centre - QPoint(width / 2, height / 2), QSize(width, height));
     // Kept whole inside the field area, however near its edge the text is.

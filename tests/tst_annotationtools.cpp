@@ -108,8 +108,8 @@ Annotation zone(AnnotationKind kind, std::vector<QPoint> points) {
 }
 
 Annotation note(QPoint at, const QString& text) {
-    return Annotation{AnnotationKind::note, {at}, AnnotationColour::red, AnnotationWidth::thin,
-                      false, text};
+    return Annotation{AnnotationKind::note,  {at},  AnnotationColour::red,
+                      AnnotationWidth::thin, false, text};
 }
 
 // Opens a layout of these figures and drawings, the history afresh.
@@ -182,13 +182,14 @@ void AnnotationToolsTest::drawsEachKind_data() {
             << zone(AnnotationKind::rectangle, {QPoint(150, 180), QPoint(330, 260)});
         QTest::addRow("polygon closed by Enter%s", mode)
             << int(Tool::polygon) << symmetric
-            << zone(AnnotationKind::polygon, {QPoint(100, 700), QPoint(300, 650), QPoint(260, 900)});
+            << zone(AnnotationKind::polygon,
+                    {QPoint(100, 700), QPoint(300, 650), QPoint(260, 900)});
         QTest::addRow("polygon closed by a double click%s", mode)
             << int(Tool::polygon) << symmetric
             << zone(AnnotationKind::polygon,
                     {QPoint(100, 100), QPoint(300, 120), QPoint(320, 300), QPoint(90, 280)});
-        QTest::addRow("note%s", mode)
-            << int(Tool::note) << symmetric << note(QPoint(250, 500), QStringLiteral("Бежать сюда"));
+        QTest::addRow("note%s", mode) << int(Tool::note) << symmetric
+                                      << note(QPoint(250, 500), QStringLiteral("Бежать сюда"));
     }
 }
 
@@ -371,15 +372,15 @@ void AnnotationToolsTest::handleReshapes_data() {
         zone(AnnotationKind::polygon, {QPoint(100, 700), QPoint(300, 650), QPoint(260, 900)});
     for (const bool symmetric : {false, true}) {
         const char* mode = symmetric ? " with symmetry" : "";
-        QTest::addRow("a lane's end%s", mode)
-            << symmetric << straight << 1 << QPoint(350, 300)
-            << lane(QPoint(100, 420), QPoint(350, 300));
+        QTest::addRow("a lane's end%s", mode) << symmetric << straight << 1 << QPoint(350, 300)
+                                              << lane(QPoint(100, 420), QPoint(350, 300));
         QTest::addRow("a zone's corner past the other%s", mode)
             << symmetric << box << 1 << QPoint(60, 240)
             << zone(AnnotationKind::rectangle, {QPoint(60, 100), QPoint(100, 240)});
         QTest::addRow("a polygon's corner%s", mode)
             << symmetric << corners << 2 << QPoint(200, 950)
-            << zone(AnnotationKind::polygon, {QPoint(100, 700), QPoint(300, 650), QPoint(200, 950)});
+            << zone(AnnotationKind::polygon,
+                    {QPoint(100, 700), QPoint(300, 650), QPoint(200, 950)});
     }
     // Dragged off the plan, the end stays on its edge.
     QTest::addRow("a lane's end off the plan")
@@ -420,10 +421,9 @@ void AnnotationToolsTest::handleReshapes() {
 void AnnotationToolsTest::clickBandAndKeysSelectAndDelete() {
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
-    const std::vector<Annotation> start{lane(QPoint(100, 420), QPoint(300, 500)),
-                                        note(QPoint(700, 300), QStringLiteral("D2")),
-                                        zone(AnnotationKind::rectangle,
-                                             {QPoint(900, 800), QPoint(1000, 900)})};
+    const std::vector<Annotation> start{
+        lane(QPoint(100, 420), QPoint(300, 500)), note(QPoint(700, 300), QStringLiteral("D2")),
+        zone(AnnotationKind::rectangle, {QPoint(900, 800), QPoint(1000, 900)})};
     openLayout(fixture, twinLayout::figures, start, false);
     LayoutSelection& selection = window.layoutDocument().selection();
     Pointer pointer(window);
@@ -523,15 +523,15 @@ void AnnotationToolsTest::hiddenOrLockedLayerIsNotCaught() {
     // A zone over the brick: caught first while the layer is open.
     const QRect brick = twinLayout::brick.box;
     const Annotation over = zone(AnnotationKind::rectangle, {brick.topLeft() - QPoint(20, 20),
-                                                            brick.bottomRight() + QPoint(20, 20)});
+                                                             brick.bottomRight() + QPoint(20, 20)});
     {
         MainWindowFixture fixture;
         TmainForm& window = fixture.window();
         openLayout(fixture, twinLayout::figures, {over}, false);
         LayoutSelection& selection = window.layoutDocument().selection();
         Pointer pointer(window);
-        const QPoint onBrick = pointOnFigure(window.fieldFigures.at(0),
-                                             opaqueSpotOf(window.fieldFigures.at(0)));
+        const QPoint onBrick =
+            pointOnFigure(window.fieldFigures.at(0), opaqueSpotOf(window.fieldFigures.at(0)));
         pointer.click(onBrick);
         QCOMPARE(selection.annotationCount(), 1);
         QCOMPARE(selection.size(), 0);
