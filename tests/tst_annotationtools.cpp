@@ -446,13 +446,28 @@ void AnnotationToolsTest::clickBandAndKeysSelectAndDelete() {
     selection.setAnnotations({idAt(window, 1)});
     QTest::keyClick(&window, Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(drawings(window).at(1).points.front(), QPoint(710, 300));
+    // The clipboard's keys and Ctrl+D take the selected drawing as bunkers
+    // are taken: a copy beside it, selected, each one step.
+    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(drawings(window).size(), std::size_t(4));
+    QCOMPARE(drawings(window).at(3).text, QStringLiteral("D2"));
+    QCOMPARE(selection.annotationIds(), QList<AnnotationId>{idAt(window, 3)});
+    QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(drawings(window).size(), std::size_t(3));
+    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(drawings(window).size(), std::size_t(4));
+    QCOMPARE(drawings(window).at(3).text, QStringLiteral("D2"));
+    selection.setAnnotations({idAt(window, 1)});
     QTest::keyClick(&window, Qt::Key_Delete);
-    QCOMPARE(drawings(window).size(), std::size_t(2));
-    QCOMPARE(window.annotationItems().count(), 2);
-    QCOMPARE(window.layoutDocument().undoStack().count(), 2);
-    window.layoutDocument().undoStack().undo();
-    window.layoutDocument().undoStack().undo();
+    QCOMPARE(drawings(window).size(), std::size_t(3));
+    QCOMPARE(window.annotationItems().count(), 3);
+    QUndoStack& history = window.layoutDocument().undoStack();
+    QCOMPARE(history.count(), 5);
+    while (history.canUndo()) {
+        history.undo();
+    }
     QCOMPARE(drawings(window), start);
+    QCOMPARE(window.annotationItems().count(), 3);
 }
 
 void AnnotationToolsTest::paletteStylesNewAndSelected() {
