@@ -85,14 +85,24 @@ TAnnotationItem* FieldAnnotationItems::make(const AnnotationRecord& record) {
 
 void FieldAnnotationItems::add(const QList<AnnotationId>& ids) {
     const LayoutModel& model = document_.model();
+    // Drawn last, as a new drawing is: it lies over all the others.
+    const int firstOnTop = model.annotationCount() - int(ids.size());
+    bool onTop = true;
+    std::vector<Annotation> added;
     for (const AnnotationId id : ids) {
         const int index = model.annotationIndexOf(id);
         if (index >= 0 && !items_.contains(id)) {
             make(model.annotations()[std::size_t(index)]);
+            added.push_back(model.annotations()[std::size_t(index)].annotation);
+            onTop = onTop && index >= firstOnTop;
         }
     }
     restack();
-    layer_->invalidate();
+    if (onTop) {
+        layer_->addOnTop(added);
+    } else {
+        layer_->invalidate();
+    }
 }
 
 void FieldAnnotationItems::remove(const QList<AnnotationId>& ids) {

@@ -33,6 +33,23 @@ void TAnnotationLayer::invalidate() {
     update();
 }
 
+void TAnnotationLayer::addOnTop(const std::vector<Annotation>& annotations) {
+    Picture& picture = pictures_[staying];
+    if (picture.stale || !groups_.isEmpty() || pictures_.size() > 1) {
+        invalidate();
+        return;
+    }
+    QPainter painter(&picture.image);
+    painter.scale(zoom_, zoom_);
+    painter.translate(-boundingRect().topLeft());
+    for (const Annotation& annotation : annotations) {
+        if (paints(annotation)) {
+            TAnnotationItem::paintBody(&painter, annotation);
+        }
+    }
+    update();
+}
+
 void TAnnotationLayer::setZoom(qreal zoom) {
     if (zoom != zoom_ && zoom > 0) {
         zoom_ = zoom;

@@ -30,6 +30,9 @@ public:
     // Paints everything afresh at the next showing (an annotation changed,
     // joined or left, the zoom changed).
     void invalidate();
+    // These joined at the end of the list: painted over the picture as it
+    // is, rather than the whole layer afresh.
+    void addOnTop(const std::vector<Annotation>& annotations);
     void setZoom(qreal zoom);
     // These annotations are shown by the picture of group, moved by offset;
     // group staying puts them back.

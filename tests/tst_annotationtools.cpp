@@ -167,6 +167,7 @@ private Q_SLOTS:
     void doubleClickNamesABunker_data();
     void doubleClickNamesABunker();
     void namesShowBesideTheCode();
+    void fieldShowsWhatTheRecordsSay();
 };
 
 void AnnotationToolsTest::drawsEachKind_data() {
@@ -638,6 +639,62 @@ void AnnotationToolsTest::namesShowBesideTheCode() {
     QCOMPARE(tag->text(), QString());
     actionNamed(window, "figureNamesAction")->trigger();
     QCOMPARE(tag->text(), QStringLiteral("D2"));
+}
+
+namespace {
+
+QImage shownField(TmainForm& window) {
+    QCoreApplication::processEvents();
+    return window.scrollBox->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool reddish(QRgb pixel) {
+    return qRed(pixel) > 170 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+} // namespace
+
+void AnnotationToolsTest::fieldShowsWhatTheRecordsSay() {
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    window.closeADlblClick();
+    openLayout(fixture, {}, {}, false);
+    const QImage empty = shownField(window);
+    const Annotation first = lane(QPoint(200, 300), QPoint(600, 300), false);
+    Annotation second = lane(QPoint(400, 500), QPoint(400, 900), false, AnnotationColour::blue);
+    second.width = AnnotationWidth::thick;
+    FigureCommands& commands = window.figureCommands();
+    commands.annotations().add(first);
+    commands.annotations().add(second);
+    window.layoutDocument().selection().clear();
+    const QImage drawn = shownField(window);
+    QVERIFY(reddish(drawn.pixel(400, 300)));
+    const QRgb blue = drawn.pixel(400, 700);
+    QVERIFY(qBlue(blue) > 170 && qRed(blue) < 90);
+    // Beside the lanes the field is as it was.
+    QCOMPARE(drawn.pixel(400, 320), empty.pixel(400, 320));
+    QCOMPARE(drawn.pixel(420, 700), empty.pixel(420, 700));
+    // Moved, the lane shows at its new place and nowhere else; undone, back.
+    commands.annotations().move({idAt(window, 0)}, QPoint(0, 40));
+    QImage moved = shownField(window);
+    QCOMPARE(moved.pixel(300, 300), empty.pixel(300, 300));
+    QVERIFY(reddish(moved.pixel(300, 340)));
+    window.layoutDocument().undoStack().undo();
+    QVERIFY(reddish(shownField(window).pixel(300, 300)));
+    // A zone is shaded: the field shows through it, tinted.
+    commands.annotations().add(
+        zone(AnnotationKind::rectangle, {QPoint(700, 200), QPoint(900, 400)}));
+    window.layoutDocument().selection().clear();
+    const QRgb under = empty.pixel(800, 250);
+    const QRgb shaded = shownField(window).pixel(800, 250);
+    QVERIFY(shaded != under);
+    QVERIFY(qRed(shaded) > qRed(under) && qGreen(shaded) > 40);
+    // Hidden, nothing of it shows; removed, the same.
+    actionNamed(window, "annotationsShownAction")->trigger();
+    QCOMPARE(shownField(window), empty);
+    actionNamed(window, "annotationsShownAction")->trigger();
+    commands.annotations().remove(window.layoutModel().annotationIds());
+    QCOMPARE(shownField(window), empty);
 }
 
 QTEST_MAIN(AnnotationToolsTest)
