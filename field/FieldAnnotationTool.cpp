@@ -156,6 +156,8 @@ bool FieldAnnotationTool::drawPress(QPointF fieldPos) {
         showDraft(drawn_, tool_ == Tool::lane ? AnnotationKind::lane : AnnotationKind::rectangle);
         return true;
     case Tool::polygon:
+        // Enter closes it: the keyboard comes to the field, wherever it was.
+        view_->setFocus(Qt::MouseFocusReason);
         if (drawn_.empty() || drawn_.back() != point) {
             drawn_.push_back(point);
         }

@@ -23,6 +23,7 @@
 #include "support/TwinLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -205,6 +206,9 @@ void AnnotationToolsTest::drawsEachKind() {
     Pointer pointer(window);
     actionNamed(window, "laneToolAction")->trigger();
     window.annotationTool().setTool(Tool(tool));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.setFocus();
     const std::vector<QPoint>& points = expected.points;
     switch (Tool(tool)) {
     case Tool::lane:
@@ -224,7 +228,10 @@ void AnnotationToolsTest::drawsEachKind() {
         } else {
             pointer.click(points.back());
             QVERIFY(window.layoutModel().annotations().empty());
-            QTest::keyClick(window.scrollBox, Qt::Key_Return);
+            // Wherever the keyboard was before the clicks, Enter reaches
+            // the field.
+            QCOMPARE(QApplication::focusWidget(), window.scrollBox);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         break;
     case Tool::note: {
