@@ -128,6 +128,8 @@ void AnnotationToolsMenu::buildTools() {
 
 void AnnotationToolsMenu::buildPalette() {
     auto* colours = new QActionGroup(this);
+    // Where the selected drawings differ, no choice is checked.
+    colours->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const ColourEntry& entry : kColours) {
         QAction* action = add(QString::fromUtf8(entry.text), entry.name);
         action->setIcon(swatchIcon(entry.swatch));
@@ -135,10 +137,15 @@ void AnnotationToolsMenu::buildPalette() {
         action->setChecked(entry.colour == tool_.colour());
         colours->addAction(action);
         const AnnotationColour colour = entry.colour;
-        connect(action, &QAction::triggered, this, [this, colour] { tool_.setColour(colour); });
+        connect(action, &QAction::triggered, this, [this, colour, action] {
+            action->setChecked(true);
+            tool_.setColour(colour);
+        });
+        colours_.append({action, colour});
     }
     menu_->addSeparator();
     auto* widths = new QActionGroup(this);
+    widths->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const auto& [width, text, name] :
          {std::tuple{AnnotationWidth::thin, "Тонкая линия", "thinWidthAction"},
           std::tuple{AnnotationWidth::thick, "Толстая линия", "thickWidthAction"}}) {
@@ -147,12 +154,28 @@ void AnnotationToolsMenu::buildPalette() {
         action->setChecked(width == tool_.width());
         widths->addAction(action);
         const AnnotationWidth chosen = width;
-        connect(action, &QAction::triggered, this, [this, chosen] { tool_.setWidth(chosen); });
+        connect(action, &QAction::triggered, this, [this, chosen, action] {
+            action->setChecked(true);
+            tool_.setWidth(chosen);
+        });
+        widths_.append({action, chosen});
     }
     arrow_ = add(QStringLiteral("Стрелка на конце линии"), "arrowAction");
     arrow_->setCheckable(true);
     arrow_->setChecked(tool_.arrow());
     connect(arrow_, &QAction::triggered, this, [this](bool on) { tool_.setArrow(on); });
+    connect(&tool_, &FieldAnnotationTool::styleShown, this, &AnnotationToolsMenu::showStyle);
+}
+
+void AnnotationToolsMenu::showStyle() {
+    const FieldAnnotationTool::Style style = tool_.shownStyle();
+    for (const auto& [action, colour] : std::as_const(colours_)) {
+        action->setChecked(style.colour == colour);
+    }
+    for (const auto& [action, width] : std::as_const(widths_)) {
+        action->setChecked(style.width == width);
+    }
+    arrow_->setChecked(style.arrow.value_or(false));
 }
 
 void AnnotationToolsMenu::buildSwitches() {

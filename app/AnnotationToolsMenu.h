@@ -3,7 +3,9 @@
 #include "field/FieldAnnotationTool.h"
 
 #include <QList>
+
 #include <QObject>
+#include <utility>
 
 class FieldAnnotationItems;
 class FieldFigureItems;
@@ -44,6 +46,8 @@ private:
     void buildTools();
     void buildPalette();
     void buildSwitches();
+    // The palette's checks as the selection (or the tool) has it.
+    void showStyle();
 
     QWidget* window_;
     FieldAnnotationTool& tool_;
@@ -51,6 +55,8 @@ private:
     FieldFigureItems& figures_;
     QMenu* menu_;
     QList<QAction*> tools_;
+    QList<std::pair<QAction*, AnnotationColour>> colours_;
+    QList<std::pair<QAction*, AnnotationWidth>> widths_;
     QAction* arrow_ = nullptr;
     QAction* shown_ = nullptr;
     QAction* locked_ = nullptr;

@@ -36,6 +36,9 @@ FieldAnnotationTool::FieldAnnotationTool(LayoutDocument& document, FigureCommand
     connect(&model, &LayoutModel::modelReset, this, &FieldAnnotationTool::forgetGesture);
     connect(&model, &LayoutModel::annotationsAboutToBeRemoved, this,
             &FieldAnnotationTool::forgetGesture);
+    connect(&document_.selection(), &LayoutSelection::annotationsChanged, this,
+            &FieldAnnotationTool::styleShown);
+    connect(&model, &LayoutModel::annotationsChanged, this, &FieldAnnotationTool::styleShown);
     connect(&annotations_, &FieldAnnotationItems::catchableChanged, this, [this](bool catchable) {
         if (!catchable) {
             forgetGesture();
@@ -62,8 +65,47 @@ void FieldAnnotationTool::setTool(Tool tool) {
     Q_EMIT toolChanged(tool);
 }
 
+FieldAnnotationTool::Style FieldAnnotationTool::shownStyle() const {
+    const QList<AnnotationId> chosen = document_.selection().annotationIds();
+    if (chosen.isEmpty()) {
+        return {colour_, width_, arrow_};
+    }
+    Style shared;
+    bool first = true;
+    bool firstLane = true;
+    for (const AnnotationId id : chosen) {
+        const std::optional<Annotation> state = document_.model().annotation(id);
+        if (!state) {
+            continue;
+        }
+        if (first) {
+            shared.colour = state->colour;
+            shared.width = state->width;
+        } else {
+            if (shared.colour != state->colour) {
+                shared.colour.reset();
+            }
+            if (shared.width != state->width) {
+                shared.width.reset();
+            }
+        }
+        first = false;
+        // Only lanes have an arrow to show.
+        if (state->kind == AnnotationKind::lane) {
+            if (firstLane) {
+                shared.arrow = state->arrow;
+            } else if (shared.arrow != state->arrow) {
+                shared.arrow.reset();
+            }
+            firstLane = false;
+        }
+    }
+    return shared;
+}
+
 void FieldAnnotationTool::setColour(AnnotationColour colour) {
     colour_ = colour;
+    Q_EMIT styleShown();
     const QList<AnnotationId> chosen = document_.selection().annotationIds();
     if (!chosen.isEmpty()) {
         commands_.annotations().setColour(chosen, colour);
@@ -72,6 +114,7 @@ void FieldAnnotationTool::setColour(AnnotationColour colour) {
 
 void FieldAnnotationTool::setWidth(AnnotationWidth width) {
     width_ = width;
+    Q_EMIT styleShown();
     const QList<AnnotationId> chosen = document_.selection().annotationIds();
     if (!chosen.isEmpty()) {
         commands_.annotations().setWidth(chosen, width);
@@ -80,6 +123,7 @@ void FieldAnnotationTool::setWidth(AnnotationWidth width) {
 
 void FieldAnnotationTool::setArrow(bool arrow) {
     arrow_ = arrow;
+    Q_EMIT styleShown();
     const QList<AnnotationId> chosen = document_.selection().annotationIds();
     if (!chosen.isEmpty()) {
         commands_.annotations().setArrow(chosen, arrow);

@@ -50,6 +50,14 @@ public:
     void setColour(AnnotationColour colour);
     void setWidth(AnnotationWidth width);
     void setArrow(bool arrow);
+    // What the palette shows: the style the selected annotations share
+    // (none where they differ), or with none selected the tool's own.
+    struct Style {
+        std::optional<AnnotationColour> colour;
+        std::optional<AnnotationWidth> width;
+        std::optional<bool> arrow;
+    };
+    Style shownStyle() const;
 
     // Closes the polygon being drawn (with at least three corners); whether
     // one was being drawn.
@@ -75,6 +83,8 @@ public:
 
 Q_SIGNALS:
     void toolChanged(Tool tool);
+    // shownStyle() changed, or may have.
+    void styleShown();
     // A drag showed annotations somewhere else.
     void dragMoved();
 

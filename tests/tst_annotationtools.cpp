@@ -484,11 +484,20 @@ void AnnotationToolsTest::paletteStylesNewAndSelected() {
     const Annotation drawn = lane(QPoint(100, 420), QPoint(300, 500));
     openLayout(fixture, {}, {drawn, kMirror.mirrored(drawn)}, true);
     QUndoStack& history = window.layoutDocument().undoStack();
+    const auto checked = [&window](const char* name) {
+        return actionNamed(window, name)->isChecked();
+    };
+    // The palette shows the selected drawing's style.
+    actionNamed(window, "yellowColourAction")->trigger();
+    QVERIFY(checked("yellowColourAction"));
     window.layoutDocument().selection().setAnnotations({idAt(window, 0)});
+    QVERIFY(checked("redColourAction") && !checked("yellowColourAction"));
+    QVERIFY(checked("thinWidthAction") && checked("arrowAction"));
     actionNamed(window, "blueColourAction")->trigger();
     actionNamed(window, "thickWidthAction")->trigger();
     actionNamed(window, "arrowAction")->trigger();
     QCOMPARE(history.count(), 3);
+    QVERIFY(checked("blueColourAction") && checked("thickWidthAction") && !checked("arrowAction"));
     Annotation restyled = drawn;
     restyled.colour = AnnotationColour::blue;
     restyled.width = AnnotationWidth::thick;
@@ -496,6 +505,7 @@ void AnnotationToolsTest::paletteStylesNewAndSelected() {
     QCOMPARE(drawings(window), (std::vector<Annotation>{restyled, kMirror.mirrored(restyled)}));
     // What is drawn next takes the palette too.
     window.layoutDocument().selection().clear();
+    QVERIFY(checked("blueColourAction") && !checked("redColourAction"));
     actionNamed(window, "laneToolAction")->trigger();
     Pointer(window).drag(QPoint(200, 800), QPoint(400, 900));
     Annotation next = lane(QPoint(200, 800), QPoint(400, 900), false, AnnotationColour::blue);
@@ -508,6 +518,11 @@ void AnnotationToolsTest::paletteStylesNewAndSelected() {
     Annotation blue = drawn;
     blue.colour = AnnotationColour::blue;
     QCOMPARE(drawings(window), (std::vector<Annotation>{blue, kMirror.mirrored(blue)}));
+    // Drawings of two colours selected: no colour is checked.
+    window.figureCommands().annotations().add(lane(QPoint(200, 800), QPoint(400, 900)));
+    window.layoutDocument().selection().setAnnotations(window.layoutModel().annotationIds());
+    QVERIFY(!checked("blueColourAction") && !checked("redColourAction"));
+    QVERIFY(checked("thinWidthAction"));
 }
 
 void AnnotationToolsTest::noteDoubleClickEditsItsText() {
