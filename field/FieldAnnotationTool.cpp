@@ -39,6 +39,14 @@ FieldAnnotationTool::FieldAnnotationTool(LayoutDocument& document, FigureCommand
     connect(&document_.selection(), &LayoutSelection::annotationsChanged, this,
             &FieldAnnotationTool::styleShown);
     connect(&model, &LayoutModel::annotationsChanged, this, &FieldAnnotationTool::styleShown);
+    // What a held drag moves changed under it (an undo while the button is
+    // down): the drag lets go, and the field shows the records.
+    connect(&model, &LayoutModel::annotationsChanged, this, [this](const QList<AnnotationId>& ids) {
+        abandonIfMoving(ids, GroupDragPlan::Layer::annotation);
+    });
+    connect(&model, &LayoutModel::figuresChanged, this, [this](const QList<FigureId>& ids) {
+        abandonIfMoving(ids, GroupDragPlan::Layer::figure);
+    });
     connect(&annotations_, &FieldAnnotationItems::catchableChanged, this, [this](bool catchable) {
         if (!catchable) {
             forgetGesture();
@@ -513,6 +521,19 @@ void FieldAnnotationTool::annotationDoubleClicked(TAnnotationItem& item) {
     forgetGesture();
     if (item.annotation().kind == AnnotationKind::note) {
         editNote(item.id());
+    }
+}
+
+void FieldAnnotationTool::abandonIfMoving(const QList<quint32>& ids, GroupDragPlan::Layer layer) {
+    bool moving =
+        reshape_ && layer == GroupDragPlan::Layer::annotation && ids.contains(reshape_->id);
+    if (drag_ && drag_->plan) {
+        for (const GroupDragPlan::Member& member : drag_->plan->members()) {
+            moving = moving || (member.layer == layer && ids.contains(member.id));
+        }
+    }
+    if (moving) {
+        forgetGesture();
     }
 }
 

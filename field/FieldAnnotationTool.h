@@ -120,6 +120,7 @@ private:
     void showDrag(QPointF fieldPos);
     void showReshape(QPointF fieldPos);
     void forgetGesture();
+    void abandonIfMoving(const QList<quint32>& ids, GroupDragPlan::Layer layer);
     void selectTouched(const QRectF& area, Qt::KeyboardModifiers keys);
 
     LayoutDocument& document_;

@@ -366,6 +366,23 @@ void AnnotationToolsTest::dragMovesTheSelectionWithItsTwins() {
     window.layoutDocument().undoStack().undo();
     QCOMPARE(drawings(window), start);
     QCOMPARE(records.at(0).figure, twinLayout::brick);
+    // An undo while the button is held lets the drag go: the rest of it
+    // moves nothing, and the field shows the records.
+    window.layoutDocument().undoStack().redo();
+    const std::vector<Annotation> redone = drawings(window);
+    const QPoint held = (redone.front().points[0] + redone.front().points[1]) / 2;
+    pointer.press(held);
+    pointer.move(held + QPoint(10, 10));
+    pointer.move(held + QPoint(20, 20));
+    window.layoutDocument().undoStack().undo();
+    pointer.move(held + QPoint(30, 30));
+    pointer.release(held + QPoint(30, 30));
+    QCOMPARE(drawings(window), start);
+    QCOMPARE(window.layoutDocument().undoStack().index(), 0);
+    for (const AnnotationRecord& record : window.layoutModel().annotations()) {
+        QCOMPARE(window.annotationItems().itemOf(record.id)->annotation(), record.annotation);
+        QCOMPARE(window.annotationItems().itemOf(record.id)->pos(), QPointF(0, 0));
+    }
 }
 
 void AnnotationToolsTest::handleReshapes_data() {
