@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <functional>
 
 FieldAnnotationTool::FieldAnnotationTool(LayoutDocument& document, FigureCommands& commands,
                                          FieldFigureItems& figures,
@@ -181,21 +182,44 @@ void FieldAnnotationTool::showDraft(const std::vector<QPoint>& points, Annotatio
             QPoint(std::min(points[0].x(), points[1].x()), std::min(points[0].y(), points[1].y())),
             QPoint(std::max(points[0].x(), points[1].x()), std::max(points[0].y(), points[1].y()))};
     }
-    if (!draft_) {
-        draft_ = std::make_unique<TAnnotationItem>(0, shown);
-        draft_->setAcceptedMouseButtons(Qt::NoButton);
-        draft_->setZoom(view_->zoom());
-        draft_->setZValue(FieldAnnotationItems::baseZ + AnnotationRules::maxAnnotations + 1);
-        view_->fieldScene()->addItem(draft_.get());
+    showDraftItem(draft_, shown);
+    // With symmetry the twin it will have shows as it is drawn.
+    const AnnotationTwins mirror(document_.symmetry().axis());
+    if (document_.isSymmetric() && !mirror.isOwnTwin(shown)) {
+        showDraftItem(draftTwin_, mirror.mirrored(shown));
+    } else {
+        draftTwin_.reset();
     }
-    draft_->setZoom(view_->zoom());
-    draft_->show(shown);
+}
+
+void FieldAnnotationTool::showDraftItem(std::unique_ptr<TAnnotationItem>& item,
+                                        const Annotation& shown) {
+    if (!item) {
+        item = std::make_unique<TAnnotationItem>(0, shown);
+        item->setAcceptedMouseButtons(Qt::NoButton);
+        item->setZValue(FieldAnnotationItems::baseZ + AnnotationRules::maxAnnotations + 1);
+        view_->fieldScene()->addItem(item.get());
+    }
+    item->setZoom(view_->zoom());
+    item->show(shown);
+}
+
+std::vector<Annotation> FieldAnnotationTool::drafts() const {
+    std::vector<Annotation> shown;
+    for (const std::unique_ptr<TAnnotationItem>& item :
+         {std::cref(draft_), std::cref(draftTwin_)}) {
+        if (item) {
+            shown.push_back(item->annotation());
+        }
+    }
+    return shown;
 }
 
 void FieldAnnotationTool::dropDraft() {
     drawn_.clear();
     pressed_ = false;
     draft_.reset();
+    draftTwin_.reset();
 }
 
 bool FieldAnnotationTool::drawPress(QPointF fieldPos) {

@@ -73,6 +73,9 @@ public:
     // Opens the text editor of the note.
     void editNote(AnnotationId id);
     TInPlaceEditor* editor() const { return editor_; }
+    // What is being drawn, and with symmetry its twin, as the field shows
+    // them before they are added; none when nothing is being drawn.
+    std::vector<Annotation> drafts() const;
 
     void annotationPressed(TAnnotationItem& item, QPointF fieldPos, Qt::KeyboardModifiers keys,
                            int handle) override;
@@ -111,6 +114,7 @@ private:
     void drawRelease(QPointF fieldPos);
     void drawDoubleClick();
     void showDraft(const std::vector<QPoint>& points, AnnotationKind kind);
+    void showDraftItem(std::unique_ptr<TAnnotationItem>& item, const Annotation& shown);
     void dropDraft();
     Annotation styled(AnnotationKind kind, std::vector<QPoint> points) const;
     QPoint onPlan(QPointF fieldPos) const;
@@ -136,6 +140,7 @@ private:
     std::vector<QPoint> drawn_;
     bool pressed_ = false;
     std::unique_ptr<TAnnotationItem> draft_;
+    std::unique_ptr<TAnnotationItem> draftTwin_;
     std::optional<Drag> drag_;
     std::optional<Reshape> reshape_;
     // A plain press on an annotation of a larger selection keeps the

@@ -212,7 +212,14 @@ void AnnotationToolsTest::drawsEachKind() {
     const std::vector<QPoint>& points = expected.points;
     switch (Tool(tool)) {
     case Tool::lane:
-        pointer.drag(points[0], points[1]);
+        // Shown as it is drawn, its twin too.
+        pointer.press(points[0]);
+        pointer.move(points[1]);
+        QCOMPARE(window.annotationTool().drafts().size(), std::size_t(symmetric ? 2 : 1));
+        QCOMPARE(window.annotationTool().drafts().back(),
+                 symmetric ? kMirror.mirrored(expected) : expected);
+        pointer.release(points[1]);
+        QVERIFY(window.annotationTool().drafts().empty());
         break;
     case Tool::rectangle:
         // From the bottom-right corner: the record keeps the top-left first.
