@@ -33,7 +33,10 @@
 #include "editing/sheet/LogoImport.h"
 #include "editing/sheet/SheetFileName.h"
 #include "editing/symmetry/SymmetrySwitch.h"
+#include "app/AnnotationToolsMenu.h"
 #include "field/FieldEditTool.h"
+#include "field/FieldAnnotationItems.h"
+#include "field/FieldAnnotationTool.h"
 #include "field/FieldFigureItems.h"
 #include "field/TField.h"
 #include "field/TFieldFigure.h"
@@ -576,7 +579,7 @@ void TmainForm::placeStatusBar() {
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
     for (QToolButton* button :
-         {sightBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
+         {annotationsBtn, sightBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
         if (button != nullptr) {
             barEnd -= kSwitchWidth + 2;
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
@@ -884,6 +887,10 @@ void TmainForm::buildDocument() {
         Q_EMIT exportLogoChanged();
     });
     tool_ = std::make_unique<FieldEditTool>(*document_, *figureCommands_, *items_, scrollBox);
+    annotationItems_ = std::make_unique<FieldAnnotationItems>(*document_, scrollBox);
+    annotationTool_ = std::make_unique<FieldAnnotationTool>(*document_, *figureCommands_, *items_,
+                                                            *annotationItems_, scrollBox);
+    tool_->setAnnotationItems(annotationItems_.get());
     clipboard_ = std::make_unique<FigureClipboard>(*document_, *figureCommands_);
     connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
     connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);
@@ -920,7 +927,7 @@ void TmainForm::buildDocument() {
     recovery_ = std::make_unique<RecoveryKeeper>(*document_, recoveryFolder_->ownCopy().store(),
                                                  [this] { return files_->path(); });
     // A drag held still is no change yet: the copy waits for its end.
-    recovery_->setBusy([this] { return tool_->isDragging(); });
+    recovery_->setBusy([this] { return tool_->isDragging() || annotationTool_->isBusy(); });
     connect(recovery_.get(), &RecoveryKeeper::trouble, this, &TmainForm::setStatusLabel);
     connect(files_.get(), &LayoutFiles::changedOnDisk, this, &TmainForm::setStatusLabel);
     connect(document_.get(), &LayoutDocument::changed, statusMessages_,
@@ -1226,6 +1233,10 @@ void TmainForm::buildFigureKeys() {
     // the sight tool.
     escapeAction =
         addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)}, [this] {
+            // What is being drawn or typed goes first, then a drawing tool.
+            if (annotationTool_->cancel()) {
+                return;
+            }
             tool_->selectNone();
             scrollBox->clearMeasure();
             if (sightAction != nullptr && sightAction->isChecked()) {
@@ -1250,6 +1261,7 @@ void TmainForm::buildFigureKeys() {
         showPosition(pointerInView_);
     };
     connect(&document_->selection(), &LayoutSelection::changed, this, enable);
+    connect(&document_->selection(), &LayoutSelection::annotationsChanged, this, enable);
     enable();
 }
 
@@ -1279,7 +1291,10 @@ void TmainForm::buildArrangeMenu() {
 
 void TmainForm::buildClipboardKeys() {
     selectAllAction = addCommand(QStringLiteral("Выделить все фигуры"), {QKeySequence::SelectAll},
-                                 [this] { tool_->selectAll(); });
+                                 [this] {
+                                     document_->selection().selectAll(
+                                         annotationItems_->isCatchable());
+                                 });
     pasteAction = addCommand(QStringLiteral("Вставить"), {QKeySequence::Paste},
                              [this] { clipboard_->paste(pointerOnField()); });
 }
@@ -1409,9 +1424,8 @@ void TmainForm::buildFieldSwitches() {
 
     rulerAction = addCommand(QStringLiteral("Линейка"), {QKeySequence(Qt::Key_L)}, [this] {
         scrollBox->setMeasuring(rulerAction->isChecked());
-        if (rulerAction->isChecked() && sightAction->isChecked()) {
-            sightAction->setChecked(false);
-            switchSight(false);
+        if (rulerAction->isChecked()) {
+            leaveBareFieldTools(BareFieldTool::ruler);
         }
     });
     rulerAction->setCheckable(true);
@@ -1430,11 +1444,14 @@ void TmainForm::buildFieldSwitches() {
     unitsBtn = statusSwitch("unitsBtn", unitsAction);
     unitsBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     buildSightSwitch();
+    buildAnnotationsSwitch();
 
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
     connect(document_.get(), &LayoutDocument::changed, this, &TmainForm::refreshReadout);
     connect(tool_.get(), &FieldEditTool::dragMoved, this, &TmainForm::refreshReadout);
+    connect(annotationTool_.get(), &FieldAnnotationTool::dragMoved, this,
+            &TmainForm::refreshReadout);
     // The switch first: a change of unit applies the snapping it shows, and
     // would store it.
     snapAction->setChecked(TAppConfig::readBool(kSnapSetting));
@@ -1446,23 +1463,69 @@ void TmainForm::buildSightSwitch() {
     sightTool_ = std::make_unique<SightTool>(*document_, scrollBox, fieldImage->zValue());
     connect(sightTool_.get(), &SightTool::refused, this, &TmainForm::reportRefusal);
     sightTool_->followDrags(*tool_);
-    sightAction = addCommand(QStringLiteral("Обзор"), {QKeySequence(Qt::Key_V)},
+    sightAction = addCommand(QStringLiteral("Обзор"), {QKeySequence(Qt::Key_O)},
                              [this] { switchSight(sightAction->isChecked()); });
     sightAction->setCheckable(true);
     sightAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSightIcon)));
     sightAction->setToolTip(QStringLiteral(
-        "Обзор (V): щёлкните по полю, где стоит игрок, — тень покажет, чего ему не видно, "
+        "Обзор (O): щёлкните по полю, где стоит игрок, — тень покажет, чего ему не видно, "
         "стоя, с колена или лёжа; точки старта можно перетащить. Esc выключает обзор"));
     sightBtn = statusSwitch("sightBtn", sightAction);
 }
 
 void TmainForm::switchSight(bool on) {
-    // The two tools both take a drag on the bare field.
-    if (on && rulerAction->isChecked()) {
+    if (on) {
+        leaveBareFieldTools(BareFieldTool::sight);
+    }
+    sightTool_->setOn(on);
+}
+
+void TmainForm::leaveBareFieldTools(BareFieldTool kept) {
+    // The ruler, the sight tool and the drawing tools all take a press on
+    // the bare field: one at a time.
+    if (kept != BareFieldTool::ruler && rulerAction->isChecked()) {
         rulerAction->setChecked(false);
         scrollBox->setMeasuring(false);
     }
-    sightTool_->setOn(on);
+    if (kept != BareFieldTool::sight && sightAction->isChecked()) {
+        sightAction->setChecked(false);
+        sightTool_->setOn(false);
+    }
+    if (kept != BareFieldTool::drawing &&
+        annotationTool_->tool() != FieldAnnotationTool::Tool::select) {
+        annotationTool_->setTool(FieldAnnotationTool::Tool::select);
+    }
+}
+
+void TmainForm::buildAnnotationsSwitch() {
+    annotationsMenu = new AnnotationToolsMenu(this, *annotationTool_, *annotationItems_, *items_);
+    annotationsBtn = new QToolButton(bottonPanel);
+    annotationsBtn->setObjectName(QStringLiteral("annotationsBtn"));
+    annotationsBtn->setAutoRaise(true);
+    annotationsBtn->setFocusPolicy(Qt::NoFocus);
+    annotationsBtn->setIconSize(QSize(16, 16));
+    annotationsBtn->setStyleSheet(kSwitchStyle +
+                                  QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    annotationsBtn->setIcon(QIcon(QString::fromLatin1(qv::art::kDrawingIcon)));
+    annotationsBtn->setMenu(annotationsMenu->menu());
+    annotationsBtn->setPopupMode(QToolButton::InstantPopup);
+    const auto tip = [this](const QString& tool) {
+        annotationsBtn->setToolTip(
+            QStringLiteral("Пометки: ") + tool +
+            QStringLiteral(". Линия (A), зона-прямоугольник (Z), зона-многоугольник (P), "
+                           "заметка (T), выбор (V); цвет, толщина, показ и закрепление"));
+    };
+    tip(QStringLiteral("Выбор"));
+    connect(annotationsMenu, &AnnotationToolsMenu::toolShown, this, tip);
+    // Checked while a drawing tool is on, as the ruler's switch is.
+    annotationsBtn->setCheckable(true);
+    connect(annotationTool_.get(), &FieldAnnotationTool::toolChanged, annotationsBtn,
+            [this](FieldAnnotationTool::Tool tool) {
+                annotationsBtn->setChecked(tool != FieldAnnotationTool::Tool::select);
+                if (tool != FieldAnnotationTool::Tool::select) {
+                    leaveBareFieldTools(BareFieldTool::drawing);
+                }
+            });
 }
 
 void TmainForm::buildPropertiesPanel() {

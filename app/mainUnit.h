@@ -64,6 +64,9 @@ class QAction;
 class ArrangeMenu;
 class FigureArrangement;
 class ShownFigureExtents;
+class AnnotationToolsMenu;
+class FieldAnnotationItems;
+class FieldAnnotationTool;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
@@ -184,6 +187,9 @@ public:
     const LayoutModel& layoutModel() const;
     FieldFigureItems& fieldItems() { return *items_; }
     FieldEditTool& fieldTool() { return *tool_; }
+    FieldAnnotationItems& annotationItems() { return *annotationItems_; }
+    FieldAnnotationTool& annotationTool() { return *annotationTool_; }
+    AnnotationToolsMenu& annotationsToolsMenu() { return *annotationsMenu; }
     FieldExporter& fieldExporter() { return *exporter_; }
     LayoutFiles& layoutFiles() { return *files_; }
     RecoveryKeeper& recoveryKeeper() { return *recovery_; }
@@ -282,6 +288,8 @@ public:
     SightTool* sightTool() const { return sightTool_.get(); }
     QToolButton* sightBtn = nullptr;
     QAction* sightAction = nullptr;
+    QToolButton* annotationsBtn = nullptr;
+    AnnotationToolsMenu* annotationsMenu = nullptr;
     QAction* symmetryAction = nullptr;
     QAction* snapAction = nullptr;
     QAction* rulerAction = nullptr;
@@ -361,9 +369,14 @@ private:
     void showStatusTip();
     void buildFieldSwitches();
     void buildSightSwitch();
+    enum class BareFieldTool { ruler, sight, drawing };
+    // Switches off the tools that take a press on the bare field, all but
+    // the one kept.
+    void leaveBareFieldTools(BareFieldTool kept);
     void switchSight(bool on);
     void buildPropertiesPanel();
     QToolButton* statusSwitch(const char* name, QAction* action);
+    void buildAnnotationsSwitch();
     void switchSymmetry(bool on);
     void applySnap(bool on);
     void labelMeasure(const QLineF& line);
@@ -411,6 +424,8 @@ private:
     std::unique_ptr<FigureCommands> figureCommands_;
     std::unique_ptr<FieldEditTool> tool_;
     std::unique_ptr<SightTool> sightTool_;
+    std::unique_ptr<FieldAnnotationItems> annotationItems_;
+    std::unique_ptr<FieldAnnotationTool> annotationTool_;
     std::unique_ptr<FigurePropertyCommands> propertyCommands_;
     std::unique_ptr<FigureClipboard> clipboard_;
     std::unique_ptr<ShownFigureExtents> extents_;

@@ -60,6 +60,7 @@ inline constexpr char kRedoIcon[] = ":/art/redoIcon.png";
 inline constexpr char kSymmetryIcon[] = ":/art/symmetryIcon.png";
 inline constexpr char kSnapIcon[] = ":/art/snapIcon.png";
 inline constexpr char kRulerIcon[] = ":/art/rulerIcon.png";
+inline constexpr char kDrawingIcon[] = ":/art/drawingIcon.png";
 inline constexpr char kPropertiesIcon[] = ":/art/propertiesIcon.png";
 inline constexpr char kSightIcon[] = ":/art/sightIcon.png";
 

@@ -6,8 +6,10 @@
 // drag step and a turn of the whole group; and with symmetry on, a drag of
 // 256 selected figures whose 256 twins follow mirrored; with the sight tool
 // on over the full layout, a drag step of the eye with the shade and the
-// marks repainted, against repainting the same field with the tool off.
-// Prints medians in milliseconds; one frame at 60 Hz is 16.7 ms.
+// marks repainted, against repainting the same field with the tool off; and
+// with 1000 lanes drawn over 512 figures, a drag step of one and of the
+// group, with and without the lanes selected. Prints medians in
+// milliseconds; one frame at 60 Hz is 16.7 ms.
 
 #include "BenchWindow.h"
 #include "FullLayout.h"
@@ -16,6 +18,7 @@
 #include "app/mainUnit.h"
 #include "editing/clipboard/FigureClipboard.h"
 #include "editing/recovery/RecoveryKeeper.h"
+#include "field/FieldAnnotationItems.h"
 #include "field/FieldFigureItems.h"
 #include "field/FieldSightLayer.h"
 #include "field/FieldZoom.h"
@@ -361,6 +364,66 @@ void benchSymmetricGroup() {
                 mirrored ? "" : " (the twins did not follow!)");
 }
 
+// 512 figures as in benchGroup and 1000 lanes drawn over them, every
+// fourth thick and every other with an arrow, crossing the whole plan: a
+// drag step of one figure, of all 512 selected, and of all of them with
+// every lane selected too.
+void benchLanes() {
+    const QTemporaryDir recoveryFolder;
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
+    TmainForm& window = *shown;
+    FieldDocument document;
+    const auto& kinds = FigureCatalogue::kinds();
+    for (int i = 0; i < TmainForm::maxFigures; ++i) {
+        const FigureKind& kind = kinds.at(std::size_t(i) % kinds.size());
+        const int side = kind.size;
+        document.figures.push_back({QString::fromLatin1(kind.code),
+                                    QRect(150 + (i * 37) % 850, 120 + (i * 53) % 640, side, side),
+                                    0});
+    }
+    for (int i = 0; i < 1000; ++i) {
+        Annotation lane;
+        lane.kind = AnnotationKind::lane;
+        lane.points = {QPoint(20 + (i * 131) % 1260, 20 + (i * 71) % 1010),
+                       QPoint(20 + (i * 197 + 400) % 1260, 20 + (i * 113 + 300) % 1010)};
+        lane.colour = AnnotationColour(i % 4);
+        lane.width = i % 4 == 0 ? AnnotationWidth::thick : AnnotationWidth::thin;
+        lane.arrow = i % 2 == 0;
+        document.annotations.push_back(lane);
+    }
+    window.layoutDocument().load(document);
+    // Locked, as when bunkers are edited under the lanes: a press on a
+    // figure reaches it whatever is drawn over it.
+    window.annotationItems().setLocked(true);
+    settle();
+    LayoutSelection& selection = window.layoutDocument().selection();
+    TFieldFigure* figure = window.fieldFigures.last();
+    const QRect box = fieldBoxOf(window, figure);
+    const Timings single = timeDragSteps(window, figure);
+    const bool movedOne = fieldBoxOf(window, figure) != box;
+    selection.selectAll(false);
+    settle();
+    const Timings group = timeDragSteps(window, figure);
+    window.annotationItems().setLocked(false);
+    selection.selectAll(true);
+    settle();
+    const Annotation before = window.layoutModel().annotations().front().annotation;
+    const Timings both = timeDragSteps(window, figure);
+    const bool movedLanes = window.layoutModel().annotations().front().annotation != before;
+    constexpr double frame = 1000.0 / 60.0;
+    std::printf("\n%d figures and %d lanes, 1920x1080 window (one frame: %.1f ms)\n",
+                window.layoutModel().count(), window.layoutModel().annotationCount(), frame);
+    const auto row = [frame](const char* name, const Timings& timings, bool moved) {
+        std::printf("%-34s %.2f ms median, %.2f ms slowest, main thread %.2f ms, "
+                    "%.2f of a frame%s\n",
+                    name, timings.median, timings.slowest, timings.cpuMedian,
+                    timings.median / frame, moved ? "" : " (nothing moved!)");
+    };
+    row("drag step over the lanes:", single, movedOne);
+    row("group drag step over the lanes:", group, true);
+    row("group drag step, lanes selected:", both, movedLanes);
+}
+
 void benchStartUp() {
     const double bare = medianMs(5, [] {
         QWidget plain(nullptr, Qt::Window | Qt::FramelessWindowHint);
@@ -450,7 +513,7 @@ int main(int argc, char* argv[]) {
     TFreeManager manager;
     FreeManager = &manager;
     // One part alone, when named (for profiling): startup, drag, zoom, group,
-    // symmetric, sight.
+    // symmetric, sight, lanes.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const auto wanted = [&only](const char* name) {
         return only.isEmpty() || only == QLatin1String(name);
@@ -472,6 +535,9 @@ int main(int argc, char* argv[]) {
     }
     if (wanted("sight")) {
         benchSight();
+    }
+    if (wanted("lanes")) {
+        benchLanes();
     }
     FreeManager = nullptr;
     return 0;

@@ -1,5 +1,6 @@
 #include "field/FieldEditTool.h"
 
+#include "field/FieldAnnotationItems.h"
 #include "field/FieldFigureItems.h"
 #include "field/TDragAutoScroll.h"
 #include "field/TFieldFigure.h"
@@ -163,9 +164,13 @@ void FieldEditTool::figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers ke
         selection.select(id);
         return;
     }
-    // Already selected: the press may start a drag of the whole selection.
-    selection.set(selection.ids(), id);
-    if (selection.size() > 1) {
+    // Already selected: the press may start a drag of the whole selection,
+    // the annotations chosen with it included.
+    QList<FigureId> chosen = selection.ids();
+    chosen.removeOne(id);
+    chosen.append(id);
+    selection.setChosen(chosen, selection.annotationIds());
+    if (selection.size() + selection.annotationCount() > 1) {
         narrowOnRelease_ = id;
     }
 }
@@ -202,10 +207,12 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
     }
     narrowOnRelease_ = 0;
     if (!drag_ || drag_->plan.leader() != id) {
-        GroupDragPlan plan(id, commands_.dragGroup(id));
+        GroupDragPlan plan(id, dragMembers(id));
         QSet<FigureId> moving;
         for (const GroupDragPlan::Member& member : plan.members()) {
-            moving.insert(member.id);
+            if (member.layer == GroupDragPlan::Layer::figure) {
+                moving.insert(member.id);
+            }
         }
         drag_.emplace(Drag{std::move(plan),
                            {},
@@ -227,8 +234,19 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
         places.emplace_back(id, document_.geometry().draggedPlace(asked.topLeft, size));
     } else {
         const GroupDragPlan::Move move = drag_->plan.moveFor(asked.topLeft);
+        drag_->shift = move.shift;
+        std::vector<FieldAnnotationItems::Moved> drawn;
         for (const GroupDragPlan::Member& member : drag_->plan.members()) {
-            places.emplace_back(member.id, GroupDragPlan::placeOf(member, move.shift));
+            const QPoint place = GroupDragPlan::placeOf(member, move.shift);
+            if (member.layer == GroupDragPlan::Layer::annotation) {
+                drawn.push_back({member.id, QPointF(place - member.start.topLeft()),
+                                 1 + int(member.follow)});
+            } else {
+                places.emplace_back(member.id, place);
+            }
+        }
+        if (!drawn.empty() && annotationItems_ != nullptr) {
+            annotationItems_->preview(drawn);
         }
         tellLimits(move, asked.topLeft.x() != state->box.left());
     }
@@ -263,7 +281,41 @@ void FieldEditTool::figureReleased(TFieldFigure& figure) {
     }
     view_->showGuides(std::nullopt, std::nullopt);
     const Drag drag = *std::exchange(drag_, std::nullopt);
-    commands_.moveFigures(drag.places);
+    if (!takesAnnotations(drag.plan)) {
+        commands_.moveFigures(drag.places);
+        return;
+    }
+    if (!drag.shift.isNull()) {
+        commands_.moveGroup(drag.plan, drag.shift);
+    }
+    // Those the move left as they were show their records again.
+    QList<AnnotationId> drawn;
+    QList<FigureId> figures;
+    for (const GroupDragPlan::Member& member : drag.plan.members()) {
+        (member.layer == GroupDragPlan::Layer::annotation ? drawn : figures).append(member.id);
+    }
+    if (annotationItems_ != nullptr) {
+        annotationItems_->showRecords(drawn);
+    }
+    items_.showRecords(figures);
+}
+
+std::vector<GroupDragPlan::Member> FieldEditTool::dragMembers(FigureId id) const {
+    std::vector<GroupDragPlan::Member> members = commands_.dragGroup(id);
+    const LayoutSelection& selection = document_.selection();
+    if (selection.contains(id) && selection.annotationCount() > 0) {
+        const std::vector<GroupDragPlan::Member> drawn =
+            commands_.annotations().groupOf(selection.annotationIds());
+        members.insert(members.end(), drawn.begin(), drawn.end());
+    }
+    return members;
+}
+
+bool FieldEditTool::takesAnnotations(const GroupDragPlan& plan) {
+    return std::any_of(plan.members().begin(), plan.members().end(),
+                       [](const GroupDragPlan::Member& member) {
+                           return member.layer == GroupDragPlan::Layer::annotation;
+                       });
 }
 
 void FieldEditTool::abandonDragOf(const QList<FigureId>& ids) {
@@ -271,7 +323,7 @@ void FieldEditTool::abandonDragOf(const QList<FigureId>& ids) {
         return;
     }
     for (const GroupDragPlan::Member& member : drag_->plan.members()) {
-        if (ids.contains(member.id)) {
+        if (member.layer == GroupDragPlan::Layer::figure && ids.contains(member.id)) {
             // The figures already show their records again; a further move
             // plans the drag afresh from there.
             drag_.reset();

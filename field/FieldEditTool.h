@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class FieldAnnotationItems;
 class FieldFigureItems;
 class FigureCommands;
 class LayoutDocument;
@@ -46,6 +47,9 @@ public:
     // other figures' centres, whatever the zoom. Within it a guide wins
     // over the grid; Alt suspends both.
     static constexpr double guideReach = 5;
+    // Where the annotations a figure's drag takes along are shown on the
+    // way; none leaves them where they are until the drag ends.
+    void setAnnotationItems(FieldAnnotationItems* items) { annotationItems_ = items; }
 
     // The keys' commands on the selection.
     void deleteSelection();
@@ -99,11 +103,18 @@ private:
         // is held on the line.
         bool toldMeeting;
         bool toldHeld;
+        // The group's move at the last step, for the annotations chosen
+        // with the figures, which go along.
+        QPoint shift{};
     };
     // The place the leader of the drag is asked to, and the guides it went
     // to on the way.
     DragGuides::Snap askedPlace(QPoint onField, QSize size, Qt::KeyboardModifiers keys) const;
     void showGuidesMet(const DragGuides::Snap& asked, QRect leaderBox);
+    // What a drag of the figure moves: dragGroup's figures, and the chosen
+    // annotations when the figure is chosen.
+    std::vector<GroupDragPlan::Member> dragMembers(FigureId id) const;
+    static bool takesAnnotations(const GroupDragPlan& plan);
     QPoint scroll() const;
     int middleOfShownHalf(const QRect& shown, int width) const;
     void tellLimits(const GroupDragPlan::Move& move, bool sideways);
@@ -116,6 +127,7 @@ private:
     FieldFigureItems& items_;
     TFieldView* view_;
     std::optional<GridSnap> snap_;
+    FieldAnnotationItems* annotationItems_ = nullptr;
     std::optional<Drag> drag_;
     // A plain press on a figure of a larger selection keeps the selection
     // for a drag; released without moving, only that figure stays selected.

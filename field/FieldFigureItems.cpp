@@ -4,6 +4,7 @@
 #include "field/TFieldFigure.h"
 #include "field/TFieldImage.h"
 #include "field/TFieldView.h"
+#include "field/TFigureNameTag.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
@@ -116,6 +117,7 @@ TFieldFigure* FieldFigureItems::show(const FigureRecord& record) {
                        state.step, shown.picture, shown.image);
     figure->figureCaption(state.code);
     figure->showBox(state.box.translated(-scroll()));
+    showName(figure, state.name);
     // Before the unlisted ones, at the record's place.
     figures_.removeLast();
     figures_.insert(std::min(document_.model().indexOf(record.id), int(byId_.size())), figure);
@@ -196,6 +198,36 @@ void FieldFigureItems::showState(TFieldFigure* figure, FigureId id) {
         figure->showTurnedAt(state->step, shown.picture, shown.image, box.topLeft());
     }
     figure->showBox(box);
+    showName(figure, state->name);
+}
+
+void FieldFigureItems::showName(TFieldFigure* figure, const QString& name) const {
+    TFigureLabel* label = figure->labelControl();
+    if (label == nullptr) {
+        return;
+    }
+    TFigureNameTag* tag = TFigureNameTag::of(label);
+    const QString shown = namesShown_ ? name : QString();
+    if (tag == nullptr && shown.isEmpty()) {
+        return;
+    }
+    if (tag == nullptr) {
+        // The label owns it and takes it along when it goes.
+        tag = new TFigureNameTag(label);
+    }
+    tag->setText(shown);
+}
+
+void FieldFigureItems::setNamesShown(bool shown) {
+    if (shown == namesShown_) {
+        return;
+    }
+    namesShown_ = shown;
+    for (auto it = byId_.cbegin(); it != byId_.cend(); ++it) {
+        if (const std::optional<LayoutFigure> state = document_.model().figure(it.key())) {
+            showName(it.value(), state->name);
+        }
+    }
 }
 
 void FieldFigureItems::reset() {

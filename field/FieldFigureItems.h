@@ -64,6 +64,10 @@ public:
     // Shows the records' figures as the records are again.
     void showRecords(const QList<FigureId>& ids);
 
+    // Whether the bunkers' own names show beside their codes.
+    bool namesShown() const { return namesShown_; }
+    void setNamesShown(bool shown);
+
 private:
     void add(const QList<FigureId>& ids);
     void remove(const QList<FigureId>& ids);
@@ -80,6 +84,7 @@ private:
     // the record).
     TFieldFigure* show(const FigureRecord& record);
     void showState(TFieldFigure* figure, FigureId id);
+    void showName(TFieldFigure* figure, const QString& name) const;
     void restack(int fromIndex);
     void destroy(TFieldFigure* figure);
     QPoint scroll() const;
@@ -93,4 +98,5 @@ private:
     QHash<FigureId, TFieldFigure*> byId_;
     QHash<const TFieldFigure*, FigureId> ids_;
     bool labelsTransparent_ = true;
+    bool namesShown_ = true;
 };

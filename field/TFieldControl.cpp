@@ -66,7 +66,8 @@ void TFieldControl::repaintPlaceLeft() {
     }
     placeRepairedAt_ = area_->scrollCount();
     if (scene() != nullptr && isVisible()) {
-        scene()->update(sceneBoundingRect());
+        // What lies on the control (a bunker's name on its label) goes with it.
+        scene()->update(sceneBoundingRect().united(mapRectToScene(childrenBoundingRect())));
     }
 }
 

@@ -81,6 +81,10 @@ void FigurePropertyCommands::setFromSideline(const QList<FigureId>& ids,
     });
 }
 
+void FigurePropertyCommands::setName(FigureId id, const QString& typed) {
+    commands_.nameFigure(id, typed);
+}
+
 void FigurePropertyCommands::setTurn(const QList<FigureId>& ids, double degrees) {
     const double steps = degrees / figureAngleStep;
     const long nearest = std::lround(steps);

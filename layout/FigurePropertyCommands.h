@@ -38,6 +38,9 @@ public:
     // Each figure turned to this many degrees clockwise from how its
     // toolbar button shows it, to the nearest step of 45.
     void setTurn(const QList<FigureId>& ids, double degrees);
+    // The figure's own name as typed (FigureCommands::nameFigure: its twin
+    // takes it too).
+    void setName(FigureId id, const QString& typed);
 
 Q_SIGNALS:
     // The value typed could not be met as it was (a place past the edge, a

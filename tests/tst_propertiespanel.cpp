@@ -126,6 +126,7 @@ private Q_SLOTS:
     void followsSelectionHistoryAndDrags();
     void theKeyboardDoesTheWholeJob();
     void shownOrHiddenIsRemembered();
+    void nameRowNamesTheBunkerAndItsTwin();
 };
 
 void PropertiesPanelTest::typedValuesPlaceTheBunker_data() {
@@ -431,7 +432,7 @@ void PropertiesPanelTest::theKeyboardDoesTheWholeJob() {
 
     // Tab walks the fields in order and round again; Shift+Tab back.
     const QList<QWidget*> order{panel->sidelineBox, panel->sidelineEdit, panel->turnEdit,
-                                panel->speedEdit, panel->centreLineEdit};
+                                panel->nameEdit, panel->speedEdit, panel->centreLineEdit};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -499,6 +500,35 @@ void PropertiesPanelTest::shownOrHiddenIsRemembered() {
     }
     window.propertiesAction->trigger();
     QVERIFY(!TAppConfig::readBool(QStringLiteral("ShowProperties")));
+}
+
+void PropertiesPanelTest::nameRowNamesTheBunkerAndItsTwin() {
+    PanelWindow shown({kBrick, twinLayout::symmetry.mirrored(kBrick), kLonely}, true);
+    TPropertiesPanel& panel = shown.panel();
+    shown.select({0});
+    QVERIFY(panel.nameEdit->isEnabled());
+    QCOMPARE(panel.nameEdit->text(), QString());
+    panel.nameEdit->setFocus();
+    typeInto(panel.nameEdit, QStringLiteral("Змейка 50"));
+    QTest::keyClick(panel.nameEdit, Qt::Key_Return);
+    QCOMPARE(shown.model().records().at(0).figure.name, QStringLiteral("Змейка 50"));
+    QCOMPARE(shown.model().records().at(1).figure.name, QStringLiteral("Змейка 50"));
+    QCOMPARE(shown.history().count(), 1);
+    // The twin's own row reads it; several chosen give no row to type in.
+    shown.select({1});
+    QCOMPARE(panel.nameEdit->text(), QStringLiteral("Змейка 50"));
+    shown.select({0, 2});
+    QVERIFY(!panel.nameEdit->isEnabled());
+    QCOMPARE(panel.nameEdit->text(), QString());
+    // Emptied, the name goes; undone, it is back in the row.
+    shown.select({0});
+    panel.nameEdit->setFocus();
+    panel.nameEdit->selectAll();
+    QTest::keyClick(panel.nameEdit, Qt::Key_Delete);
+    QTest::keyClick(panel.nameEdit, Qt::Key_Return);
+    QCOMPARE(shown.model().records().at(0).figure.name, QString());
+    shown.history().undo();
+    QCOMPARE(panel.nameEdit->text(), QStringLiteral("Змейка 50"));
 }
 
 QTEST_MAIN(PropertiesPanelTest)

@@ -422,8 +422,8 @@ void SightToolTest::toolLeftByEscapeAndSwitch() {
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     FieldSightLayer& layer = window.sightTool()->layer();
-    QCOMPARE(window.sightAction->shortcut(), QKeySequence(Qt::Key_V));
-    QTest::keyClick(&window, Qt::Key_V);
+    QCOMPARE(window.sightAction->shortcut(), QKeySequence(Qt::Key_O));
+    QTest::keyClick(&window, Qt::Key_O);
     QVERIFY(window.sightAction->isChecked());
     QVERIFY(layer.isShown() && layer.shadeItem()->isVisible());
     QVERIFY(window.sightTool()->chooser()->isVisible());
@@ -437,7 +437,7 @@ void SightToolTest::toolLeftByEscapeAndSwitch() {
     QVERIFY(!window.sightTool()->chooser()->isVisible());
     QVERIFY(!window.sightTool()->sight().result().has_value());
     // Back on, the eye is where it was; the ruler and the sight take turns.
-    QTest::keyClick(&window, Qt::Key_V);
+    QTest::keyClick(&window, Qt::Key_O);
     QVERIFY(window.sightTool()->sight().result().has_value());
     QTest::keyClick(&window, Qt::Key_L);
     QVERIFY(window.rulerAction->isChecked());

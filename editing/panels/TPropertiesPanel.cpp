@@ -3,6 +3,7 @@
 #include "base/PixelFont.h"
 #include "base/RussianNumber.h"
 #include "layout/FieldScale.h"
+#include "layout/FigureName.h"
 #include "layout/FigurePropertyCommands.h"
 #include "layout/LayoutDocument.h"
 #include "layout/sight/Breakout.h"
@@ -117,6 +118,12 @@ TPropertiesPanel::TPropertiesPanel(LayoutDocument& document, FigurePropertyComma
     addRow(QStringLiteral("Поворот"), turnEdit,
            label(body, QStringLiteral("turnSuffix"), QStringLiteral("° по час.")));
 
+    nameEdit = new QLineEdit(body);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit->setMaxLength(FigureName::maxLength);
+    nameEdit->setToolTip(QStringLiteral("Имя фигуры для команд («Змейка 50», «Дом»); с "
+                                        "симметрией его получает и пара. Пусто — без имени"));
+    addRow(QStringLiteral("Имя"), nameEdit, nullptr, true);
     breakoutLeftLbl = label(body, QStringLiteral("breakoutLeftLbl"), QString());
     breakoutRightLbl = label(body, QStringLiteral("breakoutRightLbl"), QString());
     for (const auto& [name, shown, tip] :
@@ -151,7 +158,7 @@ TPropertiesPanel::TPropertiesPanel(LayoutDocument& document, FigurePropertyComma
         field->installEventFilter(this);
         field->setFocusPolicy(Qt::StrongFocus);
     }
-    for (QLineEdit* edit : {centreLineEdit, sidelineEdit, turnEdit}) {
+    for (QLineEdit* edit : {centreLineEdit, sidelineEdit, turnEdit, nameEdit}) {
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] { apply(edit); });
     }
     connect(speedEdit, &QLineEdit::returnPressed, this, &TPropertiesPanel::applySpeed);
@@ -174,10 +181,10 @@ QLineEdit* TPropertiesPanel::addLengthRow(const QString& name, QLabel*& suffix) 
     return edit;
 }
 
-void TPropertiesPanel::addRow(const QString& name, QWidget* field, QWidget* after) {
+void TPropertiesPanel::addRow(const QString& name, QWidget* field, QWidget* after, bool wide) {
     const int row = rows_->rowCount();
     rows_->addWidget(label(this, QString(), name), row, 0);
-    rows_->addWidget(field, row, 1);
+    rows_->addWidget(field, row, 1, 1, wide ? 2 : 1);
     if (after != nullptr) {
         rows_->addWidget(after, row, 2);
     }
@@ -251,6 +258,8 @@ void TPropertiesPanel::refresh() {
     }
     showSideline();
     showValue(turnEdit, shown_.turnDegrees ? QString::number(*shown_.turnDegrees) : QString());
+    nameEdit->setEnabled(count == 1);
+    showValue(nameEdit, count == 1 ? shown_.name.value_or(QString()) : QString());
     showBreakout(dragged);
 }
 
@@ -310,6 +319,14 @@ void TPropertiesPanel::apply(QLineEdit* edit) {
     const QList<FigureId> ids = chosen();
     QString text = edit->text();
     edit->setModified(false);
+    if (edit == nameEdit) {
+        // Empty takes the name away.
+        if (ids.size() == 1) {
+            commands_.setName(ids.front(), text);
+        }
+        refresh();
+        return;
+    }
     if (ids.isEmpty() || text.trimmed().isEmpty()) {
         refresh();
         return;

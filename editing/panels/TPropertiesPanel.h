@@ -62,6 +62,7 @@ public:
     QLineEdit* sidelineEdit;
     QLabel* sidelineSuffix;
     QLineEdit* turnEdit;
+    QLineEdit* nameEdit;
     // The breakout of one chosen bunker from each start point, and the
     // speed it is worked out at.
     QLabel* breakoutLeftLbl;
@@ -85,7 +86,8 @@ protected:
 
 private:
     QLineEdit* addLengthRow(const QString& name, QLabel*& suffix);
-    void addRow(const QString& name, QWidget* field, QWidget* after = nullptr);
+    // A wide field takes the place of what follows the field too.
+    void addRow(const QString& name, QWidget* field, QWidget* after = nullptr, bool wide = false);
     void apply(QLineEdit* edit);
     // Writes the value to a field unless the user is typing into it.
     void showValue(QLineEdit* edit, const QString& text);

@@ -49,6 +49,7 @@ FigureProperties::Values FigureProperties::read(const LayoutDocument& document,
               crew.fromSideline(centre, CrewCoordinates::Sideline::bottom));
         share(values.turnDegrees, first,
               int(figure->step % figureStepsPerTurn) * int(figureAngleStep));
+        share(values.name, first, figure->name);
     }
     return values;
 }

@@ -33,6 +33,8 @@ public:
         std::optional<double> fromBottom;
         // Clockwise from how the toolbar button shows the kind.
         std::optional<int> turnDegrees;
+        // The bunker's own name; empty for none.
+        std::optional<QString> name;
 
         std::optional<double> fromSideline(CrewCoordinates::Sideline which) const {
             return which == CrewCoordinates::Sideline::top ? fromTop : fromBottom;

@@ -222,3 +222,19 @@ QImage IconPainter::paintSightIcon() {
     p.drawEllipse(QPointF(7, 9), 2.4, 2.4);
     return icon;
 }
+
+QImage IconPainter::paintDrawingIcon() {
+    // A lane with its arrow head over a shaded zone: the drawings' menu.
+    QImage icon = blankSquare(kStatusIconSide);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(25, 80, 220), 1));
+    p.setBrush(QColor(25, 80, 220, 70));
+    p.drawRect(QRectF(1.5, 8.5, 8, 7));
+    p.setPen(QPen(kRed, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3, 13), QPointF(12.5, 3.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawPolygon(QPolygonF({QPointF(15, 1), QPointF(9.5, 3), QPointF(13, 6.5)}));
+    return icon;
+}

@@ -22,5 +22,6 @@ public:
     static QImage paintSnapIcon();
     static QImage paintRulerIcon();
     static QImage paintSightIcon();
+    static QImage paintDrawingIcon();
     static QImage paintPropertiesIcon();
 };

@@ -82,6 +82,7 @@ void writeWindowPictures(const ArtworkWriter& out, const Masters& masters) {
     out.writeRgbaPng(QStringLiteral("snapIcon.png"), IconPainter::paintSnapIcon());
     out.writeRgbaPng(QStringLiteral("rulerIcon.png"), IconPainter::paintRulerIcon());
     out.writeRgbaPng(QStringLiteral("sightIcon.png"), IconPainter::paintSightIcon());
+    out.writeRgbaPng(QStringLiteral("drawingIcon.png"), IconPainter::paintDrawingIcon());
     out.writeRgbaPng(QStringLiteral("propertiesIcon.png"), IconPainter::paintPropertiesIcon());
 }
 
