@@ -12,17 +12,27 @@ namespace {
 const QString kJpegFilter = QStringLiteral("JPEG Изображение (*.jpg *.jpeg)");
 const QString kPngFilter = QStringLiteral("PNG Изображение (*.png)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
-// Each paper with the crew's set-up pages after the sheet, or the sheet alone.
+// Each paper with the crew's set-up pages after the sheet or without them,
+// with the players' page last or without it.
 struct PdfFilter {
     QString text;
     SheetPaper paper;
     bool withCrewPages;
+    bool withPlayersPage;
 };
 const PdfFilter kPdfFilters[] = {
-    {QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A4, true},
-    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false},
-    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true},
-    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false},
+    {QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A4, true,
+     false},
+    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false, false},
+    {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"), SheetPaper::A4,
+     true, true},
+    {QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"), SheetPaper::A4, false, true},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true,
+     false},
+    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"), SheetPaper::A3,
+     true, true},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)"), SheetPaper::A3, false, true},
 };
 
 // The chosen path of a save dialog shown modally; none when cancelled.
@@ -90,7 +100,8 @@ std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
     const QString path = SheetFileName::withDefaultExtension(*chosen, QStringLiteral("pdf"));
     for (const PdfFilter& filter : kPdfFilters) {
         if (dialog.selectedNameFilter() == filter.text) {
-            return SheetPdfChoice{path, filter.paper, filter.withCrewPages};
+            return SheetPdfChoice{path, filter.paper, filter.withCrewPages,
+                                  filter.withPlayersPage};
         }
     }
     return SheetPdfChoice{path};

@@ -101,6 +101,11 @@ QString CrewSheetLayout::numberText(const CrewRow& row) {
                               : QString::number(row.number);
 }
 
+QString CrewSheetLayout::kindText(const CrewRow& row) {
+    return row.name.isEmpty() ? row.kindName
+                              : row.kindName + QStringLiteral(" «") + row.name + QStringLiteral("»");
+}
+
 std::array<QString, CrewSheetLayout::tableColumnCount>
 CrewSheetLayout::headerTexts(const QString& unitSymbol) {
     return {QStringLiteral("№"),
@@ -135,7 +140,7 @@ void CrewSheetLayout::measureTable(const CrewSheetContent& content) {
     std::array<QStringList, tableColumnCount> texts;
     for (const CrewRow& row : content.rows) {
         texts[0].append(numberText(row));
-        texts[1].append(row.kindName);
+        texts[1].append(kindText(row));
         texts[2].append(row.code);
         texts[3].append(row.fromCentreLine);
         texts[4].append(row.fromSideline);

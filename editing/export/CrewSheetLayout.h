@@ -72,6 +72,9 @@ public:
     // The number cell of a row: "7", or "7 ↔ 29" for a bunker whose mirror
     // image is row 29.
     static QString numberText(const CrewRow& row);
+    // The kind cell of a row: "Кирпич", or "Кирпич «Дом»" for a bunker
+    // with a name of its own, which the crew hears the players use.
+    static QString kindText(const CrewRow& row);
     static std::array<QString, tableColumnCount> headerTexts(const QString& unitSymbol);
     static QString inventoryTitle(int total);
     static QString inventoryLineText(const CrewInventoryLine& line);

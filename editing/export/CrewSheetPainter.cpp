@@ -2,6 +2,7 @@
 
 #include "editing/export/ExportPlan.h"
 #include "editing/export/SheetPage.h"
+#include "editing/export/SheetPageHeader.h"
 #include "field/pictures/PictureConversion.h"
 #include "field/pictures/RowParallel.h"
 
@@ -23,7 +24,6 @@ const QColor kStripeFill(0xF3, 0xF3, 0xF3);
 const QColor kNoteInk(0x40, 0x40, 0x40);
 
 constexpr double thinLine = 2;
-constexpr double ruleLine = 4;
 constexpr double leaderLine = 2.5;
 
 // Alignment of each table column: the number centred, names left, figures right.
@@ -149,33 +149,9 @@ void CrewSheetPainter::paint(QPainter& painter, int index) const {
 }
 
 void CrewSheetPainter::paintHeader(QPainter& painter, bool continued) const {
-    const double width = SheetPage::size.width();
-    const QString kind =
-        continued ? QStringLiteral("Расстановка (продолжение)") : QStringLiteral("Расстановка");
-    const QFont kindFont = CrewSheetLayout::pageKindFont();
-    const double kindWidth = QFontMetricsF(kindFont).horizontalAdvance(kind);
-    painter.setPen(kInk);
-    painter.setFont(kindFont);
-    painter.drawText(QRectF(width - kindWidth, 0, kindWidth, 80), Qt::AlignRight | Qt::AlignTop,
-                     kind);
-
-    // The event's texts take what the page's name leaves.
-    const double textWidth = width - kindWidth - 60;
-    const QFont title = CrewSheetLayout::titleFont();
-    const QFontMetricsF titleMetrics(title);
-    painter.setFont(title);
-    painter.drawText(QRectF(0, 0, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
-                     titleMetrics.elidedText(content_.eventName, Qt::ElideRight, textWidth));
-    const QFont date = CrewSheetLayout::dateFont();
-    const QFontMetricsF dateMetrics(date);
-    painter.setFont(date);
-    painter.drawText(QRectF(0, titleMetrics.height(), textWidth, dateMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop,
-                     dateMetrics.elidedText(content_.eventLocation, Qt::ElideRight, textWidth));
-
-    const double ruleY = CrewSheetLayout::headerHeight - 10;
-    painter.setPen(QPen(kRule, ruleLine, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(QPointF(0, ruleY), QPointF(width, ruleY));
+    SheetPageHeader::paint(
+        painter, content_.eventName, content_.eventLocation,
+        continued ? QStringLiteral("Расстановка (продолжение)") : QStringLiteral("Расстановка"));
 }
 
 void CrewSheetPainter::paintPlan(QPainter& painter) const {
@@ -280,7 +256,7 @@ void CrewSheetPainter::paintColumn(QPainter& painter, const CrewTableColumn& col
         const CrewRow& r = content_.rows[row];
         const std::array<QString, CrewSheetLayout::tableColumnCount> texts{
             CrewSheetLayout::numberText(r),
-            r.kindName,
+            CrewSheetLayout::kindText(r),
             r.code,
             r.fromCentreLine,
             r.fromSideline,

@@ -1,8 +1,10 @@
 #include "editing/export/ExportPlan.h"
 
 #include "base/PixelFont.h"
+#include "editing/export/AnnotationPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "field/pictures/PictureConversion.h"
+#include "field/pictures/RowParallel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -173,6 +175,13 @@ std::vector<ExportStamp> ExportPlan::stamps() {
             addFigure(out, layout_.figures[i], renderList_.renders[*figureRenders_[i]].result);
         }
     }
+    overlayBegin_ = out.size();
+    for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
+        if (figureRenders_[i]) {
+            addName(out, layout_.figures[i]);
+        }
+    }
+    addAnnotations(out);
     return out;
 }
 
@@ -255,6 +264,14 @@ QPoint ExportPlan::planOrigin(QSize planSize) {
             ExportComposer::canvasSize.height() - planSize.height()};
 }
 
+QPointF ExportPlan::fieldOrigin(QSize planSize) {
+    return QPointF(planOrigin(planSize)) + fieldOriginOnPlan();
+}
+
+QPointF ExportPlan::fieldOriginOnPlan() {
+    return {figureShift, figureShift};
+}
+
 QRect ExportPlan::figureBoxOnPlan(const ExportFigure& figure) {
     return {ExportComposer::scaleToPlan(figure.box.left()) + figureShift,
             ExportComposer::scaleToPlan(figure.box.top()) + figureShift,
@@ -279,6 +296,68 @@ void ExportPlan::addFigure(std::vector<ExportStamp>& out, const ExportFigure& fi
     }
     const QRect cell = codeCell(figure.caption, box);
     out.push_back(textStamp(figure.caption, exportFont(captionPixels), cell.x(), cell.y()));
+}
+
+void ExportPlan::addName(std::vector<ExportStamp>& out, const ExportFigure& figure) {
+    if (figure.name.isEmpty()) {
+        return;
+    }
+    const QRect cell = nameCell(figure);
+    out.push_back(textStamp(figure.name, labelFont(), fieldX_ + cell.x(), fieldY_ + cell.y()));
+}
+
+QRect ExportPlan::nameCell(const ExportFigure& figure) {
+    const QRect box = figureBoxOnPlan(figure);
+    const QFontMetrics metrics(labelFont());
+    if (figure.caption.isEmpty()) {
+        return codeCell(figure.name, box);
+    }
+    // So that the code stays where a sheet without names has it.
+    const QRect code = codeCell(figure.caption, box);
+    return {code.x() + code.width() + metrics.horizontalAdvance(QLatin1Char(' ')), code.y(),
+            metrics.horizontalAdvance(figure.name), code.height()};
+}
+
+QFont ExportPlan::labelFont() {
+    return exportFont(captionPixels);
+}
+
+void ExportPlan::addAnnotations(std::vector<ExportStamp>& out) {
+    if (layout_.annotations.empty()) {
+        return;
+    }
+    const AnnotationPainter painter(
+        fieldOrigin(QSize(artwork_.fieldPlan.width(), artwork_.fieldPlan.height())),
+        double(ExportComposer::exportScale), true);
+    QRectF reach;
+    for (const Annotation& annotation : layout_.annotations) {
+        reach |= painter.reach(annotation);
+    }
+    const QRect area =
+        reach.toAlignedRect().intersected(QRect(QPoint(0, 0), ExportComposer::canvasSize));
+    if (area.isEmpty()) {
+        return;
+    }
+    QImage layer = PictureConversion::allocated(area.size(), QImage::Format_ARGB32_Premultiplied);
+    uchar* const bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    // Each band paints what crosses it into its own rows: a thousand lanes
+    // over the whole plan are mostly the passing of pixels.
+    runRowsInParallel(area.height(), area.width(), 0, [&](int firstRow, int endRow) {
+        QImage band(bits + qsizetype(firstRow) * stride, area.width(), endRow - firstRow, stride,
+                    QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        const QRectF onCanvas(area.left(), area.top() + firstRow, area.width(), endRow - firstRow);
+        QPainter bandPainter(&band);
+        bandPainter.translate(-onCanvas.topLeft());
+        for (const Annotation& annotation : layout_.annotations) {
+            if (painter.reach(annotation).intersects(onCanvas)) {
+                painter.paint(bandPainter, annotation);
+            }
+        }
+    });
+    annotationLayer_ = TPNGObject::fromQImage(layer);
+    out.push_back({&annotationLayer_, nullptr, area.x(), area.y()});
 }
 
 ExportStamp ExportPlan::textStamp(const QString& text, const QFont& font, int cellX, int cellY) {

@@ -17,11 +17,14 @@ constexpr int pageNumberPixels = 30;
 
 } // namespace
 
-SheetDocument::SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew, bool withSheetPage)
-    : sheet_(std::move(sheet)), crew_(std::move(crew)), withSheetPage_(withSheetPage) {}
+SheetDocument::SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew, bool withSheetPage,
+                             std::optional<PlayersSheetPainter> players)
+    : sheet_(std::move(sheet)), crew_(std::move(crew)), withSheetPage_(withSheetPage),
+      players_(std::move(players)) {}
 
 int SheetDocument::pageCount() const {
-    return (withSheetPage_ ? 1 : 0) + (crew_ ? crew_->pageCount() : 0);
+    return (withSheetPage_ ? 1 : 0) + (crew_ ? crew_->pageCount() : 0) +
+           (players_ ? players_->pageCount() : 0);
 }
 
 void SheetDocument::paintPage(QPainter& painter, int index, const QRectF& area) const {
@@ -33,10 +36,13 @@ void SheetDocument::paintPage(QPainter& painter, int index, const QRectF& area) 
     painter.translate(page.topLeft());
     painter.scale(page.width() / SheetPage::size.width(), page.height() / SheetPage::size.height());
     const int setUpPage = withSheetPage_ ? index - 1 : index;
+    const int playersPage = setUpPage - (crew_ ? crew_->pageCount() : 0);
     if (setUpPage < 0) {
         paintSheet(painter);
-    } else if (crew_) {
+    } else if (playersPage < 0) {
         crew_->paint(painter, setUpPage);
+    } else if (players_) {
+        players_->paint(painter, playersPage);
     }
     paintPageNumber(painter, index);
     painter.restore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/export/CrewSheetPainter.h"
+#include "editing/export/PlayersSheetPainter.h"
 
 #include <QImage>
 #include <QRectF>
@@ -11,7 +12,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 // What is printed or saved as PDF: the sheet on a page of its own, then,
-// when asked for, the crew's set-up pages. Every page is drawn on a
+// when asked for, the crew's set-up pages and the players' page. Every page is drawn on a
 // SheetPage scaled in proportion into the part of the paper that is safe to
 // print, centred; with more than one page each is numbered "2 / 3".
 class SheetDocument {
@@ -19,7 +20,8 @@ public:
     // withSheetPage false leaves the sheet's own page out: the document is
     // the set-up pages alone (their plan is cut from sheet all the same).
     explicit SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew = std::nullopt,
-                           bool withSheetPage = true);
+                           bool withSheetPage = true,
+                           std::optional<PlayersSheetPainter> players = std::nullopt);
 
     int pageCount() const;
     // Draws page index (0 first) in area, in the painter's coordinates.
@@ -36,4 +38,5 @@ private:
     QImage sheet_;
     std::optional<CrewSheetPainter> crew_;
     bool withSheetPage_;
+    std::optional<PlayersSheetPainter> players_;
 };

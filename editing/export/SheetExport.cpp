@@ -6,6 +6,7 @@
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayoutBuilder.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/PlayersSheetBuilder.h"
 #include "editing/export/PngFileWriter.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetPdfWriter.h"
@@ -39,16 +40,25 @@ CrewSheetContent SheetExport::crewContent(const ExportLayout& layout) const {
 }
 
 SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtwork& artwork,
-                                    const QImage& sheet, SheetPages pages) const {
+                                    const LayeredSheet& sheet, SheetPages pages) const {
     const bool withSheetPage = pages.has(SheetPageKind::sheet);
-    if (!pages.has(SheetPageKind::setup)) {
-        return SheetDocument(sheet, std::nullopt, withSheetPage);
+    // Both pages write the numbers or the names over the plan themselves; a
+    // document that has both carries the picture once.
+    QImage plan;
+    if (pages.has(SheetPageKind::setup) || pages.has(SheetPageKind::players)) {
+        plan = CrewSheetPainter::planPicture(sheet.bare, planSizeOf(artwork));
     }
-    CrewSheetContent content = crewContent(layout);
-    const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
-    QImage plan = CrewSheetPainter::planPicture(sheet, planSizeOf(artwork));
-    return SheetDocument(sheet, CrewSheetPainter(std::move(content), crewLayout, std::move(plan)),
-                         withSheetPage);
+    std::optional<CrewSheetPainter> crew;
+    if (pages.has(SheetPageKind::setup)) {
+        CrewSheetContent content = crewContent(layout);
+        const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
+        crew.emplace(std::move(content), crewLayout, plan);
+    }
+    std::optional<PlayersSheetPainter> players;
+    if (pages.has(SheetPageKind::players)) {
+        players.emplace(PlayersSheetBuilder::build(layout), planSizeOf(artwork), plan);
+    }
+    return SheetDocument(sheet.full, std::move(crew), withSheetPage, std::move(players));
 }
 
 void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& artwork,
@@ -65,6 +75,6 @@ void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& 
 void SheetExport::writePdf(const ExportLayout& layout, const ExportArtwork& artwork,
                            const QString& path, SheetPaper paper, SheetPages pages,
                            ExportRenderCache* cache) const {
-    const QImage sheet = ExportComposer::compose(layout, artwork, {}, cache);
+    const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork, {}, cache);
     SheetPdfWriter::write(document(layout, artwork, sheet, pages), path, paper, layout.eventName);
 }

@@ -18,4 +18,6 @@ struct SheetPdfChoice {
     SheetPaper paper = SheetPaper::A4;
     // The crew's set-up pages after the sheet.
     bool withCrewPages = true;
+    // The players' page "Разбор" after them.
+    bool withPlayersPage = false;
 };

@@ -24,7 +24,7 @@ struct SheetPageKindRow {
 inline constexpr std::array<SheetPageKindRow, 4> kSheetPageKinds{{
     {SheetPageKind::sheet, "sheet", "лист схемы", true},
     {SheetPageKind::setup, "setup", "расстановка для монтажников и список фигур", true},
-    {SheetPageKind::players, "players", "страница для игроков", false},
+    {SheetPageKind::players, "players", "страница для игроков «Разбор»", true},
     {SheetPageKind::sight, "sight", "обзор", false},
 }};
 
@@ -39,10 +39,17 @@ public:
         }
     }
 
-    // The PDF dialog's choice: the sheet, with the set-up pages or without.
-    static constexpr SheetPages ofDialog(bool withSetUpPages) {
-        return withSetUpPages ? SheetPages{SheetPageKind::sheet, SheetPageKind::setup}
-                              : SheetPages{SheetPageKind::sheet};
+    // The PDF dialog's choice: the sheet, with the set-up pages or without,
+    // with the players' page or without.
+    static constexpr SheetPages ofDialog(bool withSetUpPages, bool withPlayersPage = false) {
+        SheetPages pages{SheetPageKind::sheet};
+        if (withSetUpPages) {
+            pages.add(SheetPageKind::setup);
+        }
+        if (withPlayersPage) {
+            pages.add(SheetPageKind::players);
+        }
+        return pages;
     }
 
     constexpr void add(SheetPageKind kind) { bits_ |= bit(kind); }

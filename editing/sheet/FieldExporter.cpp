@@ -116,7 +116,8 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
     }
     const bool done = whileBusy(kSaveFailed, [&] {
         sheetExport().writePdf(layout, artwork, file->path, file->paper,
-                               SheetPages::ofDialog(file->withCrewPages), &cache_);
+                               SheetPages::ofDialog(file->withCrewPages, file->withPlayersPage),
+                               &cache_);
     });
     if (done) {
         Q_EMIT saved(file->path);
@@ -136,7 +137,7 @@ void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwo
         return;
     }
     whileBusy(kPrintFailed, [&] {
-        const QImage sheet = ExportComposer::compose(layout, artwork, {}, &cache_);
+        const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork, {}, &cache_);
         SheetPrinter::print(
             sheetExport().document(layout, artwork, sheet, SheetPages::ofDialog(true)), printer);
     });

@@ -39,7 +39,7 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
         if (cancelDialogs || pdfPath.isEmpty()) {
             return std::nullopt;
         }
-        return SheetPdfChoice{pdfPath, pdfPaper, pdfWithCrewPages};
+        return SheetPdfChoice{pdfPath, pdfPaper, pdfWithCrewPages, pdfWithPlayersPage};
     };
     options.choosePrinter = [this](QPrinter& printer, QWidget*) {
         ++printDialogCalls;

@@ -1,0 +1,227 @@
+#include "editing/export/AnnotationPainter.h"
+
+#include "base/PixelFont.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The halo around a light line or any note's letters, as a share of the
+// line's width or the letters' size.
+constexpr double lineHaloShare = 0.5;
+constexpr double letterHaloShare = 0.05;
+// White over white paper or sand would vanish; a zone of it is shaded a
+// little more than the others.
+constexpr double whiteZoneShade = 0.4;
+
+bool isLight(AnnotationColour colour) {
+    return colour == AnnotationColour::white || colour == AnnotationColour::yellow;
+}
+
+// The arrow head of a lane drawn this wide: its length and half its base.
+double arrowLength(double width) {
+    return 4.5 * width;
+}
+
+double arrowHalfBase(double width) {
+    return 2 * width;
+}
+
+} // namespace
+
+AnnotationPainter::AnnotationPainter(QPointF origin, double scale, bool textAsOutlines)
+    : origin_(origin), scale_(scale), textAsOutlines_(textAsOutlines) {}
+
+QColor AnnotationPainter::colourOf(AnnotationColour colour) {
+    switch (colour) {
+    case AnnotationColour::red:
+        return {0xE0, 0x1B, 0x24};
+    case AnnotationColour::blue:
+        return {0x1C, 0x5F, 0xD8};
+    case AnnotationColour::yellow:
+        return {0xFF, 0xD2, 0x00};
+    case AnnotationColour::white:
+        return {0xFF, 0xFF, 0xFF};
+    case AnnotationColour::black:
+        break;
+    }
+    return {0x14, 0x14, 0x14};
+}
+
+QColor AnnotationPainter::haloOf(AnnotationColour colour) {
+    return isLight(colour) ? QColor(0x1E, 0x1E, 0x1E, 0xD0) : QColor(0xFF, 0xFF, 0xFF, 0xA0);
+}
+
+QPointF AnnotationPainter::map(QPoint fieldPoint) const {
+    return origin_ + QPointF(fieldPoint) * scale_;
+}
+
+double AnnotationPainter::lineWidth(const Annotation& annotation) const {
+    return (annotation.width == AnnotationWidth::thick ? thickLine : thinLine) * scale_;
+}
+
+QFont AnnotationPainter::noteFont(const Annotation& note) const {
+    QFont font = arialFont(std::max(1, int(std::lround(notePixels * scale_))),
+                           note.width == AnnotationWidth::thick);
+    // Measured and drawn at the same width on every target.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+QRectF AnnotationPainter::reach(const Annotation& annotation) const {
+    if (annotation.points.empty()) {
+        return {};
+    }
+    if (annotation.kind == AnnotationKind::note) {
+        const QFontMetricsF metrics(noteFont(annotation));
+        const QPointF at = map(annotation.points.front());
+        const double width = metrics.horizontalAdvance(annotation.text);
+        const double halo = letterHaloShare * metrics.height() + 2;
+        // Glyphs may overhang their advance by a little.
+        const double overhang = metrics.height() / 4;
+        return QRectF(at.x() - width / 2, at.y() - metrics.height() / 2, width, metrics.height())
+            .adjusted(-halo - overhang, -halo, halo + overhang, halo);
+    }
+    // Points span no area of their own: a rectangle of them is null, and
+    // uniting null rectangles gives nothing.
+    QPointF least = map(annotation.points.front());
+    QPointF most = least;
+    for (const QPoint point : annotation.points) {
+        const QPointF at = map(point);
+        least = QPointF(std::min(least.x(), at.x()), std::min(least.y(), at.y()));
+        most = QPointF(std::max(most.x(), at.x()), std::max(most.y(), at.y()));
+    }
+    const QRectF bounds(least, most);
+    const double width = lineWidth(annotation);
+    double margin = width * (0.5 + lineHaloShare);
+    if (annotation.arrow) {
+        margin = std::max(margin, arrowLength(width) + width);
+    }
+    margin += 2; // antialiasing
+    return bounds.adjusted(-margin, -margin, margin, margin);
+}
+
+void AnnotationPainter::paint(QPainter& painter, const std::vector<Annotation>& annotations) const {
+    for (const Annotation& annotation : annotations) {
+        paint(painter, annotation);
+    }
+}
+
+void AnnotationPainter::paint(QPainter& painter, const Annotation& annotation) const {
+    if (annotation.points.empty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (annotation.kind) {
+    case AnnotationKind::lane:
+        paintLane(painter, annotation);
+        break;
+    case AnnotationKind::rectangle:
+    case AnnotationKind::polygon:
+        paintZone(painter, annotation);
+        break;
+    case AnnotationKind::note:
+        paintNote(painter, annotation);
+        break;
+    }
+    painter.restore();
+}
+
+void AnnotationPainter::paintLane(QPainter& painter, const Annotation& lane) const {
+    if (lane.points.size() < 2) {
+        return;
+    }
+    const QPointF from = map(lane.points[0]);
+    const QPointF to = map(lane.points[1]);
+    const double width = lineWidth(lane);
+    QPainterPath line;
+    QPainterPath head;
+    const QLineF whole(from, to);
+    if (lane.arrow && whole.length() > 0) {
+        // The line stops inside the head, so that its square end never shows
+        // past the point.
+        const double length = std::min(arrowLength(width), whole.length());
+        const QPointF along = (to - from) / whole.length();
+        const QPointF across(-along.y(), along.x());
+        const QPointF base = to - along * length;
+        head.addPolygon(QPolygonF{to, base + across * arrowHalfBase(width),
+                                  base - across * arrowHalfBase(width), to});
+        head.closeSubpath();
+        line.moveTo(from);
+        line.lineTo(to - along * (length * 0.6));
+    } else {
+        line.moveTo(from);
+        line.lineTo(to);
+    }
+    const QColor colour = colourOf(lane.colour);
+    if (isLight(lane.colour)) {
+        const double halo = width * (1 + 2 * lineHaloShare);
+        painter.strokePath(line, QPen(haloOf(lane.colour), halo, Qt::SolidLine, Qt::RoundCap,
+                                      Qt::RoundJoin));
+        painter.strokePath(head, QPen(haloOf(lane.colour), width * 2 * lineHaloShare,
+                                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    painter.strokePath(line, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(head, colour);
+}
+
+void AnnotationPainter::paintZone(QPainter& painter, const Annotation& zone) const {
+    QPolygonF corners;
+    if (zone.kind == AnnotationKind::rectangle) {
+        if (zone.points.size() < 2) {
+            return;
+        }
+        const QRectF box = QRectF(map(zone.points[0]), map(zone.points[1])).normalized();
+        corners = QPolygonF(box);
+    } else {
+        for (const QPoint point : zone.points) {
+            corners.append(map(point));
+        }
+    }
+    QPainterPath outline;
+    outline.addPolygon(corners);
+    outline.closeSubpath();
+    QColor shade = colourOf(zone.colour);
+    shade.setAlphaF(float(zone.colour == AnnotationColour::white ? whiteZoneShade : zoneShade));
+    painter.fillPath(outline, shade);
+    const double width = lineWidth(zone);
+    if (isLight(zone.colour)) {
+        painter.strokePath(outline, QPen(haloOf(zone.colour), width * (1 + 2 * lineHaloShare),
+                                         Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    }
+    painter.strokePath(outline,
+                       QPen(colourOf(zone.colour), width, Qt::SolidLine, Qt::SquareCap,
+                            Qt::MiterJoin));
+}
+
+void AnnotationPainter::paintNote(QPainter& painter, const Annotation& note) const {
+    if (note.text.isEmpty()) {
+        return;
+    }
+    const QFont font = noteFont(note);
+    const QFontMetricsF metrics(font);
+    const QPointF at = map(note.points.front());
+    // Its point is the text's middle.
+    const QPointF baseline(at.x() - metrics.horizontalAdvance(note.text) / 2,
+                           at.y() + (metrics.ascent() - metrics.descent()) / 2);
+    QPainterPath letters;
+    letters.addText(baseline, font, note.text);
+    painter.strokePath(letters, QPen(haloOf(note.colour), 2 * letterHaloShare * metrics.height(),
+                                     Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (textAsOutlines_) {
+        painter.fillPath(letters, colourOf(note.colour));
+        return;
+    }
+    painter.setFont(font);
+    painter.setPen(colourOf(note.colour));
+    painter.drawText(baseline, note.text);
+}
