@@ -95,13 +95,14 @@ void FileChoosersTest::pdfNamesGetTheirExtension() {
     QFETCH(QString, written);
     const QTemporaryDir folder;
     // A3 with the set-up pages.
-    answerNextDialog(2, folder.filePath(typed));
+    answerNextDialog(4, folder.filePath(typed));
     const std::optional<SheetPdfChoice> choice =
         FileChoosers::askPdfFile(nullptr, QStringLiteral("Field.pdf"));
     QVERIFY(choice.has_value());
     QCOMPARE(QFileInfo(choice->path).fileName(), written);
     QCOMPARE(choice->paper, SheetPaper::A3);
     QVERIFY(choice->withCrewPages);
+    QVERIFY(!choice->withPlayersPage);
 }
 
 QTEST_MAIN(FileChoosersTest)

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void printingOnlyThePagesChosen();
     void setUpPageFollowsTheUnit_data();
     void setUpPageFollowsTheUnit();
+    void pdfDialogOffersPaperAndTheSetUp_data();
     void pdfDialogOffersPaperAndTheSetUp();
     void printDialogOffersEveryPage();
     void savedFileIsNamedInTheStatusLine();
@@ -606,12 +607,28 @@ void ToolsPanelTest::setUpPageFollowsTheUnit() {
     }
 }
 
+void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("withCrewPages");
+    QTest::addColumn<bool>("withPlayersPage");
+    QTest::newRow("A4, the sheet alone") << 1 << int(SheetPaper::A4) << false << false;
+    QTest::newRow("A4, every page") << 2 << int(SheetPaper::A4) << true << true;
+    QTest::newRow("A3, the sheet and the set-up") << 4 << int(SheetPaper::A3) << true << false;
+    QTest::newRow("A3, the sheet and the players' page")
+        << 7 << int(SheetPaper::A3) << false << true;
+}
+
 void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
+    QFETCH(int, filter);
+    QFETCH(int, paper);
+    QFETCH(bool, withCrewPages);
+    QFETCH(bool, withPlayersPage);
     QTemporaryDir folder;
     const QString chosen = folder.filePath(QStringLiteral("Кубок.pdf"));
     QStringList filters;
     QString offered;
-    // The dialog, caught while it is open: A3, the sheet alone.
+    // The dialog, caught while it is open.
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -619,7 +636,7 @@ void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
         }
         filters = dialog->nameFilters();
         offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectNameFilter(filters.value(3));
+        dialog->selectNameFilter(filters.value(filter));
         dialog->selectFile(chosen);
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -627,14 +644,20 @@ void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
         FileChoosers::askPdfFile(nullptr, QStringLiteral("Кубок.pdf"));
     QCOMPARE(offered, QStringLiteral("Кубок.pdf"));
     QCOMPARE(filters,
-             (QStringList{QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
-                          QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
-                          QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
-                          QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)")}));
+             (QStringList{
+                 QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
+                 QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
+                 QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"),
+                 QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"),
+                 QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
+                 QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"),
+                 QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"),
+                 QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)")}));
     QVERIFY(choice.has_value());
     QCOMPARE(choice->path, chosen);
-    QVERIFY(choice->paper == SheetPaper::A3);
-    QVERIFY(!choice->withCrewPages);
+    QCOMPARE(int(choice->paper), paper);
+    QCOMPARE(choice->withCrewPages, withCrewPages);
+    QCOMPARE(choice->withPlayersPage, withPlayersPage);
 }
 
 void ToolsPanelTest::printDialogOffersEveryPage() {
