@@ -10,6 +10,10 @@
 // above what the process held before (the artwork, every figure's own
 // full-size picture and, warm, the cache).
 //
+// Then the 512-figure layout, warm, with every bunker named and 1000 lanes
+// drawn over it, and with the most zones a layout holds (1024), each over
+// the whole plan: what a hostile file can ask the sheet to draw.
+//
 // Then times composing the crew's set-up pages of a 512-figure layout from
 // the composed sheet: the table's texts, the layout of the pages with every
 // bunker's number placed, the plan cut from the sheet, and the pages drawn
@@ -152,6 +156,46 @@ private:
     std::list<TPNGObject> pictures; // stable addresses for the layout's pointers
 };
 
+// Lanes from anywhere on the plan to anywhere, of every colour and width,
+// every third with an arrow.
+std::vector<Annotation> manyLanes(int count) {
+    QRandomGenerator random(30);
+    std::vector<Annotation> lanes;
+    for (int i = 0; i < count; ++i) {
+        const QPoint from(random.bounded(1301), random.bounded(1052));
+        const QPoint to(random.bounded(1301), random.bounded(1052));
+        lanes.push_back({AnnotationKind::lane,
+                         {from, to},
+                         AnnotationColour(random.bounded(5)),
+                         AnnotationWidth(random.bounded(2)),
+                         i % 3 == 0,
+                         {}});
+    }
+    return lanes;
+}
+
+std::vector<Annotation> zonesOverThePlan(int count) {
+    std::vector<Annotation> zones;
+    for (int i = 0; i < count; ++i) {
+        zones.push_back({AnnotationKind::rectangle,
+                         {QPoint(0, 0), QPoint(1300, 1051)},
+                         AnnotationColour(i % 5),
+                         AnnotationWidth::thick,
+                         false,
+                         {}});
+    }
+    return zones;
+}
+
+void prepare(ExportRenderCache& cache, const ExportLayout& layout, const TPNGObject& logo) {
+    ExportComposer::prepareLogo(cache, logo);
+    for (const ExportFigure& figure : layout.figures) {
+        ExportComposer::prepareFigure(cache, *figure.picture, figure.rotationStep,
+                                      figure.box.width(), figure.box.height());
+    }
+    cache.waitUntilIdle();
+}
+
 void printRow(const char* name, const Timing& timing, double floorMs) {
     std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor   peak %5.1f MB, "
                 "export's own %5.1f MB\n",
@@ -262,6 +306,31 @@ int main(int argc, char* argv[]) {
         printRow(warm.constData(), warmTiming, floor.medianMs);
         std::printf("%34s cache: %d pictures, %.1f MB held; made in the background in %.0f ms\n",
                     "", cache.renderCount(), double(cache.bytesHeld()) / (1 << 20), preparedMs);
+    }
+    {
+        ExportLayout layout = maker.make(512, logo);
+        ExportRenderCache cache;
+        prepare(cache, layout, logo);
+        for (std::size_t i = 0; i < layout.figures.size(); ++i) {
+            layout.figures[i].name = QStringLiteral("Змейка %1").arg(i);
+        }
+        const Timing named = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, warm", named, floor.medianMs);
+        layout.annotations = manyLanes(1000);
+        const Timing lanes = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, 1000 lanes, warm", lanes, floor.medianMs);
+        layout.annotations = zonesOverThePlan(1024);
+        const Timing zones = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, 1024 plan-wide zones", zones, floor.medianMs);
     }
     timeCrewPages(maker.make(512, logo), artwork);
     return 0;

@@ -56,7 +56,7 @@ QColor AnnotationPainter::colourOf(AnnotationColour colour) {
 }
 
 QColor AnnotationPainter::haloOf(AnnotationColour colour) {
-    return isLight(colour) ? QColor(0x1E, 0x1E, 0x1E, 0xD0) : QColor(0xFF, 0xFF, 0xFF, 0xA0);
+    return isLight(colour) ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xFF, 0xFF, 0xFF, 0xA0);
 }
 
 QPointF AnnotationPainter::map(QPoint fieldPoint) const {
@@ -143,35 +143,53 @@ void AnnotationPainter::paintLane(QPainter& painter, const Annotation& lane) con
     const QPointF from = map(lane.points[0]);
     const QPointF to = map(lane.points[1]);
     const double width = lineWidth(lane);
-    QPainterPath line;
-    QPainterPath head;
     const QLineF whole(from, to);
+    QPolygonF head;
+    QPointF lineEnd = to;
     if (lane.arrow && whole.length() > 0) {
-        // The line stops inside the head, so that its square end never shows
-        // past the point.
+        // The line stops inside the head, so that its end never shows past
+        // the point.
         const double length = std::min(arrowLength(width), whole.length());
         const QPointF along = (to - from) / whole.length();
         const QPointF across(-along.y(), along.x());
         const QPointF base = to - along * length;
-        head.addPolygon(QPolygonF{to, base + across * arrowHalfBase(width),
-                                  base - across * arrowHalfBase(width), to});
-        head.closeSubpath();
-        line.moveTo(from);
-        line.lineTo(to - along * (length * 0.6));
-    } else {
-        line.moveTo(from);
-        line.lineTo(to);
+        head = QPolygonF{to, base + across * arrowHalfBase(width),
+                         base - across * arrowHalfBase(width)};
+        lineEnd = to - along * (length * 0.6);
     }
-    const QColor colour = colourOf(lane.colour);
     if (isLight(lane.colour)) {
         const double halo = width * (1 + 2 * lineHaloShare);
-        painter.strokePath(line, QPen(haloOf(lane.colour), halo, Qt::SolidLine, Qt::RoundCap,
-                                      Qt::RoundJoin));
-        painter.strokePath(head, QPen(haloOf(lane.colour), width * 2 * lineHaloShare,
-                                      Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        roundedLine(painter, from, lineEnd, haloOf(lane.colour), halo, head.isEmpty());
+        if (!head.isEmpty()) {
+            painter.setPen(QPen(haloOf(lane.colour), halo - width, Qt::SolidLine, Qt::FlatCap,
+                                Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolygon(head);
+        }
     }
-    painter.strokePath(line, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(head, colour);
+    const QColor colour = colourOf(lane.colour);
+    roundedLine(painter, from, lineEnd, colour, width, head.isEmpty());
+    if (!head.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(head);
+    }
+}
+
+void AnnotationPainter::roundedLine(QPainter& painter, QPointF from, QPointF to,
+                                    const QColor& colour, double width, bool roundEnd) {
+    // Round caps send the raster engine down its curve path, which costs
+    // a thousand lanes seconds; a flat line with a disc at each end draws
+    // the same shape at a tenth of the cost. The colour is opaque, so where
+    // the disc and the line overlap nothing shows twice.
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(from, to);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(from, width / 2, width / 2);
+    if (roundEnd) {
+        painter.drawEllipse(to, width / 2, width / 2);
+    }
 }
 
 void AnnotationPainter::paintZone(QPainter& painter, const Annotation& zone) const {

@@ -42,7 +42,8 @@ public:
     void paint(QPainter& painter, const Annotation& annotation) const;
 
     // The shade a palette's colour is drawn in, and what goes around it so
-    // that it reads on the grass, the sand and white paper alike.
+    // that it reads on the grass, the sand and white paper alike (opaque
+    // around the light colours' lines).
     static QColor colourOf(AnnotationColour colour);
     static QColor haloOf(AnnotationColour colour);
     QFont noteFont(const Annotation& note) const;
@@ -50,6 +51,8 @@ public:
 private:
     double lineWidth(const Annotation& annotation) const;
     void paintLane(QPainter& painter, const Annotation& lane) const;
+    static void roundedLine(QPainter& painter, QPointF from, QPointF to, const QColor& colour,
+                            double width, bool roundEnd);
     void paintZone(QPainter& painter, const Annotation& zone) const;
     void paintNote(QPainter& painter, const Annotation& note) const;
 

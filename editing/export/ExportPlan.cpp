@@ -3,6 +3,7 @@
 #include "base/PixelFont.h"
 #include "editing/export/AnnotationPainter.h"
 #include "editing/export/ExportComposer.h"
+#include "field/pictures/ParallelFor.h"
 #include "field/pictures/PictureConversion.h"
 #include "field/pictures/RowParallel.h"
 
@@ -128,8 +129,9 @@ public:
     }
 
 private:
-    // The eighteen codes and a few titles, with room for edits.
-    static constexpr std::size_t limit = 64;
+    // The eighteen codes, a few titles and the names of a well-named
+    // field, with room for edits.
+    static constexpr std::size_t limit = 256;
     using Key = std::pair<QString, QString>;
     std::mutex lock_;
     std::map<Key, ExportTextMask> masks_;
@@ -176,6 +178,7 @@ std::vector<ExportStamp> ExportPlan::stamps() {
         }
     }
     overlayBegin_ = out.size();
+    prepareNames();
     for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
         if (figureRenders_[i]) {
             addName(out, layout_.figures[i]);
@@ -304,6 +307,28 @@ void ExportPlan::addName(std::vector<ExportStamp>& out, const ExportFigure& figu
     }
     const QRect cell = nameCell(figure);
     out.push_back(textStamp(figure.name, labelFont(), fieldX_ + cell.x(), fieldY_ + cell.y()));
+}
+
+void ExportPlan::prepareNames() {
+    const QFont font = labelFont();
+    std::vector<QString> missing;
+    for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
+        const QString& name = layout_.figures[i].name;
+        if (figureRenders_[i] && !name.isEmpty() &&
+            texts_.find({font.pixelSize(), name}) == texts_.end()) {
+            texts_.emplace(std::make_pair(font.pixelSize(), name), ExportTextMask{});
+            missing.push_back(name);
+        }
+    }
+    // Names are as many as the bunkers and seldom alike: rendered on every
+    // core, not one after another.
+    std::vector<ExportTextMask> masks(missing.size());
+    parallelFor(int(missing.size()), 0, [&](int index, bool) {
+        masks[std::size_t(index)] = keptTextMasks().get(missing[std::size_t(index)], font);
+    });
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        texts_[{font.pixelSize(), missing[i]}] = std::move(masks[i]);
+    }
 }
 
 QRect ExportPlan::nameCell(const ExportFigure& figure) {

@@ -59,6 +59,7 @@ private:
     void addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                    const TPNGObject& picture);
     void addName(std::vector<ExportStamp>& out, const ExportFigure& figure);
+    void prepareNames();
     void addAnnotations(std::vector<ExportStamp>& out);
     // A text whose cell's top-left is at (cellX, cellY).
     ExportStamp textStamp(const QString& text, const QFont& font, int cellX, int cellY);
