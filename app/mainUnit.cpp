@@ -22,6 +22,7 @@
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "editing/files/LayoutFiles.h"
 #include "editing/panels/TInventoryWindow.h"
+#include "editing/panels/TPropertiesPanel.h"
 #include "editing/panels/TToolsPanel.h"
 #include "editing/recovery/RecoveryFolder.h"
 #include "editing/recovery/RecoveryKeeper.h"
@@ -40,6 +41,7 @@
 #include "layout/CrewCoordinates.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCommands.h"
+#include "layout/FigurePropertyCommands.h"
 #include "layout/GridSnap.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
@@ -516,7 +518,14 @@ void TmainForm::placeWorkAreaChildren() {
     figuresScroller->setGeometry(0, 0, w - kToolsBlockWidth, kToolsRowHeight);
     bottonPanel->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
     placeStatusBar();
-    scrollBox->setGeometry(0, kToolsRowHeight, w, h - kToolsRowHeight - kStatusBarHeight);
+    const int fieldHeight = h - kToolsRowHeight - kStatusBarHeight;
+    // The properties panel, when shown, takes the field area's right side.
+    const bool panel = propertiesPanel != nullptr && !propertiesPanel->isHidden();
+    const int panelWidth = panel ? TPropertiesPanel::panelWidth : 0;
+    scrollBox->setGeometry(0, kToolsRowHeight, w - panelWidth, fieldHeight);
+    if (panel) {
+        propertiesPanel->setGeometry(w - panelWidth, kToolsRowHeight, panelWidth, fieldHeight);
+    }
 }
 
 void TmainForm::placeStatusBar() {
@@ -526,7 +535,7 @@ void TmainForm::placeStatusBar() {
         barEnd = w - kZoomBoxWidth - 2;
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
-    for (QToolButton* button : {rulerBtn, snapBtn, symmetryBtn, unitsBtn}) {
+    for (QToolButton* button : {rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
         if (button != nullptr) {
             barEnd -= kSwitchWidth + 2;
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
@@ -671,7 +680,9 @@ void TmainForm::addFieldFigure(QObject* button) {
         return;
     }
     const auto code = FigureCatalogue::codeForKindNumber(button->property("kindNumber").toInt());
-    figureCommands_->addKind(code.value_or(QString()), tool_->newFigureCentre());
+    const FigureKind* kind = FigureCatalogue::kindForCode(code.value_or(QString()));
+    const int side = kind != nullptr ? kind->size : 0;
+    figureCommands_->addKind(code.value_or(QString()), tool_->newFigureCentre(QSize(side, side)));
 }
 
 void TmainForm::packFiguresList() {
@@ -834,6 +845,8 @@ void TmainForm::buildDocument() {
     connect(clipboard_.get(), &FigureClipboard::message, this, &TmainForm::setStatusLabel);
     connect(clipboard_.get(), &FigureClipboard::refused, this, &TmainForm::reportRefusal);
     connect(figureCommands_.get(), &FigureCommands::refused, this, &TmainForm::reportRefusal);
+    connect(figureCommands_.get(), &FigureCommands::noted, this, &TmainForm::setStatusLabel);
+    connect(tool_.get(), &FieldEditTool::refused, this, &TmainForm::reportRefusal);
     readout_.emplace(*document_, [this] { return tool_->draggedBox(); });
     LayoutFiles::Dialogs dialogs;
     dialogs.askOpenPath = [this] {
@@ -1268,6 +1281,7 @@ void TmainForm::buildZoom() {
     connectGuarded(scrollBox, &TFieldView::zoomChanged, this,
                    [this](qreal factor, bool) { followZoom(factor); });
     buildFieldSwitches();
+    buildPropertiesPanel();
     placeWorkAreaChildren();
 }
 
@@ -1281,6 +1295,7 @@ const QString kSwitchStyle =
 
 // Whether lengths were last shown in feet; metres unless the user chose feet.
 const QString kFeetSetting = QStringLiteral("LengthInFeet");
+const QString kPropertiesSetting = QStringLiteral("ShowProperties");
 const QString kSnapSetting = QStringLiteral("SnapToGrid");
 
 } // namespace
@@ -1343,10 +1358,56 @@ void TmainForm::buildFieldSwitches() {
     applySnap(snapAction->isChecked());
 }
 
+void TmainForm::buildPropertiesPanel() {
+    propertyCommands_ = std::make_unique<FigurePropertyCommands>(*document_, *figureCommands_);
+    connect(propertyCommands_.get(), &FigurePropertyCommands::refused, this,
+            &TmainForm::reportRefusal);
+    propertiesPanel = new TPropertiesPanel(*document_, *propertyCommands_, mainPanel);
+    propertiesPanel->hide();
+    propertiesPanel->setUnit(lengthUnit_);
+    propertiesPanel->setDraggedPlaces([this] { return tool_->draggedPlaces(); });
+    connect(propertiesPanel, &TPropertiesPanel::refused, this, &TmainForm::reportRefusal);
+    connect(propertiesPanel, &TPropertiesPanel::leaveRequested, this,
+            [this] { scrollBox->setFocus(Qt::OtherFocusReason); });
+    connect(tool_.get(), &FieldEditTool::dragMoved, propertiesPanel, &TPropertiesPanel::refresh);
+
+    propertiesAction =
+        addCommand(QStringLiteral("Свойства"), {QKeySequence(QStringLiteral("Ctrl+I"))},
+                   [this] { showProperties(propertiesAction->isChecked()); });
+    propertiesAction->setCheckable(true);
+    propertiesAction->setIcon(QIcon(QString::fromLatin1(qv::art::kPropertiesIcon)));
+    propertiesAction->setToolTip(QStringLiteral(
+        "Свойства (Ctrl+I): где стоит выбранная фигура и её поворот; значения можно вводить"));
+    propertiesBtn = statusSwitch("propertiesBtn", propertiesAction);
+    if (TAppConfig::readBool(kPropertiesSetting)) {
+        propertiesAction->setChecked(true);
+        propertiesPanel->show();
+    }
+}
+
+void TmainForm::showProperties(bool visible) {
+    propertiesAction->setChecked(visible);
+    if (visible != TAppConfig::readBool(kPropertiesSetting)) {
+        TAppConfig::writeBool(kPropertiesSetting, visible);
+    }
+    const bool hadKeyboard = propertiesPanel->isAncestorOf(QApplication::focusWidget());
+    propertiesPanel->setVisible(visible);
+    placeWorkAreaChildren();
+    if (visible) {
+        propertiesPanel->raise();
+        propertiesPanel->focusFirstField();
+    } else if (hadKeyboard) {
+        scrollBox->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void TmainForm::setLengthUnit(LengthUnit unit) {
     const bool changed = unit != lengthUnit_;
     lengthUnit_ = unit;
     readout_->setUnit(unit);
+    if (propertiesPanel != nullptr) {
+        propertiesPanel->setUnit(unit);
+    }
     // The crew's set-up pages and the rulers measure in the same units.
     exporter_->setLengthUnit(unit);
     const FieldScale scale(fieldSize, playingAreaMargins);

@@ -43,6 +43,8 @@ class TFiguresScroller;
 class TImageItem;
 class TPNGButton;
 class TInventoryWindow;
+class TPropertiesPanel;
+class FigurePropertyCommands;
 class TToolsPanel;
 class TZoomBox;
 class MasterPictures;
@@ -250,6 +252,12 @@ public:
     TToolsPanel* popupPnlInside;
     // "Состав поля", made when first opened.
     TInventoryWindow* inventoryWindow = nullptr;
+    // "Свойства" beside the field, shown and hidden with its switch or
+    // Ctrl+I and remembered; opened, it has the keyboard.
+    TPropertiesPanel* propertiesPanel = nullptr;
+    QToolButton* propertiesBtn = nullptr;
+    QAction* propertiesAction = nullptr;
+    void showProperties(bool visible);
     QWidget* bottonPanel;
     TElidingLabel* statusLabel;
     // Where the pointer is on the field in metres, or the dragged bunker's
@@ -337,6 +345,7 @@ private:
     void showStatusMessage();
     void showStatusTip();
     void buildFieldSwitches();
+    void buildPropertiesPanel();
     QToolButton* statusSwitch(const char* name, QAction* action);
     void switchSymmetry(bool on);
     void applySnap(bool on);
@@ -374,6 +383,7 @@ private:
     std::unique_ptr<FieldExporter> exporter_;
     std::unique_ptr<FigureCommands> figureCommands_;
     std::unique_ptr<FieldEditTool> tool_;
+    std::unique_ptr<FigurePropertyCommands> propertyCommands_;
     std::unique_ptr<FigureClipboard> clipboard_;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryFolder> recoveryFolder_;

@@ -46,10 +46,12 @@ inline constexpr char kLinkIcon[] = ":/art/linkIcon.png";
 // Undo and redo in the caption bar.
 inline constexpr char kUndoIcon[] = ":/art/undoIcon.png";
 inline constexpr char kRedoIcon[] = ":/art/redoIcon.png";
-// The status line's switches: symmetry, snapping to the grid, measuring.
+// The status line's switches: symmetry, snapping to the grid, measuring,
+// the properties panel.
 inline constexpr char kSymmetryIcon[] = ":/art/symmetryIcon.png";
 inline constexpr char kSnapIcon[] = ":/art/snapIcon.png";
 inline constexpr char kRulerIcon[] = ":/art/rulerIcon.png";
+inline constexpr char kPropertiesIcon[] = ":/art/propertiesIcon.png";
 
 // The splash's see-through colour: pixels of exactly this colour are not shown.
 inline constexpr int kSplashKeyRed = 128;

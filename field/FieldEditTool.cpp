@@ -6,6 +6,10 @@
 #include "field/TFieldView.h"
 #include "layout/FigureCommands.h"
 #include "layout/LayoutDocument.h"
+#include "layout/SymmetricPlacement.h"
+
+#include <algorithm>
+#include <cmath>
 
 FieldEditTool::FieldEditTool(LayoutDocument& document, FigureCommands& commands,
                              FieldFigureItems& items, TFieldView* view, QObject* parent)
@@ -68,26 +72,50 @@ void FieldEditTool::selectNone() {
     document_.selection().clear();
 }
 
-QPoint FieldEditTool::newFigureCentre() const {
+QPoint FieldEditTool::newFigureCentre(QSize box) const {
     const QSize outer = view_->fieldAreaSize();
     const QPoint scrolled = scroll();
     const QRect shown = view_->visibleFieldRect();
+    QPoint centre;
     // Zoomed out the area may be wider than the field, and its middle far
     // from the field's: the field's own visible middle is where the user
     // looks.
     if (view_->zoom() < 1.0 && !shown.isEmpty()) {
-        return shown.center();
-    }
-    if (shown.isEmpty()) {
+        centre = shown.center();
+    } else if (shown.isEmpty()) {
         return QPoint(outer.width() / 2, outer.height() / 2) + scrolled;
+    } else {
+        const QSize field = document_.geometry().fieldSize();
+        const auto along = [](int outerExtent, int scrolledBy, int fieldExtent, int shownMiddle) {
+            const int middle = outerExtent / 2 + scrolledBy;
+            return middle < fieldExtent ? middle : shownMiddle;
+        };
+        centre = {along(outer.width(), scrolled.x(), field.width(), shown.center().x()),
+                  along(outer.height(), scrolled.y(), field.height(), shown.center().y())};
     }
-    const QSize field = document_.geometry().fieldSize();
-    const auto along = [](int outerExtent, int scrolledBy, int fieldExtent, int shownMiddle) {
-        const int middle = outerExtent / 2 + scrolledBy;
-        return middle < fieldExtent ? middle : shownMiddle;
-    };
-    return {along(outer.width(), scrolled.x(), field.width(), shown.center().x()),
-            along(outer.height(), scrolled.y(), field.height(), shown.center().y())};
+    if (document_.isSymmetric()) {
+        centre.setX(middleOfShownHalf(shown, box.width()));
+    }
+    return centre;
+}
+
+int FieldEditTool::middleOfShownHalf(const QRect& shown, int width) const {
+    // With symmetry a new figure must not land on the centre line, where
+    // it would be its own twin: it goes to the middle of the left half's
+    // part that shows, or of the right half's when too little of the left
+    // one shows to hold it.
+    const FieldGeometry& geometry = document_.geometry();
+    const double line = document_.symmetry().axis() - 0.5;
+    const double playLeft = geometry.playingArea().left();
+    const double playRight = geometry.fieldSize().width() - geometry.playingArea().right();
+    const double shownLeft = shown.left();
+    const double shownRight = shown.left() + shown.width();
+    const double leftFrom = std::max(shownLeft, playLeft), leftTo = std::min(shownRight, line);
+    const double rightFrom = std::max(shownLeft, line), rightTo = std::min(shownRight, playRight);
+    const double leftWidth = leftTo - leftFrom, rightWidth = rightTo - rightFrom;
+    const double needed = std::max(width, 1);
+    const bool left = leftWidth >= needed || (rightWidth < needed && leftWidth >= rightWidth);
+    return int(std::floor(left ? (leftFrom + leftTo) / 2 : (rightFrom + rightTo) / 2));
 }
 
 FigureId FieldEditTool::draggedId() const {
@@ -110,6 +138,16 @@ std::optional<QRect> FieldEditTool::draggedBox() const {
         }
     }
     return box;
+}
+
+QHash<FigureId, QPoint> FieldEditTool::draggedPlaces() const {
+    QHash<FigureId, QPoint> places;
+    if (drag_) {
+        for (const auto& [id, place] : drag_->places) {
+            places.insert(id, place);
+        }
+    }
+    return places;
 }
 
 void FieldEditTool::figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers keys) {
@@ -139,7 +177,7 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
     }
     narrowOnRelease_ = 0;
     if (!drag_ || drag_->plan.leader() != id) {
-        drag_.emplace(Drag{GroupDragPlan(id, commands_.dragGroup(id)), {}});
+        drag_.emplace(Drag{GroupDragPlan(id, commands_.dragGroup(id)), {}, false, false});
     }
     if (!autoScroll_) {
         autoScroll_ = std::make_unique<TDragAutoScroll>(view_);
@@ -157,13 +195,26 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
         // Alone, the figure keeps to each limit on its own, as it always has.
         places.emplace_back(id, document_.geometry().draggedPlace(onField, size));
     } else {
-        const QPoint shift = drag_->plan.shiftFor(onField);
+        const GroupDragPlan::Move move = drag_->plan.moveFor(onField);
         for (const GroupDragPlan::Member& member : drag_->plan.members()) {
-            places.emplace_back(member.id, GroupDragPlan::placeOf(member, shift));
+            places.emplace_back(member.id, GroupDragPlan::placeOf(member, move.shift));
         }
+        tellLimits(move, onField.x() != state->box.left());
     }
     items_.preview(places);
     Q_EMIT dragMoved();
+}
+
+void FieldEditTool::tellLimits(const GroupDragPlan::Move& move, bool sideways) {
+    // Said once a drag, when symmetry first holds it.
+    if (!drag_->toldMeeting && (move.heldByTwins || !move.met.empty())) {
+        drag_->toldMeeting = true;
+        Q_EMIT refused(SymmetricPlacement::meetingText());
+    }
+    if (!drag_->toldHeld && sideways && drag_->plan.holdsOnLine()) {
+        drag_->toldHeld = true;
+        Q_EMIT refused(SymmetricPlacement::heldOnLineText());
+    }
 }
 
 void FieldEditTool::figureReleased(TFieldFigure& figure) {

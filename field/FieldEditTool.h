@@ -5,6 +5,7 @@
 #include "layout/GridSnap.h"
 #include "layout/GroupDragPlan.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -51,13 +52,19 @@ public:
     // where the field shows smaller than its area, the middle of the part
     // of the field that shows; otherwise the middle of the field area's
     // outer size, or, where that falls off the field (an area larger than
-    // the field), the middle of the part that shows.
-    QPoint newFigureCentre() const;
+    // the field), the middle of the part that shows. With symmetry on, along
+    // the field the middle of the part of the left half that shows, or of
+    // the right half's when less of the left half shows than a box this
+    // wide needs.
+    QPoint newFigureCentre(QSize box = {}) const;
 
     // The figure a drag moves, while one runs; 0 otherwise.
     FigureId draggedId() const;
     // Its box where the drag shows it now.
     std::optional<QRect> draggedBox() const;
+    // Where the drag shows each figure it moves (their boxes' left and
+    // top); empty when none runs.
+    QHash<FigureId, QPoint> draggedPlaces() const;
     bool isDragging() const { return drag_.has_value(); }
 
     void figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers keys) override;
@@ -70,6 +77,9 @@ public:
 Q_SIGNALS:
     // A drag showed its figures somewhere else.
     void dragMoved();
+    // Why symmetry holds a drag back (a pair meeting on the centre line, a
+    // figure kept on it); once a drag.
+    void refused(const QString& text);
 
 private:
     struct Drag {
@@ -77,8 +87,14 @@ private:
         // Where the drag shows each member, in the plan's order; empty
         // until the first move.
         std::vector<std::pair<FigureId, QPoint>> places;
+        // Whether the status line was told that twins met, or that a figure
+        // is held on the line.
+        bool toldMeeting;
+        bool toldHeld;
     };
     QPoint scroll() const;
+    int middleOfShownHalf(const QRect& shown, int width) const;
+    void tellLimits(const GroupDragPlan::Move& move, bool sideways);
     // A drag's figures were changed under it (an undo while the button is
     // held): it starts again from where they are.
     void abandonDragOf(const QList<FigureId>& ids);

@@ -53,10 +53,6 @@ CrewCoordinates::Position CrewCoordinates::of(QPointF fieldCentre) const {
     const QPointF metres = scale_.metresFromCentre(fieldCentre);
     const double along = ontoGrid(metres.x(), scale_.pixelsPerMetreX());
     const double across = ontoGrid(metres.y(), scale_.pixelsPerMetreY());
-    const double step = resolution();
-    const auto rounded = [&](double inMetres) {
-        return std::round(FieldScale::inUnit(std::max(0.0, inMetres), unit_) / step) * step;
-    };
     Position position;
     position.fromCentreLine = rounded(std::abs(along));
     position.half = position.fromCentreLine == 0 ? Half::onCentreLine
@@ -70,6 +66,17 @@ CrewCoordinates::Position CrewCoordinates::of(QPointF fieldCentre) const {
 
 CrewCoordinates::Position CrewCoordinates::ofBox(const QRect& fieldBox) const {
     return of(QRectF(fieldBox).center());
+}
+
+double CrewCoordinates::rounded(double metres) const {
+    const double step = resolution();
+    return std::round(FieldScale::inUnit(std::max(0.0, metres), unit_) / step) * step;
+}
+
+double CrewCoordinates::fromSideline(QPointF fieldCentre, Sideline sideline) const {
+    const double across =
+        ontoGrid(scale_.metresFromCentre(fieldCentre).y(), scale_.pixelsPerMetreY());
+    return rounded(FieldScale::halfWidthMetres + (sideline == Sideline::top ? across : -across));
 }
 
 QString CrewCoordinates::halfName(Half half) {

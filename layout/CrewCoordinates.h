@@ -54,6 +54,9 @@ public:
     Position of(QPointF fieldCentre) const;
     // The position of a bunker with this box (field coordinates).
     Position ofBox(const QRect& fieldBox) const;
+    // Its centre's distance from this sideline, near or far, read the same
+    // way (for the nearer one, what of gives).
+    double fromSideline(QPointF fieldCentre, Sideline sideline) const;
 
     // "лев." or "прав."; nothing on the line.
     static QString halfName(Half half);
@@ -71,6 +74,8 @@ public:
 
 private:
     double ontoGrid(double metres, double pixelsPerMetre) const;
+    // A length in metres in the unit, rounded to the resolution.
+    double rounded(double metres) const;
     QString number(double value) const;
 
     FieldScale scale_;

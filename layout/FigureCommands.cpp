@@ -9,6 +9,7 @@
 #include "layout/FigureName.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MirrorMath.h"
+#include "layout/SymmetricPlacement.h"
 #include "layout/SymmetryTwins.h"
 
 #include <QSet>
@@ -62,17 +63,34 @@ void FigureCommands::addKind(const QString& code, QPoint centre) {
     if (document_.model().isFull()) {
         return;
     }
-    if (const std::optional<LayoutFigure> entry = FieldGeometry::newFigure(code, centre)) {
+    if (std::optional<LayoutFigure> entry = FieldGeometry::newFigure(code, centre)) {
+        if (document_.isSymmetric()) {
+            entry->box = offTheLine(entry->box);
+        }
         addIfRoom(withTwins({*entry}), QStringLiteral("Добавление фигуры"));
     }
+}
+
+QRect FigureCommands::offTheLine(QRect box) const {
+    // A new figure never stands on the line by itself: it goes wholly into
+    // the half its middle is in, the left one from the line itself.
+    const SymmetryTwins symmetry = document_.symmetry();
+    if (!symmetry.crossesLine(box)) {
+        return box;
+    }
+    const int axis = symmetry.axis();
+    box.moveLeft(symmetry.lineOffset(box) > 0 ? axis : axis - box.width() - 1);
+    const QRect limits = document_.geometry().dragLimits(box.size());
+    box.moveLeft(std::clamp(box.left(), limits.left(), limits.right()));
+    return box;
 }
 
 std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>& chosen,
                                                            FigureId leader) const {
     const LayoutModel& model = document_.model();
     const QHash<FigureId, FigureId> twins = document_.currentTwins();
-    // The dragged figure leads; without one, the left half's figures lead
-    // their twins, so that a nudge to the right moves them to the right.
+    // The dragged figure leads; without one, the figures left of the line
+    // lead their twins, so that a nudge to the right moves them to the right.
     QList<FigureId> order;
     if (leader != 0) {
         order.append(leader);
@@ -81,30 +99,35 @@ std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>
     for (const bool leftFirst : {true, false}) {
         for (const FigureId id : chosen) {
             const std::optional<LayoutFigure> state = model.figure(id);
-            if (state && symmetry.inLeftHalf(state->box) == leftFirst) {
+            if (state && (symmetry.lineOffset(state->box) < 0) == leftFirst) {
                 order.append(id);
             }
         }
     }
     std::vector<GroupDragPlan::Member> members;
     QSet<FigureId> taken;
-    const auto join = [&](FigureId id, GroupDragPlan::Follow follow) {
+    const auto join = [&](FigureId id, GroupDragPlan::Follow follow, FigureId partner = 0) {
         const QRect box = figure(id).box;
         taken.insert(id);
-        members.push_back({id, box, document_.geometry().dragLimits(box.size()), follow});
+        members.push_back(
+            {id, box, document_.geometry().dragLimits(box.size()), follow,
+             GroupDragPlan::Layer::figure, partner});
     };
+    // A figure on the line that moves sideways gains a twin: without room
+    // for one it stays on the line.
+    int room = LayoutModel::maxFigures - model.count();
     for (const FigureId id : std::as_const(order)) {
         if (taken.contains(id) || !model.contains(id)) {
             continue;
         }
         const FigureId twin = twins.value(id, 0);
         if (twin == id) {
-            join(id, GroupDragPlan::Follow::acrossOnly);
+            join(id, room-- > 0 ? GroupDragPlan::Follow::along : GroupDragPlan::Follow::acrossOnly);
             continue;
         }
         join(id, GroupDragPlan::Follow::along);
         if (twin != 0 && !taken.contains(twin)) {
-            join(twin, GroupDragPlan::Follow::mirrored);
+            join(twin, GroupDragPlan::Follow::mirrored, id);
         }
     }
     return members;
@@ -124,7 +147,7 @@ LayoutSnapshot FigureCommands::withTwins(const LayoutSnapshot& figures) const {
     const SymmetryTwins symmetry = document_.symmetry();
     LayoutSnapshot all = figures;
     for (const LayoutFigure& figure : figures) {
-        if (!symmetry.crossesLine(figure.box)) {
+        if (!symmetry.isOnLine(figure.box)) {
             all.push_back(symmetry.mirrored(figure));
         }
     }
@@ -168,30 +191,22 @@ std::vector<GroupDragPlan::Member> FigureCommands::selectionGroup() const {
 }
 
 void FigureCommands::moveGroup(const GroupDragPlan& plan, QPoint shift, int mergeId) {
-    FigureEdit edit;
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    std::vector<AnnotationStateChange> drawn;
     for (const GroupDragPlan::Member& member : plan.members()) {
         if (member.layer == GroupDragPlan::Layer::annotation) {
             const Annotation before =
                 document_.model().annotation(member.id).value_or(Annotation{});
             const Annotation after = annotations_.placed(member, shift);
             if (after != before) {
-                edit.changedAnnotations.push_back({member.id, before, after});
+                drawn.push_back({member.id, before, after});
             }
-            continue;
-        }
-        const LayoutFigure before = figure(member.id);
-        LayoutFigure after = before;
-        after.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
-        if (after != before) {
-            edit.changed.push_back({member.id, before, after});
+        } else if (std::optional<LayoutFigure> state = document_.model().figure(member.id)) {
+            state->box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
+            states.emplace_back(member.id, *state);
         }
     }
-    const QString text =
-        edit.changed.empty()
-            ? AnnotationCommands::countedText(edit.changedAnnotations.size(), "Перемещение пометки",
-                                              "Перемещение пометок")
-            : countedText(edit.changed.size(), "Перемещение фигуры", "Перемещение фигур");
-    document_.edit(std::move(edit), text, mergeId);
+    place(states, "Перемещение фигуры", "Перемещение фигур", mergeId, std::move(drawn));
 }
 
 void FigureCommands::turnSelection(int steps) {
@@ -218,7 +233,16 @@ void FigureCommands::nudgeSelection(QPoint by) {
     if (plan.members().empty()) {
         return;
     }
-    moveGroup(plan, plan.shiftFor(plan.members().front().start.topLeft() + by), nudgeMergeId);
+    const GroupDragPlan::Move move = plan.moveFor(plan.members().front().start.topLeft() + by);
+    const bool sideways = by.x() != 0;
+    const bool figureHeld = sideways && plan.holdsOnLine(GroupDragPlan::Layer::figure);
+    const bool drawingHeld = sideways && plan.holdsOnLine(GroupDragPlan::Layer::annotation);
+    moveGroup(plan, move.shift, nudgeMergeId);
+    if (figureHeld) {
+        Q_EMIT refused(SymmetricPlacement::heldOnLineText());
+    } else if (drawingHeld) {
+        Q_EMIT refused(SymmetricPlacement::annotationOnLineText());
+    }
 }
 
 void FigureCommands::duplicateSelection() {
@@ -229,6 +253,7 @@ void FigureCommands::duplicateSelection() {
     // The copies stand off their originals as a drag would move them: with
     // symmetry the twins' copies go the mirrored way, and stay twins.
     const QPoint shift = plan.shiftFor(plan.members().front().start.topLeft() + besideOffset());
+    const QHash<FigureId, FigureId> twins = document_.currentTwins();
     LayoutSnapshot figures;
     std::vector<Annotation> drawn;
     for (const GroupDragPlan::Member& member : plan.members()) {
@@ -239,6 +264,12 @@ void FigureCommands::duplicateSelection() {
         LayoutFigure copy = figure(member.id);
         copy.box.moveTopLeft(GroupDragPlan::placeOf(member, shift));
         figures.push_back(copy);
+        // The copy of a figure on the line stands beside it, off the line,
+        // with a twin of its own.
+        if (twins.value(member.id, 0) == member.id &&
+            !document_.symmetry().isOnLine(copy.box)) {
+            figures.push_back(document_.symmetry().mirrored(copy));
+        }
     }
     addIfRoom(figures, drawn,
               figures.empty() ? QStringLiteral("Дублирование пометок")
@@ -251,17 +282,28 @@ FigureId FigureCommands::twinOf(FigureId id) const {
 }
 
 void FigureCommands::turnFigureTo(FigureId id, quint8 step) {
-    const std::optional<LayoutFigure> state = document_.model().figure(id);
-    if (!state) {
-        return;
+    turnFiguresTo({id}, step);
+}
+
+void FigureCommands::turnFiguresTo(const QList<FigureId>& ids, quint8 step) {
+    std::vector<std::pair<FigureId, LayoutFigure>> states;
+    QSet<FigureId> taken;
+    for (const FigureId id : ids) {
+        const std::optional<LayoutFigure> state = document_.model().figure(id);
+        if (!state || taken.contains(id)) {
+            continue;
+        }
+        const LayoutFigure after = FieldGeometry::turned(*state, step);
+        states.emplace_back(id, after);
+        taken.insert(id);
+        // With symmetry its twin turns the mirrored way, in the same step.
+        if (const FigureId twin = twinOf(id); twin != 0 && !taken.contains(twin)) {
+            states.emplace_back(twin, twinState(after, twin));
+            taken.insert(twin);
+        }
     }
-    const LayoutFigure after = FieldGeometry::turned(*state, step);
-    std::vector<std::pair<FigureId, LayoutFigure>> states{{id, after}};
-    // With symmetry its twin turns the mirrored way, in the same step.
-    if (const FigureId twin = twinOf(id); twin != 0) {
-        states.emplace_back(twin, twinState(after, twin));
-    }
-    document_.changeFigures(states, QStringLiteral("Поворот фигуры"));
+    document_.changeFigures(states,
+                            countedText(std::size_t(ids.size()), "Поворот фигуры", "Поворот фигур"));
 }
 
 void FigureCommands::nameFigure(FigureId id, const QString& typed) {
@@ -292,16 +334,36 @@ void FigureCommands::deleteFigure(FigureId id) {
 }
 
 void FigureCommands::moveFigures(const std::vector<std::pair<FigureId, QPoint>>& places) {
+    placeAll(places);
+}
+
+void FigureCommands::placeAll(const std::vector<std::pair<FigureId, QPoint>>& places,
+                              int mergeId) {
     std::vector<std::pair<FigureId, LayoutFigure>> states;
     for (const auto& [id, place] : places) {
-        LayoutFigure state = figure(id);
-        if (document_.model().contains(id) && state.box.topLeft() != place) {
-            state.box.moveTopLeft(place);
-            states.emplace_back(id, state);
+        if (std::optional<LayoutFigure> state = document_.model().figure(id)) {
+            state->box.moveTopLeft(place);
+            states.emplace_back(id, *state);
         }
     }
-    document_.changeFigures(states,
-                            countedText(states.size(), "Перемещение фигуры", "Перемещение фигур"));
+    place(states, "Перемещение фигуры", "Перемещение фигур", mergeId);
+}
+
+void FigureCommands::place(const std::vector<std::pair<FigureId, LayoutFigure>>& states,
+                           const char* one, const char* many, int mergeId,
+                           std::vector<AnnotationStateChange> drawn) {
+    SymmetricPlacement::Placed placed = SymmetricPlacement(document_).place(states);
+    const QString text =
+        placed.edit.changed.empty() && !drawn.empty()
+            ? countedText(drawn.size(), "Перемещение пометки", "Перемещение пометок")
+            : countedText(placed.edit.changed.size(), one, many);
+    placed.edit.changedAnnotations = std::move(drawn);
+    document_.editKeepingSelection(std::move(placed.edit), text, mergeId);
+    if (const std::optional<QString> limit = SymmetricPlacement::limitText(placed)) {
+        Q_EMIT refused(*limit);
+    } else if (const std::optional<QString> note = SymmetricPlacement::noteText(placed)) {
+        Q_EMIT noted(*note);
+    }
 }
 
 FigureCommands::Pasted FigureCommands::pasteFigures(LayoutSnapshot figures,

@@ -61,14 +61,24 @@ public:
     // step, and its own delete (its button, the middle button): the twin
     // turns the mirrored way or goes with it.
     void turnFigureTo(FigureId id, quint8 step);
+    // The figures turned to step, as one step, each twin the mirrored way.
+    void turnFiguresTo(const QList<FigureId>& ids, quint8 step);
     void deleteFigure(FigureId id);
     // Gives the figure its own name, as the user typed it (made one by
     // FigureName::cleaned; empty takes the name away), with symmetry on its
     // twin the same, as one step.
     void nameFigure(FigureId id, const QString& typed);
     // The end of a drag: the figures whose place differs are moved there
-    // as one step.
+    // as one step, as symmetry places them (SymmetricPlacement): a figure
+    // on the line moved off it gains a twin, a pair meeting on it becomes
+    // one.
     void moveFigures(const std::vector<std::pair<FigureId, QPoint>>& places);
+    // The figures given these states (places and turns) as one step, placed
+    // the same way, the step's text one or many by the figures it changes;
+    // the status line is told what symmetry did.
+    // Annotations moved in the same step (drawn) come along as they are.
+    void place(const std::vector<std::pair<FigureId, LayoutFigure>>& states, const char* one,
+               const char* many, int mergeId = -1, std::vector<AnnotationStateChange> drawn = {});
 
     // Adds copied figures: their middle at the field point at, or otherwise
     // run metres beside where they were copied from. With symmetry on, of
@@ -96,8 +106,10 @@ public:
 
     // The figures that move with a drag of leader (or, for none, with the
     // keys) when the chosen ones move: each with how it follows. With
-    // symmetry on, their twins follow mirrored, and a figure on the centre
-    // line moves only along it.
+    // symmetry on, their twins follow mirrored, meeting on the centre line
+    // at most; a figure on the line moves with the others (and gains a twin
+    // once it leaves the line), or, with no room left for a twin, only
+    // along the line.
     std::vector<GroupDragPlan::Member> groupOf(const QList<FigureId>& chosen,
                                                FigureId leader = 0) const;
     // What a drag of the figure moves: the selection if the figure is in
@@ -106,20 +118,23 @@ public:
     // The whole selection with its twins, figures first and then its
     // annotations (GroupDragPlan::Layer), for a plan led by its first.
     std::vector<GroupDragPlan::Member> selectionGroup() const;
-    // Every member of the plan moved by its shift, as one step; steps with
-    // the same merge id over the same members, one after the other, merge.
+    // Every member of the plan moved by its shift, as one step, the figures
+    // placed as symmetry places them (see place); steps with the same merge
+    // id over the same members, one after the other, merge.
     void moveGroup(const GroupDragPlan& plan, QPoint shift, int mergeId = -1);
-    // The figures with their twins' mirror images added, for those off the
-    // centre line, when symmetry is on.
+    // The figures with their twins' mirror images added, for those not on
+    // the centre line, when symmetry is on.
     LayoutSnapshot withTwins(const LayoutSnapshot& figures) const;
 
     // Nudges merge into one step while the same figures are nudged.
     static constexpr int nudgeMergeId = 1000;
 
 Q_SIGNALS:
-    // Why the last command did nothing: to be read before later reports
-    // replace it.
+    // Why the last command did nothing, or why symmetry limited or changed
+    // it: to be read before later reports replace it.
     void refused(const QString& text);
+    // What the last command did beyond what was asked (a twin gained).
+    void noted(const QString& text);
 
 private:
     // Adds the figures as one step when the field has room for them;
@@ -133,6 +148,11 @@ private:
     // may stand.
     std::vector<Annotation> placedAnnotations(const std::vector<Annotation>& annotations,
                                               QPoint shift) const;
+    // Moves the figures to these places as one step (see place).
+    void placeAll(const std::vector<std::pair<FigureId, QPoint>>& places, int mergeId = -1);
+    // A new figure's box moved wholly into the half of the field its middle
+    // lies in, when it touches the centre line.
+    QRect offTheLine(QRect box) const;
     // The twin a figure has as the figures stand, with symmetry on; 0 for
     // none or itself.
     FigureId twinOf(FigureId id) const;

@@ -38,7 +38,7 @@ void FigureEditCommand::make(const FigureEdit& edit) {
 }
 
 void FigureEditCommand::selectAdded(const FigureEdit& edit) {
-    if (edit.added.empty() && edit.addedAnnotations.empty()) {
+    if (!selectsAdded_ || (edit.added.empty() && edit.addedAnnotations.empty())) {
         return;
     }
     QList<FigureId> figures;

@@ -25,6 +25,9 @@ public:
                       FigureEdit edit, int mergeId = -1, BetweenAdditions between = {});
 
     const FigureEdit& edit() const { return edit_; }
+    // The selection stays as it is, whatever the edit adds or brings back:
+    // for figures symmetry adds or takes away on its own.
+    void keepSelection() { selectsAdded_ = false; }
 
     void undo() override;
     void redo() override;
@@ -42,4 +45,5 @@ private:
     FigureEdit edit_;
     int mergeId_;
     BetweenAdditions between_;
+    bool selectsAdded_ = true;
 };

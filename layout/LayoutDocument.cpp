@@ -120,6 +120,15 @@ void LayoutDocument::edit(FigureEdit edit, const QString& text, int mergeId,
                                           std::move(between)));
 }
 
+void LayoutDocument::editKeepingSelection(FigureEdit edit, const QString& text, int mergeId) {
+    if (edit.isEmpty()) {
+        return;
+    }
+    auto* command = new FigureEditCommand(model_, selection_, text, std::move(edit), mergeId);
+    command->keepSelection();
+    undoStack_.push(command);
+}
+
 QList<FigureId> LayoutDocument::addFigures(const LayoutSnapshot& figures, const QString& text) {
     FigureEdit edit;
     QList<FigureId> ids;

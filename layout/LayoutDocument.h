@@ -72,6 +72,10 @@ public:
     // after each.
     void edit(FigureEdit edit, const QString& text, int mergeId = -1,
               std::function<void()> between = {});
+    // The same, the selection left as it is, now and when the step is undone
+    // or made again: the figures it adds or takes away are symmetry's own
+    // (a twin gained, a pair become one), not the user's choice.
+    void editKeepingSelection(FigureEdit edit, const QString& text, int mergeId = -1);
     // Appends the figures in their order as one step; they come selected.
     // Returns their identities.
     QList<FigureId> addFigures(const LayoutSnapshot& figures, const QString& text);

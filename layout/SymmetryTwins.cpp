@@ -2,6 +2,7 @@
 
 #include "layout/MirrorMath.h"
 
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -43,18 +44,27 @@ bool SymmetryTwins::crossesLine(const QRect& box) const {
     return !inLeftHalf(box) && box.left() < axis_;
 }
 
+int SymmetryTwins::lineOffset(const QRect& box) const {
+    // The line lies at axis - 0.5: twice the middle's distance from it.
+    return 2 * box.left() + box.width() - (2 * axis_ - 1);
+}
+
+bool SymmetryTwins::isOnLine(const QRect& box) const {
+    return std::abs(lineOffset(box)) <= 1;
+}
+
 QHash<FigureId, FigureId> SymmetryTwins::twins(const std::vector<PlacedFigure>& figures) const {
     QHash<FigureId, FigureId> result;
+    // A figure right of the line waits for its mirror image from the left;
+    // the two may overlap across the line.
     std::map<StateKey, std::vector<FigureId>> waiting;
     for (const PlacedFigure& placed : figures) {
-        if (crossesLine(placed.figure.box)) {
-            result.insert(placed.id, placed.id);
-        } else if (!inLeftHalf(placed.figure.box)) {
+        if (lineOffset(placed.figure.box) > 0) {
             waiting[keyOf(placed.figure)].push_back(placed.id);
         }
     }
     for (const PlacedFigure& placed : figures) {
-        if (!inLeftHalf(placed.figure.box)) {
+        if (lineOffset(placed.figure.box) >= 0) {
             continue;
         }
         const auto match = waiting.find(keyOf(mirrored(placed.figure)));
@@ -65,6 +75,11 @@ QHash<FigureId, FigureId> SymmetryTwins::twins(const std::vector<PlacedFigure>& 
         match->second.erase(match->second.begin());
         result.insert(placed.id, twin);
         result.insert(twin, placed.id);
+    }
+    for (const PlacedFigure& placed : figures) {
+        if (!result.contains(placed.id) && crossesLine(placed.figure.box)) {
+            result.insert(placed.id, placed.id);
+        }
     }
     return result;
 }
@@ -89,8 +104,8 @@ LayoutSnapshot SymmetryTwins::oneOfEachPair(const LayoutSnapshot& figures) const
     LayoutSnapshot kept;
     for (const PlacedFigure& figure : placed) {
         const FigureId twin = paired.value(figure.id, 0);
-        // Of a pair, the one in the left half stays.
-        if (twin == 0 || twin == figure.id || inLeftHalf(figure.figure.box)) {
+        // Of a pair, the one left of the line stays.
+        if (twin == 0 || twin == figure.id || lineOffset(figure.figure.box) < 0) {
             kept.push_back(figure.figure);
         }
     }

@@ -13,9 +13,10 @@
 
 // The field's symmetry about its centre line, in field coordinates. Two
 // figures are twins when one is exactly what mirroring makes of the other:
-// the same kind, the box reflected about the line, the turn mirrored. A
-// figure whose box touches or crosses the line is its own twin. Twins are
-// found from positions alone; nothing links them.
+// the same kind, the box reflected about the line, the turn mirrored; the
+// two may overlap across the line while they part or meet. A figure whose
+// box touches or crosses the line and that has no such twin is its own
+// twin. Twins are found from positions alone; nothing links them.
 class SymmetryTwins {
 public:
     SymmetryTwins(QSize fieldSize, QMargins playingArea);
@@ -25,6 +26,13 @@ public:
     LayoutFigure mirrored(const LayoutFigure& figure) const;
     bool crossesLine(const QRect& box) const;
     bool inLeftHalf(const QRect& box) const;
+    // How far the box's middle lies from the line, in half field pixels:
+    // negative to the left. A box and its mirror image lie this far apart
+    // (their lefts differ by it).
+    int lineOffset(const QRect& box) const;
+    // The box's middle is on the line as nearly as whole pixels allow: a box
+    // of odd width exactly, one of even width half a pixel to either side.
+    bool isOnLine(const QRect& box) const;
 
     // Each figure's twin: itself on the line, the matching figure across
     // it, or none. Figures stacked exactly alike pair off one to one, in

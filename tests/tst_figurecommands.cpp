@@ -366,6 +366,13 @@ void FigureCommandsTest::aFullFieldAddsNothing() {
     QCOMPARE(layout.document.model().count(), 511);
     QCOMPARE(said, QStringLiteral("Фигуры не добавлены: на поле помещается не больше 512, а их "
                                   "стало бы 513."));
+    // Asked for on the centre line it goes off the line, and needs its twin
+    // all the same.
+    said.clear();
+    layout.commands.addKind(QStringLiteral("C"), QPoint(660, 300));
+    QCOMPARE(layout.document.model().count(), 511);
+    QVERIFY(!said.isEmpty());
+    layout.document.setSymmetric(false);
     layout.commands.addKind(QStringLiteral("C"), QPoint(660, 300));
     QCOMPARE(layout.document.model().count(), 512);
     said.clear();

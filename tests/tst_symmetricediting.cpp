@@ -54,6 +54,8 @@ private Q_SLOTS:
     void editsReachTheTwin();
     void switchingOnAddsOnlyMissingTwins_data();
     void switchingOnAddsOnlyMissingTwins();
+    void aBunkerOnTheLineLeavesItAndComesBack_data();
+    void aBunkerOnTheLineLeavesItAndComesBack();
     void mirrorButtonStillStacks();
     void symmetryIsSavedWithTheLayout();
 };
@@ -64,19 +66,23 @@ void SymmetricEditingTest::editsReachTheTwin_data() {
     const LayoutFigure brick = kLayout[0], brickTwin = kLayout[1];
     const LayoutFigure elbow = kLayout[2], elbowTwin = kLayout[3];
 
-    // The default window shows the field from its corner: a new "C" lands
-    // at the middle of the area beside the rulers (862 - 30 by 463 - 20),
-    // (416, 221), box from (398, 203); its twin at 1335 - 398 - 36 = 901.
-    const LayoutFigure added{QStringLiteral("C"), QRect(398, 203, 36, 36), 0};
+    // The default window shows the field from its corner, the area beside
+    // the rulers 832 by 443 wide: a new "C" goes to the middle of the part
+    // of the left half that shows (53 to 667.5, middle 360) at the area's
+    // middle height (221), box from (342, 203); its twin at
+    // 1335 - 342 - 36 = 957.
+    const LayoutFigure added{QStringLiteral("C"), QRect(342, 203, 36, 36), 0};
     LayoutSnapshot withAdded = kLayout;
     withAdded.push_back(added);
-    withAdded.push_back(at(added, QPoint(901, 203)));
+    withAdded.push_back(at(added, QPoint(957, 203)));
     QTest::newRow("toolbar add") << Edit::toolbarAdd << withAdded;
-    // With the whole field showing, the middle is on the centre line: the
-    // new figure is its own twin.
-    LayoutSnapshot onTheLine = kLayout;
-    onTheLine.push_back({QStringLiteral("C"), QRect(642, 517, 36, 36), 0});
-    QTest::newRow("toolbar add on the line") << Edit::toolbarAddOnTheLine << onTheLine;
+    // With the whole field showing the middle is on the centre line: the
+    // new figure goes to the middle of the left half instead, never onto
+    // the line, and gains its twin.
+    LayoutSnapshot atFit = kLayout;
+    atFit.push_back(at(added, QPoint(342, 517)));
+    atFit.push_back(at(added, QPoint(957, 517)));
+    QTest::newRow("toolbar add, the whole field showing") << Edit::toolbarAddOnTheLine << atFit;
 
     LayoutSnapshot dragged = kLayout;
     dragged[0] = at(brick, QPoint(230, 320));
@@ -90,10 +96,12 @@ void SymmetricEditingTest::editsReachTheTwin_data() {
     group[3] = at(elbowTwin, QPoint(982, 610));
     QTest::newRow("group drag") << Edit::groupDrag << group;
 
-    // The giant M on the line moves only along it.
+    // The giant M on the line, dragged sideways, leaves it and gains its
+    // twin: 1335 - 634 - 168 = 533, turned the mirrored way (8 - 2).
     LayoutSnapshot centre = kLayout;
-    centre[4] = at(kCentre, QPoint(584, 730));
-    QTest::newRow("drag on the line") << Edit::dragOnTheLine << centre;
+    centre[4] = at(kCentre, QPoint(634, 730));
+    centre.push_back(at(kCentre, QPoint(533, 730), -1, 6));
+    QTest::newRow("drag off the line") << Edit::dragOnTheLine << centre;
 
     LayoutSnapshot nudged = kLayout;
     nudged[2] = at(elbow, QPoint(302, 601));
@@ -250,6 +258,73 @@ void SymmetricEditingTest::switchingOnAddsOnlyMissingTwins() {
     window.symmetryAction->trigger();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(window.layoutModel().snapshot(), kLayout);
+}
+
+void SymmetricEditingTest::aBunkerOnTheLineLeavesItAndComesBack_data() {
+    QTest::addColumn<bool>("withKeys");
+    QTest::addColumn<int>("back");
+    // Off by 40 pixels to the right, then back by as much, or by more: the
+    // pair meets on the line and stops there.
+    QTest::newRow("dragged") << false << -40;
+    QTest::newRow("dragged back past the line") << false << -120;
+    QTest::newRow("nudged with the arrow keys") << true << -40;
+}
+
+void SymmetricEditingTest::aBunkerOnTheLineLeavesItAndComesBack() {
+    QFETCH(bool, withKeys);
+    QFETCH(int, back);
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.openFigures(kLayout, true);
+    const LayoutModel& model = window.layoutModel();
+    QUndoStack& history = window.layoutDocument().undoStack();
+    TFieldFigure* giant = window.fieldFigures.at(4);
+    const auto move = [&](int dx) {
+        if (!withKeys) {
+            fixture.dragFigure(giant, QPoint(dx, 0));
+            return;
+        }
+        fixture.selectAt({4});
+        for (int i = 0; i < std::abs(dx) / 10; ++i) {
+            QTest::keyClick(&window, dx < 0 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+        }
+    };
+
+    // Off the line: the giant M (584 .. 751) moves to 624 and its twin
+    // comes at 1335 - 624 - 168 = 543, turned the mirrored way.
+    move(40);
+    deliverPostedEvents();
+    LayoutSnapshot off = kLayout;
+    off[4] = at(kCentre, QPoint(624, 700));
+    off.push_back(at(kCentre, QPoint(543, 700), -1, 6));
+    QCOMPARE(model.snapshot(), off);
+    QCOMPARE(window.fieldFigures.size(), 7);
+    QVERIFY2(window.statusLabel->text().contains(QStringLiteral("получила пару")),
+             qPrintable(window.statusLabel->text()));
+    const int offSteps = history.count();
+
+    // Back: the two meet on the line and become one, whatever the drag
+    // asked for beyond that.
+    move(back);
+    deliverPostedEvents();
+    QCOMPARE(model.snapshot(), kLayout);
+    QCOMPARE(window.fieldFigures.size(), 6);
+    QCOMPARE(window.fieldFigures.at(4), giant);
+    QVERIFY2(window.statusLabel->text().contains(QStringLiteral("стали одной фигурой")),
+             qPrintable(window.statusLabel->text()));
+
+    // One undo brings the pair back (nudges before the last one merge into
+    // one step), the start after that.
+    history.undo();
+    QCOMPARE(model.count(), 7);
+    QCOMPARE(model.snapshot().back(), kSymmetry.mirrored(model.snapshot().at(4)));
+    if (!withKeys) {
+        QCOMPARE(model.snapshot(), off);
+        QCOMPARE(history.index(), offSteps);
+    }
+    history.setIndex(0);
+    QCOMPARE(model.snapshot(), kLayout);
+    QVERIFY(fixture.errors.isEmpty());
 }
 
 void SymmetricEditingTest::mirrorButtonStillStacks() {

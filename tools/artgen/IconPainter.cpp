@@ -168,6 +168,24 @@ QImage IconPainter::paintSnapIcon() {
     return icon;
 }
 
+QImage IconPainter::paintPropertiesIcon() {
+    // A sheet of rows, each a name and a value, the first value picked out.
+    QImage icon = blankSquare(kStatusIconSide);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kChrome, 1.2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(2.5, 1.5, 13, 15), 1.5, 1.5);
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = 5.5 + row * 3.8;
+        p.setPen(QPen(kChrome, 1.2));
+        p.drawLine(QPointF(5, y), QPointF(8, y));
+        p.setPen(QPen(row == 0 ? kBlue : kChromeLight, 1.6));
+        p.drawLine(QPointF(9.5, y), QPointF(13.5, y));
+    }
+    return icon;
+}
+
 QImage IconPainter::paintRulerIcon() {
     QImage icon = blankSquare(kStatusIconSide);
     QPainter p(&icon);

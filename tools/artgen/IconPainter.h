@@ -21,4 +21,5 @@ public:
     static QImage paintSymmetryIcon();
     static QImage paintSnapIcon();
     static QImage paintRulerIcon();
+    static QImage paintPropertiesIcon();
 };
