@@ -12,7 +12,8 @@
 //
 // Then the 512-figure layout, warm, with every bunker named and 1000 lanes
 // drawn over it, and with the most zones a layout holds (1024), each over
-// the whole plan: what a hostile file can ask the sheet to draw.
+// the whole plan, and with as many notes of the longest text: what a
+// hostile file can ask the sheet to draw.
 //
 // Then times composing the crew's set-up pages of a 512-figure layout from
 // the composed sheet: the table's texts, the layout of the pages with every
@@ -30,6 +31,7 @@
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
+#include "layout/AnnotationRules.h"
 #include "layout/MasterPictures.h"
 #include "support/PeakMemory.h"
 
@@ -187,6 +189,21 @@ std::vector<Annotation> zonesOverThePlan(int count) {
     return zones;
 }
 
+// Notes of the longest text, thick, over the whole plan.
+std::vector<Annotation> longestNotes(int count) {
+    std::vector<Annotation> notes;
+    const QString text(AnnotationRules::maxNoteLength, QChar(0x0416)); // Ж, among the widest
+    for (int i = 0; i < count; ++i) {
+        notes.push_back({AnnotationKind::note,
+                         {QPoint(650, (i * 37) % 1052)},
+                         AnnotationColour(i % 5),
+                         AnnotationWidth::thick,
+                         false,
+                         text});
+    }
+    return notes;
+}
+
 void prepare(ExportRenderCache& cache, const ExportLayout& layout, const TPNGObject& logo) {
     ExportComposer::prepareLogo(cache, logo);
     for (const ExportFigure& figure : layout.figures) {
@@ -331,6 +348,12 @@ int main(int argc, char* argv[]) {
                                          path);
         });
         printRow("512 named, 1024 plan-wide zones", zones, floor.medianMs);
+        layout.annotations = longestNotes(1024);
+        const Timing notes = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, 1024 longest notes", notes, floor.medianMs);
     }
     timeCrewPages(maker.make(512, logo), artwork);
     return 0;

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -231,15 +234,47 @@ void AnnotationPainter::paintNote(QPainter& painter, const Annotation& note) con
     // Its point is the text's middle.
     const QPointF baseline(at.x() - metrics.horizontalAdvance(note.text) / 2,
                            at.y() + (metrics.ascent() - metrics.descent()) / 2);
-    QPainterPath letters;
-    letters.addText(baseline, font, note.text);
-    painter.strokePath(letters, QPen(haloOf(note.colour), 2 * letterHaloShare * metrics.height(),
-                                     Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const std::vector<QPainterPath> glyphs = glyphOutlines(font, note.text, baseline);
+    const QPen halo(haloOf(note.colour), 2 * letterHaloShare * metrics.height(), Qt::SolidLine,
+                    Qt::RoundCap, Qt::RoundJoin);
+    for (const QPainterPath& glyph : glyphs) {
+        painter.strokePath(glyph, halo);
+    }
     if (textAsOutlines_) {
-        painter.fillPath(letters, colourOf(note.colour));
+        for (const QPainterPath& glyph : glyphs) {
+            painter.fillPath(glyph, colourOf(note.colour));
+        }
         return;
     }
     painter.setFont(font);
     painter.setPen(colourOf(note.colour));
     painter.drawText(baseline, note.text);
+}
+
+std::vector<QPainterPath> AnnotationPainter::glyphOutlines(const QFont& font, const QString& text,
+                                                           QPointF baseline) {
+    // One path a glyph: the raster engine fills a path of many glyphs far
+    // more slowly than the glyphs one by one (a note of 80 letters, tens of
+    // milliseconds against one or two).
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<QPainterPath> glyphs;
+    if (!line.isValid()) {
+        return glyphs;
+    }
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            QPainterPath glyph = raw.pathForGlyph(indexes[i]);
+            if (!glyph.isEmpty()) {
+                glyphs.push_back(glyph.translated(origin + positions[i]));
+            }
+        }
+    }
+    return glyphs;
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 
@@ -55,6 +56,8 @@ private:
                             double width, bool roundEnd);
     void paintZone(QPainter& painter, const Annotation& zone) const;
     void paintNote(QPainter& painter, const Annotation& note) const;
+    static std::vector<QPainterPath> glyphOutlines(const QFont& font, const QString& text,
+                                                   QPointF baseline);
 
     QPointF origin_;
     double scale_;

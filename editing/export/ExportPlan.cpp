@@ -355,8 +355,11 @@ void ExportPlan::addAnnotations(std::vector<ExportStamp>& out) {
         fieldOrigin(QSize(artwork_.fieldPlan.width(), artwork_.fieldPlan.height())),
         double(ExportComposer::exportScale), true);
     QRectF reach;
+    std::vector<QRectF> reaches;
+    reaches.reserve(layout_.annotations.size());
     for (const Annotation& annotation : layout_.annotations) {
-        reach |= painter.reach(annotation);
+        reaches.push_back(painter.reach(annotation));
+        reach |= reaches.back();
     }
     const QRect area =
         reach.toAlignedRect().intersected(QRect(QPoint(0, 0), ExportComposer::canvasSize));
@@ -375,9 +378,9 @@ void ExportPlan::addAnnotations(std::vector<ExportStamp>& out) {
         const QRectF onCanvas(area.left(), area.top() + firstRow, area.width(), endRow - firstRow);
         QPainter bandPainter(&band);
         bandPainter.translate(-onCanvas.topLeft());
-        for (const Annotation& annotation : layout_.annotations) {
-            if (painter.reach(annotation).intersects(onCanvas)) {
-                painter.paint(bandPainter, annotation);
+        for (std::size_t i = 0; i < reaches.size(); ++i) {
+            if (reaches[i].intersects(onCanvas)) {
+                painter.paint(bandPainter, layout_.annotations[i]);
             }
         }
     });
