@@ -1,5 +1,6 @@
 #include "app/CommandLineForms.h"
 
+#include "app/BreakoutSpeedSetting.h"
 #include "assets/Artwork.h"
 #include "base/AppError.h"
 #include "editing/export/SheetExport.h"
@@ -72,7 +73,10 @@ void exportSheet(const ExportRequest& request) {
     model.reset(document);
     const TPNGObject logo = logoOf(document);
     const MasterPictures masters;
-    const SheetExport sheetExport(FieldGeometry(), request.unit);
+    // The running speed is the user's own, as in the window: the remembered
+    // one, read and never written.
+    const SheetExport sheetExport(FieldGeometry(), request.unit,
+                                  {request.eyeMetres, BreakoutSpeedSetting::speed()});
     const std::optional<ExportLayout> layout = sheetExport.layoutOf(model, masters, logo);
     if (!layout) {
         // As the window's commands, which save nothing for an empty field.

@@ -13,7 +13,8 @@
 namespace {
 
 enum class Option { exportTo, sight, paper, unit, pages, from, eye };
-enum class Form { exportForm, sightForm };
+// bothForms: an option either form takes.
+enum class Form { exportForm, sightForm, bothForms };
 
 struct OptionRow {
     Option option;
@@ -28,7 +29,7 @@ constexpr std::array<OptionRow, 7> kOptions{{
     {Option::pages, "--pages", Form::exportForm},
     {Option::sight, "--sight", Form::sightForm},
     {Option::from, "--from", Form::sightForm},
-    {Option::eye, "--eye", Form::sightForm},
+    {Option::eye, "--eye", Form::bothForms},
 }};
 
 const OptionRow* optionNamed(const QString& name) {
@@ -109,7 +110,8 @@ void checkForm(const Arguments& arguments, Form form) {
     const QString formName =
         form == Form::exportForm ? QStringLiteral("--export") : QStringLiteral("--sight");
     for (const OptionRow& row : kOptions) {
-        if (row.form != form && arguments.options.contains(row.option)) {
+        if (row.form != form && row.form != Form::bothForms &&
+            arguments.options.contains(row.option)) {
             mistake(QStringLiteral("Параметр ") + QString::fromLatin1(row.name) +
                     QStringLiteral(" не относится к ") + formName + QStringLiteral("."));
         }
@@ -250,6 +252,14 @@ ExportRequest exportRequest(const Arguments& arguments) {
     if (arguments.options.contains(Option::pages)) {
         request.pages = pagesOf(arguments.options.value(Option::pages));
     }
+    if (arguments.options.contains(Option::eye)) {
+        if (!request.pages.has(SheetPageKind::sight) ||
+            request.format != ExportRequest::Format::pdf) {
+            mistake(QStringLiteral("Параметр --eye для --export относится только к страницам "
+                                   "обзора: --pages ...,sight."));
+        }
+        request.eyeMetres = eyeOf(arguments.options.value(Option::eye));
+    }
     return request;
 }
 
@@ -320,6 +330,9 @@ QString CommandLineRequests::usage() {
                "      --pages  страницы PDF через запятую, по умолчанию sheet,setup:\n") +
            pages +
            QStringLiteral(
+               "      --eye    высота глаз на страницах обзора, м: 1.0 (с колена, так по\n"
+               "               умолчанию), 1.7 стоя, 0.4 лёжа; бег — с запомненной в\n"
+               "               настройках скоростью (6 м/с, если её нет)\n"
                "  quorvane --sight СХЕМА.qvfield --from X,Y --eye H\n"
                "      напечатать одним объектом JSON, что видно из точки X,Y (координаты поля,\n"
                "      как у фигур в файле схемы) с высоты глаз H м: 1.7 стоя, 1.0 с колена,\n"

@@ -3,6 +3,7 @@
 #include "editing/export/SheetFileChoice.h"
 #include "editing/export/SheetPageKinds.h"
 #include "layout/LengthUnit.h"
+#include "layout/sight/EyeHeight.h"
 
 #include <QPointF>
 #include <QString>
@@ -17,7 +18,7 @@ struct HelpRequest {
     friend bool operator==(const HelpRequest&, const HelpRequest&) = default;
 };
 
-// quorvane --export OUT LAYOUT [--paper A4|A3] [--unit m|ft] [--pages ...]
+// quorvane --export OUT LAYOUT [--paper A4|A3] [--unit m|ft] [--pages ...] [--eye H]
 struct ExportRequest {
     enum class Format { jpeg, png, pdf };
 
@@ -28,6 +29,8 @@ struct ExportRequest {
     SheetPaper paper = SheetPaper::A4;
     LengthUnit unit = LengthUnit::metres;
     SheetPages pages = SheetPages::ofDialog(true);
+    // The eye height of the "Обзор" pages, as the window's PDF sees them.
+    double eyeMetres = qv::sight::kneelingEyeHeight;
 
     friend bool operator==(const ExportRequest&, const ExportRequest&) = default;
 };

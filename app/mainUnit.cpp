@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "app/BorderlessFrame.h"
+#include "app/BreakoutSpeedSetting.h"
 #include "app/ErrorMessageBox.h"
 #include "app/MainWindowWorkspace.h"
 #include "app/RecentLayoutsMenu.h"
@@ -742,6 +743,8 @@ void TmainForm::exportFieldBtnClick() {
 }
 
 void TmainForm::exportPdfBtnClick() {
+    // The speed as remembered now: it may have been set since the last PDF.
+    exporter_->setBreakoutSpeed(BreakoutSpeedSetting::speed());
     withSheet([this](const ExportLayout& layout) {
         exporter_->exportPdf(layout, sheetArtwork(), [this](const QString& suggested) {
             return options_.choosePdfFile ? options_.choosePdfFile(this, suggested)

@@ -19,6 +19,11 @@
 // the composed sheet: the table's texts, the layout of the pages with every
 // bunker's number placed, the plan cut from the sheet, and the pages drawn
 // into a PDF document in memory (goal: under 300 ms).
+//
+// Then times the "Обзор" pages of the same layout (both sides: the
+// footprints traced, the two looks, the breakout tables, the pages drawn
+// into a PDF document in memory) against the set-up pages made the same way
+// through the document, in the same run.
 
 #include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
@@ -26,9 +31,12 @@
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/SheetDocument.h"
+#include "editing/export/SheetExport.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FieldGeometry.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/AnnotationRules.h"
@@ -264,6 +272,38 @@ void timeCrewPages(const ExportLayout& layout, const ExportArtwork& artwork) {
                 whole.medianCpuMs);
 }
 
+// Every page of a document drawn into a PDF document in memory.
+void drawDocument(const SheetDocument& document) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(int(SheetPage::dotsPerInch));
+    document.paint(writer, 0, document.pageCount() - 1);
+}
+
+void timeSightPages(const ExportLayout& layout, const ExportArtwork& artwork) {
+    const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork);
+    const SheetExport sheetExport(FieldGeometry(), LengthUnit::metres);
+    const auto pagesOf = [&](SheetPageKind kind) {
+        return sheetExport.document(layout, artwork, sheet, SheetPages{kind});
+    };
+    const int sightPages = pagesOf(SheetPageKind::sight).pageCount();
+    const Timing setUp = timeRuns([&] { drawDocument(pagesOf(SheetPageKind::setup)); });
+    const Timing sight = timeRuns([&] { drawDocument(pagesOf(SheetPageKind::sight)); });
+    std::printf("\n\"Обзор\" pages of %d figures (%d pages, both sides), median of %d runs\n",
+                int(layout.figures.size()), sightPages, runs);
+    std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f)\n", "floor: the set-up pages",
+                setUp.medianMs, setUp.fastestMs, setUp.medianCpuMs);
+    std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor\n",
+                "composed and drawn into a PDF", sight.medianMs, sight.fastestMs, sight.medianCpuMs,
+                sight.medianMs / setUp.medianMs);
+    const Timing players = timeRuns([&] { drawDocument(pagesOf(SheetPageKind::players)); });
+    std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor\n",
+                "the players' page, into a PDF", players.medianMs, players.fastestMs,
+                players.medianCpuMs, players.medianMs / setUp.medianMs);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -277,10 +317,15 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Field.jpg"));
 
-    // "crew": only the set-up pages.
+    // "crew": only the set-up pages; "sight": only the "Обзор" pages.
     if (argc > 1 && QByteArray(argv[1]) == "crew") {
         LayoutMaker maker(masters);
         timeCrewPages(maker.make(512, logo), artwork);
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "sight") {
+        LayoutMaker maker(masters);
+        timeSightPages(maker.make(512, logo), artwork);
         return 0;
     }
     std::printf("field export, median of %d runs, %d cores\n", runs, QThread::idealThreadCount());
@@ -356,5 +401,6 @@ int main(int argc, char* argv[]) {
         printRow("512 named, 1024 longest notes", notes, floor.medianMs);
     }
     timeCrewPages(maker.make(512, logo), artwork);
+    timeSightPages(maker.make(512, logo), artwork);
     return 0;
 }

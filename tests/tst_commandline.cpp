@@ -2,6 +2,8 @@
 // child process with no display, against what the window and the engine
 // make of the same layout; every wrong argument and bad file ends with one
 // message and status 1, and nothing of the user's is touched.
+#include "BuildSettings.h"
+#include "app/BreakoutSpeedSetting.h"
 #include "app/CommandLineRequests.h"
 #include "editing/files/FieldDocumentFile.h"
 #include "layout/FigureCatalogue.h"
@@ -22,6 +24,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +129,7 @@ private Q_SLOTS:
     void exportIsTheWindowsExport_data();
     void exportIsTheWindowsExport();
     void setUpPagesAlone();
+    void sightPagesRunAtTheRememberedSpeed();
     void sightIsTheEnginesAnswer_data();
     void sightIsTheEnginesAnswer();
 
@@ -271,6 +275,18 @@ void CommandLineTest::argumentsAreRead_data() {
     QTest::newRow("PNG") << QStringList{QStringLiteral("--export"), QStringLiteral("a.png"),
                                         QStringLiteral("f.qvfield")}
                          << request(F::png, SheetPaper::A4, LengthUnit::metres, both, "a.png");
+    ExportRequest standing = request(F::pdf, SheetPaper::A4, LengthUnit::metres,
+                                     SheetPages{K::sheet, K::sight}, "a.pdf");
+    QTest::newRow("the sight pages seen kneeling")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("a.pdf"),
+                       QStringLiteral("f.qvfield"), QStringLiteral("--pages=sight,sheet")}
+        << standing;
+    standing.eyeMetres = 1.7;
+    QTest::newRow("the sight pages seen standing")
+        << QStringList{QStringLiteral("--export"),  QStringLiteral("a.pdf"),
+                       QStringLiteral("f.qvfield"), QStringLiteral("--pages=sheet,sight"),
+                       QStringLiteral("--eye"),     QStringLiteral("1.7")}
+        << standing;
 }
 
 void CommandLineTest::argumentsAreRead() {
@@ -362,12 +378,18 @@ void CommandLineTest::wrongArgumentsAndBadFilesFail_data() {
     QTest::newRow("an empty page")
         << args({"--export", "a.pdf", "rich.qvfield", "--pages", "sheet,"})
         << QStringLiteral("Неизвестная страница «»");
-    QTest::newRow("the sight page, not made yet")
-        << args({"--export", "a.pdf", "rich.qvfield", "--pages", "sight"})
-        << QStringLiteral("Страницу «sight» (обзор) программа пока не умеет");
     QTest::newRow("a sight option for export")
+        << args({"--export", "a.pdf", "rich.qvfield", "--from", "300,500"})
+        << QStringLiteral("--from не относится к --export");
+    QTest::newRow("an eye height without the sight pages")
         << args({"--export", "a.pdf", "rich.qvfield", "--eye", "1.7"})
-        << QStringLiteral("--eye не относится к --export");
+        << QStringLiteral("--eye для --export относится только к страницам обзора");
+    QTest::newRow("an eye height for a picture")
+        << args({"--export", "a.jpg", "rich.qvfield", "--eye", "1.7"})
+        << QStringLiteral("--eye для --export относится только к страницам обзора");
+    QTest::newRow("an eye height of nothing for the sight pages")
+        << args({"--export", "a.pdf", "rich.qvfield", "--pages", "sight", "--eye", "0"})
+        << QStringLiteral("После --eye нужна высота глаз в метрах");
     QTest::newRow("an export option for sight")
         << args({"--sight", "rich.qvfield", "--from", "300,500", "--eye", "1.7", "--unit", "ft"})
         << QStringLiteral("--unit не относится к --sight");
@@ -466,36 +488,42 @@ void CommandLineTest::exportIsTheWindowsExport_data() {
     QTest::addColumn<LengthUnit>("unit");
     QTest::addColumn<SheetPaper>("paper");
     QTest::addColumn<bool>("withSetUpPages");
+    QTest::addColumn<bool>("withSightPages");
     QTest::addColumn<bool>("withPlayersPage");
     const QStringList none;
     QTest::newRow("JPEG") << QStringLiteral("sheet.jpg") << none << LengthUnit::metres
-                          << SheetPaper::A4 << true << false;
+                          << SheetPaper::A4 << true << false << false;
     QTest::newRow("JPEG in feet") << QStringLiteral("sheet.jpeg")
                                   << QStringList{QStringLiteral("--unit"), QStringLiteral("ft")}
-                                  << LengthUnit::feet << SheetPaper::A4 << true << false;
+                                  << LengthUnit::feet << SheetPaper::A4 << true << false << false;
     QTest::newRow("PNG") << QStringLiteral("sheet.png") << none << LengthUnit::metres
-                         << SheetPaper::A4 << true << false;
+                         << SheetPaper::A4 << true << false << false;
     QTest::newRow("PDF as the dialog offers it first")
         << QStringLiteral("sheet.pdf") << none << LengthUnit::metres << SheetPaper::A4 << true
-        << false;
+        << false << false;
     QTest::newRow("PDF on A3 in feet, the sheet alone")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--paper"), QStringLiteral("A3"),
                        QStringLiteral("--unit"),  QStringLiteral("ft"),
                        QStringLiteral("--pages"), QStringLiteral("sheet")}
-        << LengthUnit::feet << SheetPaper::A3 << false << false;
+        << LengthUnit::feet << SheetPaper::A3 << false << false << false;
     QTest::newRow("PDF on A3 with the set-up pages")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--paper=A3"), QStringLiteral("--pages=sheet,setup")}
-        << LengthUnit::metres << SheetPaper::A3 << true << false;
+        << LengthUnit::metres << SheetPaper::A3 << true << false << false;
+    QTest::newRow("PDF with the sight pages")
+        << QStringLiteral("sheet.pdf")
+        << QStringList{QStringLiteral("--pages"), QStringLiteral("sheet,sight")}
+        << LengthUnit::metres << SheetPaper::A4 << false << true << false;
     QTest::newRow("PDF with the players' page")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--pages"), QStringLiteral("sheet,players")}
-        << LengthUnit::metres << SheetPaper::A4 << false << true;
-    QTest::newRow("PDF on A3 with every page, asked backwards")
+        << LengthUnit::metres << SheetPaper::A4 << false << false << true;
+    QTest::newRow("PDF on A3 in feet with every page")
         << QStringLiteral("sheet.pdf")
-        << QStringList{QStringLiteral("--paper=A3"), QStringLiteral("--pages=players,setup,sheet")}
-        << LengthUnit::metres << SheetPaper::A3 << true << true;
+        << QStringList{QStringLiteral("--paper=A3"), QStringLiteral("--unit=ft"),
+                       QStringLiteral("--pages=sight,players,setup,sheet")}
+        << LengthUnit::feet << SheetPaper::A3 << true << true << true;
 }
 
 // The bytes the window's command writes for the same layout, opened the
@@ -506,6 +534,7 @@ void CommandLineTest::exportIsTheWindowsExport() {
     QFETCH(LengthUnit, unit);
     QFETCH(SheetPaper, paper);
     QFETCH(bool, withSetUpPages);
+    QFETCH(bool, withSightPages);
     QFETCH(bool, withPlayersPage);
     const QString layout = path(QStringLiteral("rich.qvfield"));
     const bool pdf = output.endsWith(QLatin1String(".pdf"));
@@ -521,6 +550,7 @@ void CommandLineTest::exportIsTheWindowsExport() {
             fixture.pdfPath = written;
             fixture.pdfPaper = paper;
             fixture.pdfWithCrewPages = withSetUpPages;
+            fixture.pdfWithSightPages = withSightPages;
             fixture.pdfWithPlayersPage = withPlayersPage;
             window.exportPdfBtnClick();
         } else {
@@ -550,6 +580,42 @@ void CommandLineTest::exportIsTheWindowsExport() {
     QVERIFY2(written == windows, qPrintable(QStringLiteral("%1 bytes against the window's %2")
                                                 .arg(written.size())
                                                 .arg(windows.size())));
+}
+
+// The "Обзор" pages from the command line: seen at the eye height asked
+// for, their breakout run at the speed the user's settings remember, read
+// and never written; with no settings, at 6 m/s.
+void CommandLineTest::sightPagesRunAtTheRememberedSpeed() {
+    const QString layout = path(QStringLiteral("rich.qvfield"));
+    const QString pdf = path(QStringLiteral("out/sight.pdf"));
+    const auto sightText = [&](const QStringList& options) {
+        const Run result = run(QStringList{QStringLiteral("--export"), pdf, layout,
+                                           QStringLiteral("--pages"), QStringLiteral("sight")} +
+                               options);
+        const QString text = result.status == 0 ? pdfText(pdf, 1, 1).simplified() : QString();
+        QFile::remove(pdf);
+        return text;
+    };
+    QString text = sightText({});
+    QVERIFY2(text.contains(QStringLiteral("Старт слева, с колена (1,0 м): видно ")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("бег 6,0 м/с")), qPrintable(text));
+
+    // Where the child's settings live: its home's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       home_.filePath(QStringLiteral(".config")));
+    BreakoutSpeedSetting::setSpeed(4.5);
+    const QString settingsFile = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                           QString::fromUtf8(qv::settings::kSettingsOrganisation),
+                                           QString::fromUtf8(qv::settings::kSettingsApplication))
+                                     .fileName();
+    QVERIFY2(settingsFile.startsWith(home_.path()), qPrintable(settingsFile));
+    const QByteArray settings = fileBytes(settingsFile);
+    text = sightText({QStringLiteral("--eye"), QStringLiteral("1.7")});
+    QCOMPARE(fileBytes(settingsFile), settings);
+    QVERIFY(QDir(home_.filePath(QStringLiteral(".config"))).removeRecursively());
+    QVERIFY2(text.contains(QStringLiteral("Старт слева, стоя (1,7 м): видно ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("бег 4,5 м/с")), qPrintable(text));
 }
 
 // The set-up pages without the sheet: the pages that come after the sheet

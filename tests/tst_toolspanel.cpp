@@ -1,5 +1,7 @@
 #include "BuildSettings.h"
+#include "app/BreakoutSpeedSetting.h"
 #include "app/mainUnit.h"
+#include "base/RussianNumber.h"
 #include "base/UrlOpener.h"
 #include "editing/dialogs/FileChoosers.h"
 #include "editing/panels/TInventoryWindow.h"
@@ -9,6 +11,7 @@
 #include "layout/FieldDocument.h"
 #include "layout/LayoutDocument.h"
 #include "support/MainWindowFixture.h"
+#include "support/PopplerTools.h"
 #include "widgets/TClickLabel.h"
 #include "widgets/TPNGButton.h"
 
@@ -122,6 +125,7 @@ private Q_SLOTS:
     void exportAsPngWritesLosslessPicture();
     void pdfHasTheSheetAndTheSetUpTitledWithTheEvent_data();
     void pdfHasTheSheetAndTheSetUpTitledWithTheEvent();
+    void sightPagesRunAtTheRememberedSpeed();
     void printingPutsTheSheetAndTheSetUpOnLandscapePages();
     void printingOnlyThePagesChosen_data();
     void printingOnlyThePagesChosen();
@@ -370,16 +374,25 @@ void ToolsPanelTest::exportAsPngWritesLosslessPicture() {
 void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent_data() {
     QTest::addColumn<int>("paper");
     QTest::addColumn<bool>("withCrewPages");
+    QTest::addColumn<bool>("withSightPages");
     QTest::addColumn<QSizeF>("pageSize");
-    QTest::newRow("A4") << int(SheetPaper::A4) << true << a4Landscape;
-    QTest::newRow("A3") << int(SheetPaper::A3) << true << a3Landscape;
-    QTest::newRow("A4, the sheet alone") << int(SheetPaper::A4) << false << a4Landscape;
+    QTest::addColumn<int>("pageCount");
+    QTest::newRow("A4") << int(SheetPaper::A4) << true << false << a4Landscape << 2;
+    QTest::newRow("A3") << int(SheetPaper::A3) << true << false << a3Landscape << 2;
+    QTest::newRow("A4, the sheet alone")
+        << int(SheetPaper::A4) << false << false << a4Landscape << 1;
+    // A page for each side.
+    QTest::newRow("A3, every page") << int(SheetPaper::A3) << true << true << a3Landscape << 4;
+    QTest::newRow("A4, the sheet and the sight pages")
+        << int(SheetPaper::A4) << false << true << a4Landscape << 3;
 }
 
 void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent() {
     QFETCH(int, paper);
     QFETCH(bool, withCrewPages);
+    QFETCH(bool, withSightPages);
     QFETCH(QSizeF, pageSize);
+    QFETCH(int, pageCount);
     QTemporaryDir folder;
     MainWindowFixture fixture;
     TmainForm& window = fixture.window();
@@ -389,6 +402,7 @@ void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent() {
     fixture.pdfPath = folder.filePath(QStringLiteral("схема"));
     fixture.pdfPaper = SheetPaper(paper);
     fixture.pdfWithCrewPages = withCrewPages;
+    fixture.pdfWithSightPages = withSightPages;
     window.showToolsPanel(true);
     childNamed<TPNGButton>(window.popupPnlInside, "exportPdfBtn")->click();
 
@@ -401,7 +415,7 @@ void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent() {
     const QByteArray pdf = readAll(fixture.pdfPath);
     QVERIFY(pdf.startsWith("%PDF"));
     const QList<QSizeF> pages = pdfPageSizes(pdf);
-    QCOMPARE(pages.size(), withCrewPages ? 2 : 1);
+    QCOMPARE(pages.size(), pageCount);
     for (const QSizeF page : pages) {
         QVERIFY2(nearlyEqual(page, pageSize),
                  qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
@@ -413,6 +427,40 @@ void ToolsPanelTest::pdfHasTheSheetAndTheSetUpTitledWithTheEvent() {
     // And the status line says where it went.
     QCOMPARE(window.statusLabel->text(),
              QStringLiteral("Сохранено: ") + QDir::toNativeSeparators(fixture.pdfPath));
+}
+
+// The "Обзор" pages are seen at the eye height chosen with the file, and
+// their breakout runs at the speed remembered when the PDF is made, not
+// when the window opened.
+void ToolsPanelTest::sightPagesRunAtTheRememberedSpeed() {
+    QTemporaryDir folder;
+    MainWindowFixture fixture;
+    TmainForm& window = fixture.window();
+    fixture.clickKind(4);
+    fixture.pdfWithCrewPages = false;
+    fixture.pdfWithSightPages = true;
+    window.showToolsPanel(true);
+    const struct {
+        double speed;
+        double eye;
+        const char* seen;
+    } exports[] = {{7.5, 1.7, "стоя (1,7 м)"}, {5.0, 0.4, "лёжа (0,4 м)"}};
+    for (const auto& [speed, eye, seen] : exports) {
+        BreakoutSpeedSetting::setSpeed(speed);
+        fixture.pdfEyeHeight = eye;
+        fixture.pdfPath = folder.filePath(QStringLiteral("обзор-%1.pdf").arg(speed));
+        childNamed<TPNGButton>(window.popupPnlInside, "exportPdfBtn")->click();
+        QVERIFY(fixture.errors.isEmpty());
+        const QString text = pdfText(fixture.pdfPath, 2, 3).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Обзор слева")) &&
+                     text.contains(QStringLiteral("Обзор справа")),
+                 qPrintable(text));
+        const QString runs =
+            QStringLiteral("бег ") + RussianNumber::format(speed, 1) + QStringLiteral(" м/с");
+        QCOMPARE(text.count(runs), 2);
+        QCOMPARE(text.count(QString::fromUtf8(seen)), 2);
+        window.showToolsPanel(true);
+    }
 }
 
 void ToolsPanelTest::printingPutsTheSheetAndTheSetUpOnLandscapePages() {
@@ -612,11 +660,13 @@ void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp_data() {
     QTest::addColumn<int>("paper");
     QTest::addColumn<bool>("withCrewPages");
     QTest::addColumn<bool>("withPlayersPage");
-    QTest::newRow("A4, the sheet alone") << 1 << int(SheetPaper::A4) << false << false;
-    QTest::newRow("A4, every page") << 2 << int(SheetPaper::A4) << true << true;
-    QTest::newRow("A3, the sheet and the set-up") << 4 << int(SheetPaper::A3) << true << false;
+    QTest::newRow("A4, the sheet alone") << 6 << int(SheetPaper::A4) << false << false;
+    QTest::newRow("A4, the set-up and the players' page")
+        << 3 << int(SheetPaper::A4) << true << true;
+    QTest::newRow("A3, the sheet and the set-up") << 7 << int(SheetPaper::A3) << true << false;
     QTest::newRow("A3, the sheet and the players' page")
-        << 7 << int(SheetPaper::A3) << false << true;
+        << 11 << int(SheetPaper::A3) << false << true;
+    QTest::newRow("A3, the sheet alone") << 13 << int(SheetPaper::A3) << false << false;
 }
 
 void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
@@ -643,20 +693,28 @@ void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
     const std::optional<SheetPdfChoice> choice =
         FileChoosers::askPdfFile(nullptr, QStringLiteral("Кубок.pdf"));
     QCOMPARE(offered, QStringLiteral("Кубок.pdf"));
-    QCOMPARE(filters,
-             (QStringList{
-                 QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
-                 QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
-                 QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"),
-                 QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"),
-                 QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
-                 QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"),
-                 QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"),
-                 QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)")}));
+    QCOMPARE(
+        filters,
+        (QStringList{
+            QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)")}));
     QVERIFY(choice.has_value());
     QCOMPARE(choice->path, chosen);
     QCOMPARE(int(choice->paper), paper);
     QCOMPARE(choice->withCrewPages, withCrewPages);
+    QCOMPARE(choice->withSightPages, false);
     QCOMPARE(choice->withPlayersPage, withPlayersPage);
 }
 

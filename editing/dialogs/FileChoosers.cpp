@@ -3,6 +3,7 @@
 #include "editing/sheet/SheetFileName.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -13,26 +14,43 @@ const QString kJpegFilter = QStringLiteral("JPEG Изображение (*.jpg *
 const QString kPngFilter = QStringLiteral("PNG Изображение (*.png)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
 // Each paper with the crew's set-up pages after the sheet or without them,
-// with the players' page last or without it.
+// with the players' page or without, with the "Обзор" pages or without.
 struct PdfFilter {
     QString text;
     SheetPaper paper;
     bool withCrewPages;
+    bool withSightPages;
     bool withPlayersPage;
 };
 const PdfFilter kPdfFilters[] = {
     {QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A4, true,
+     false, false},
+    {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и обзор (*.pdf)"), SheetPaper::A4,
+     true, true, false},
+    {QStringLiteral("PDF, лист A4 альбомный, схема и обзор (*.pdf)"), SheetPaper::A4, false, true,
      false},
-    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false, false},
     {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"), SheetPaper::A4,
-     true, true},
-    {QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"), SheetPaper::A4, false, true},
-    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true,
+     true, false, true},
+    {QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"), SheetPaper::A4, false, false,
+     true},
+    {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+     SheetPaper::A4, true, true, true},
+    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false, false,
      false},
-    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true,
+     false, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и обзор (*.pdf)"), SheetPaper::A3,
+     true, true, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и обзор (*.pdf)"), SheetPaper::A3, false, true,
+     false},
     {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"), SheetPaper::A3,
-     true, true},
-    {QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)"), SheetPaper::A3, false, true},
+     true, false, true},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)"), SheetPaper::A3, false, false,
+     true},
+    {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+     SheetPaper::A3, true, true, true},
+    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false, false,
+     false},
 };
 
 // The chosen path of a save dialog shown modally; none when cancelled.
@@ -99,12 +117,47 @@ std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
     }
     const QString path = SheetFileName::withDefaultExtension(*chosen, QStringLiteral("pdf"));
     for (const PdfFilter& filter : kPdfFilters) {
-        if (dialog.selectedNameFilter() == filter.text) {
-            return SheetPdfChoice{path, filter.paper, filter.withCrewPages,
-                                  filter.withPlayersPage};
+        if (dialog.selectedNameFilter() != filter.text) {
+            continue;
         }
+        SheetPdfChoice choice{path, filter.paper, filter.withCrewPages, filter.withSightPages};
+        choice.withPlayersPage = filter.withPlayersPage;
+        if (filter.withSightPages) {
+            const std::optional<double> eye = askEyeHeight(parent);
+            if (!eye) {
+                return std::nullopt;
+            }
+            choice.eyeHeightMetres = *eye;
+        }
+        return choice;
     }
     return SheetPdfChoice{path};
+}
+
+std::optional<double> FileChoosers::askEyeHeight(QWidget* parent) {
+    QStringList postures;
+    int kneeling = 0;
+    for (const qv::sight::EyePosture& posture : qv::sight::kEyePostures) {
+        if (posture.metres == qv::sight::kneelingEyeHeight) {
+            kneeling = int(postures.size());
+        }
+        postures.append(QStringLiteral("%1 (%2 м)")
+                            .arg(QString::fromUtf8(posture.name),
+                                 QString::number(posture.metres, 'f', 1)
+                                     .replace(QLatin1Char('.'), QLatin1Char(','))));
+    }
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Обзор"));
+    dialog.setLabelText(QStringLiteral("Высота глаз на страницах «Обзор»:"));
+    dialog.setComboBoxItems(postures);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(postures.at(kneeling));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const qsizetype chosen = postures.indexOf(dialog.textValue());
+    return chosen < 0 ? qv::sight::kneelingEyeHeight
+                      : qv::sight::kEyePostures.at(std::size_t(chosen)).metres;
 }
 
 QString FileChoosers::askLogoFile(QWidget* parent) {

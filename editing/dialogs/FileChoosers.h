@@ -20,10 +20,13 @@ public:
     askExportFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.jpg"));
 
     // Where to save the sheet as a PDF document, on A4 or A3 paper, with
-    // or without the crew's set-up pages; ".pdf" is added to a name typed
-    // without an extension.
+    // or without the crew's set-up pages and the "Обзор" pages; ".pdf" is
+    // added to a name typed without an extension. With the "Обзор" pages,
+    // then asks the eye height they are seen at.
     static std::optional<SheetPdfChoice>
     askPdfFile(QWidget* parent, const QString& proposedName = QStringLiteral("Field.pdf"));
+    // Standing, kneeling (offered first) or lying, in metres.
+    static std::optional<double> askEyeHeight(QWidget* parent);
 
     // Which PNG picture to use as the logo; only existing files.
     static QString askLogoFile(QWidget* parent);

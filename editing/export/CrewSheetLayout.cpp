@@ -1,7 +1,7 @@
 #include "editing/export/CrewSheetLayout.h"
 
 #include "base/PixelFont.h"
-#include "editing/export/ExportPlan.h"
+#include "editing/export/PlanNumberLabels.h"
 #include "editing/export/SheetPage.h"
 
 #include <QFontMetricsF>
@@ -10,16 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numeric>
-#include <tuple>
 
 namespace {
 
 // Gap between the plan and the table, and between columns of the table.
 constexpr double columnGap = 60;
-constexpr double labelPaddingX = 6;
-constexpr double labelPaddingY = 1;
 constexpr int mostInventoryColumns = 3;
 
 double bodyBottom() {
@@ -136,22 +132,33 @@ double CrewSheetLayout::tableWidth() const {
     return std::accumulate(columnWidths_.begin(), columnWidths_.end(), 0.0);
 }
 
+PageTableColumn::Style CrewSheetLayout::tableStyle() {
+    return {headerFont(), tableFont(), headerRowHeight, rowHeight, cellPadding};
+}
+
+QString CrewSheetLayout::cellText(const CrewRow& row, std::size_t column) {
+    switch (column) {
+    case 0:
+        return numberText(row);
+    case 1:
+        return kindText(row);
+    case 2:
+        return row.code;
+    case 3:
+        return row.fromCentreLine;
+    case 4:
+        return row.fromSideline;
+    default:
+        return row.turn;
+    }
+}
+
 void CrewSheetLayout::measureTable(const CrewSheetContent& content) {
-    std::array<QStringList, tableColumnCount> texts;
-    for (const CrewRow& row : content.rows) {
-        texts[0].append(numberText(row));
-        texts[1].append(kindText(row));
-        texts[2].append(row.code);
-        texts[3].append(row.fromCentreLine);
-        texts[4].append(row.fromSideline);
-        texts[5].append(row.turn);
-    }
     const std::array<QString, tableColumnCount> headers = headerTexts(content.unitSymbol);
-    for (std::size_t column = 0; column < tableColumnCount; ++column) {
-        const double cells = widest(tableFont(), texts[column]);
-        const double header = widest(headerFont(), headers[column].split(QLatin1Char('\n')));
-        columnWidths_[column] = std::ceil(std::max(cells, header)) + 2 * cellPadding;
-    }
+    const std::vector<double> widths = PageTableColumn::widths(
+        tableStyle(), QStringList(headers.begin(), headers.end()), content.rows.size(),
+        [&](std::size_t row, std::size_t column) { return cellText(content.rows[row], column); });
+    std::copy(widths.begin(), widths.end(), columnWidths_.begin());
 }
 
 void CrewSheetLayout::placeFirstPage(const CrewSheetContent& content, QSize planPictureSize) {
@@ -188,45 +195,10 @@ void CrewSheetLayout::placeFirstPage(const CrewSheetContent& content, QSize plan
 }
 
 void CrewSheetLayout::placeNumbers(const CrewSheetContent& content, const ExportLayout& layout) {
-    const auto onPage = [this](const QRect& onPlan) {
-        return QRectF(planRect_.left() + onPlan.x() * planScale_,
-                      planRect_.top() + onPlan.y() * planScale_, onPlan.width() * planScale_,
-                      onPlan.height() * planScale_);
-    };
-    std::vector<QRectF> obstacles;
-    std::vector<double> codeDepths;
-    // A code's cell depends only on the code and the box's size; a full
-    // field has few of either.
-    std::map<std::tuple<QString, int, int>, QRect> codeCells;
-    for (const CrewRow& row : content.rows) {
-        const ExportFigure& figure = layout.figures.at(row.figure);
-        const QRect box = ExportPlan::figureBoxOnPlan(figure);
-        bunkerBoxes_.push_back(onPage(box));
-        obstacles.push_back(bunkerBoxes_.back());
-        if (figure.caption.isEmpty()) {
-            codeDepths.push_back(0);
-            continue;
-        }
-        const auto key = std::make_tuple(figure.caption, box.width(), box.height());
-        auto cell = codeCells.find(key);
-        if (cell == codeCells.end()) {
-            cell = codeCells
-                       .emplace(key, ExportPlan::codeCell(figure.caption,
-                                                          QRect(QPoint(0, 0), box.size())))
-                       .first;
-        }
-        const QRectF code = onPage(cell->second.translated(box.topLeft()));
-        obstacles.push_back(code);
-        codeDepths.push_back(code.height());
-    }
-    CrewNumberPlacer placer(planRect_, obstacles);
-    const QFontMetricsF metrics(labelFont());
-    for (std::size_t i = 0; i < content.rows.size(); ++i) {
-        const QSizeF size(metrics.horizontalAdvance(QString::number(content.rows[i].number)) +
-                              2 * labelPaddingX,
-                          metrics.ascent() + metrics.descent() + 2 * labelPaddingY);
-        labels_.push_back(placer.place(bunkerBoxes_[i], codeDepths[i], size));
-    }
+    PlanNumberLabels placed =
+        PlanNumberLabels::place(content.rows, layout, planRect_, planScale_, labelFont());
+    labels_ = std::move(placed.labels);
+    bunkerBoxes_ = std::move(placed.bunkerBoxes);
 }
 
 std::size_t CrewSheetLayout::rowsPerColumn() {

@@ -3,6 +3,7 @@
 #include "editing/export/CrewNumberPlacer.h"
 #include "editing/export/CrewSheetContent.h"
 #include "editing/export/ExportLayout.h"
+#include "editing/export/PageTableColumn.h"
 
 #include <QFont>
 #include <QRectF>
@@ -75,6 +76,9 @@ public:
     // The kind cell of a row: "Кирпич", or "Кирпич «Дом»" for a bunker
     // with a name of its own, which the crew hears the players use.
     static QString kindText(const CrewRow& row);
+    // The text of a row's cell in the table's column.
+    static QString cellText(const CrewRow& row, std::size_t column);
+    static PageTableColumn::Style tableStyle();
     static std::array<QString, tableColumnCount> headerTexts(const QString& unitSymbol);
     static QString inventoryTitle(int total);
     static QString inventoryLineText(const CrewInventoryLine& line);

@@ -1,13 +1,14 @@
 #include "editing/export/CrewSheetPainter.h"
 
 #include "editing/export/ExportPlan.h"
+#include "editing/export/PageCellText.h"
+#include "editing/export/PageHeader.h"
+#include "editing/export/PageTableColumn.h"
 #include "editing/export/SheetPage.h"
-#include "editing/export/SheetPageHeader.h"
 #include "field/pictures/PictureConversion.h"
 #include "field/pictures/RowParallel.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QStringList>
 
@@ -19,8 +20,6 @@ namespace {
 
 const QColor kInk(0x20, 0x20, 0x20);
 const QColor kRule(0x60, 0x60, 0x60);
-const QColor kHeaderFill(0xE4, 0xE4, 0xE4);
-const QColor kStripeFill(0xF3, 0xF3, 0xF3);
 const QColor kNoteInk(0x40, 0x40, 0x40);
 
 constexpr double thinLine = 2;
@@ -35,52 +34,6 @@ constexpr Qt::Alignment kColumnAlignment[CrewSheetLayout::tableColumnCount] = {
 QRectF inside(const QRectF& rect, double width) {
     return rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
 }
-
-// Texts of one font drawn into cells, placed by hand: drawing into a
-// rectangle with alignment flags runs the whole text layout engine for
-// every cell, and a full table has thousands. A table repeats most of its
-// texts, so each is measured once.
-class CellText {
-public:
-    CellText(QPainter& painter, const QFont& font) : painter_(painter), metrics_(font) {
-        painter.setFont(font);
-    }
-
-    // text in cell, placed across as across asks, centred down on the
-    // font's ascent and descent; lines of a text centred down together.
-    void draw(const QRectF& cell, Qt::Alignment across, const QString& text) {
-        if (text.contains(QLatin1Char('\n'))) {
-            const QStringList lines = text.split(QLatin1Char('\n'));
-            const double step = metrics_.lineSpacing();
-            double top = cell.center().y() - step * double(lines.size()) / 2;
-            for (const QString& line : lines) {
-                draw(QRectF(cell.left(), top, cell.width(), step), across, line);
-                top += step;
-            }
-            return;
-        }
-        double x = cell.left();
-        if (across & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double width = widthOf(text);
-            x = across & Qt::AlignRight ? cell.right() - width : cell.center().x() - width / 2;
-        }
-        const double baseline = cell.center().y() + (metrics_.ascent() - metrics_.descent()) / 2;
-        painter_.drawText(QPointF(x, baseline), text);
-    }
-
-private:
-    double widthOf(const QString& text) {
-        auto known = widths_.constFind(text);
-        if (known == widths_.constEnd()) {
-            known = widths_.insert(text, metrics_.horizontalAdvance(text));
-        }
-        return *known;
-    }
-
-    QPainter& painter_;
-    const QFontMetricsF metrics_;
-    QHash<QString, double> widths_;
-};
 
 QPointF nearestPoint(const QRectF& box, QPointF point) {
     return {std::clamp(point.x(), box.left(), box.right()),
@@ -149,9 +102,10 @@ void CrewSheetPainter::paint(QPainter& painter, int index) const {
 }
 
 void CrewSheetPainter::paintHeader(QPainter& painter, bool continued) const {
-    SheetPageHeader::paint(
-        painter, content_.eventName, content_.eventLocation,
-        continued ? QStringLiteral("Расстановка (продолжение)") : QStringLiteral("Расстановка"));
+    PageHeader::paint(painter,
+                      continued ? QStringLiteral("Расстановка (продолжение)")
+                                : QStringLiteral("Расстановка"),
+                      content_.eventName, content_.eventLocation);
 }
 
 void CrewSheetPainter::paintPlan(QPainter& painter) const {
@@ -177,7 +131,7 @@ void CrewSheetPainter::paintNumbers(QPainter& painter) const {
             painter.drawLine(from, nearestPoint(boxes[i], from));
         }
     }
-    CellText numbers(painter, font);
+    PageCellText numbers(painter, font);
     painter.setPen(QPen(kInk, thinLine));
     painter.setBrush(Qt::white);
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -202,7 +156,7 @@ void CrewSheetPainter::paintInventory(QPainter& painter) const {
     painter.drawText(
         QRectF(area.left(), area.top(), area.width(), CrewSheetLayout::inventoryTitleHeight),
         Qt::AlignLeft | Qt::AlignTop, CrewSheetLayout::inventoryTitle(content_.total));
-    CellText lines(painter, CrewSheetLayout::tableFont());
+    PageCellText lines(painter, CrewSheetLayout::tableFont());
     const int columns = layout_.inventoryColumns();
     const auto perColumn =
         (qsizetype(content_.inventory.size()) + columns - 1) / std::max(1, columns);
@@ -218,57 +172,13 @@ void CrewSheetPainter::paintInventory(QPainter& painter) const {
 
 void CrewSheetPainter::paintColumn(QPainter& painter, const CrewTableColumn& column) const {
     const auto& widths = layout_.columnWidths();
-    const QRectF area = column.area;
-    const double pad = CrewSheetLayout::cellPadding;
-    const auto cells = [&](CellText& text, double top, double height, const auto& textOf) {
-        double x = area.left();
-        for (std::size_t c = 0; c < CrewSheetLayout::tableColumnCount; ++c) {
-            text.draw(QRectF(x + pad, top, widths[c] - 2 * pad, height), kColumnAlignment[c],
-                      textOf(c));
-            x += widths[c];
-        }
-    };
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kHeaderFill);
-    painter.drawRect(
-        QRectF(area.left(), area.top(), area.width(), CrewSheetLayout::headerRowHeight));
-    painter.setBrush(kStripeFill);
-    for (std::size_t row = column.firstRow; row < column.endRow; ++row) {
-        if ((row - column.firstRow) % 2 == 1) {
-            painter.drawRect(QRectF(area.left(),
-                                    area.top() + CrewSheetLayout::headerRowHeight +
-                                        double(row - column.firstRow) * CrewSheetLayout::rowHeight,
-                                    area.width(), CrewSheetLayout::rowHeight));
-        }
-    }
-    painter.setBrush(Qt::NoBrush);
-
-    painter.setPen(kInk);
     const auto headers = CrewSheetLayout::headerTexts(content_.unitSymbol);
-    {
-        CellText headerText(painter, CrewSheetLayout::headerFont());
-        cells(headerText, area.top(), CrewSheetLayout::headerRowHeight,
-              [&](std::size_t c) { return headers[c]; });
-    }
-    CellText rowText(painter, CrewSheetLayout::tableFont());
-    for (std::size_t row = column.firstRow; row < column.endRow; ++row) {
-        const CrewRow& r = content_.rows[row];
-        const std::array<QString, CrewSheetLayout::tableColumnCount> texts{
-            CrewSheetLayout::numberText(r),
-            CrewSheetLayout::kindText(r),
-            r.code,
-            r.fromCentreLine,
-            r.fromSideline,
-            r.turn};
-        cells(rowText,
-              area.top() + CrewSheetLayout::headerRowHeight +
-                  double(row - column.firstRow) * CrewSheetLayout::rowHeight,
-              CrewSheetLayout::rowHeight, [&](std::size_t c) { return texts[c]; });
-    }
-
-    painter.setPen(QPen(kRule, thinLine, Qt::SolidLine, Qt::FlatCap));
-    painter.drawRect(inside(area, thinLine));
-    painter.drawLine(QPointF(area.left(), area.top() + CrewSheetLayout::headerRowHeight),
-                     QPointF(area.right(), area.top() + CrewSheetLayout::headerRowHeight));
+    PageTableColumn::paint(
+        painter, CrewSheetLayout::tableStyle(), column.area,
+        std::vector<double>(widths.begin(), widths.end()),
+        std::vector<Qt::Alignment>(std::begin(kColumnAlignment), std::end(kColumnAlignment)),
+        QStringList(headers.begin(), headers.end()), column.firstRow, column.endRow,
+        [this](std::size_t row, std::size_t c) {
+            return CrewSheetLayout::cellText(content_.rows[row], c);
+        });
 }

@@ -3,6 +3,7 @@
 #include "editing/export/SheetScaleMarks.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/Annotation.h"
+#include "layout/SightSettings.h"
 
 #include <QRect>
 #include <QString>
@@ -34,6 +35,7 @@ struct ExportLayout {
     // The lanes, zones and notes drawn over the plan, in drawing order; none
     // when the layout keeps them off paper.
     std::vector<Annotation> annotations{};
+    SightSettings sight;              // the layout's own bunker heights and start points
 };
 
 // The built-in pictures around the field: the plan at full resolution

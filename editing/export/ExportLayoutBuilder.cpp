@@ -25,5 +25,6 @@ ExportLayout ExportLayoutBuilder::build(const LayoutModel& model, const MasterPi
             layout.annotations.push_back(record.annotation);
         }
     }
+    layout.sight = model.sheet().sight;
     return layout;
 }

@@ -5,7 +5,7 @@
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportPlan.h"
 #include "editing/export/SheetPage.h"
-#include "editing/export/SheetPageHeader.h"
+#include "editing/export/PageHeader.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -101,9 +101,9 @@ void PlayersSheetPainter::paint(QPainter& painter, int index) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    SheetPageHeader::paint(painter, content_.eventName, content_.eventLocation,
-                           index == 0 ? QStringLiteral("Разбор")
-                                      : QStringLiteral("Разбор (продолжение)"));
+    PageHeader::paint(painter,
+                      index == 0 ? QStringLiteral("Разбор") : QStringLiteral("Разбор (продолжение)"),
+                      content_.eventName, content_.eventLocation);
     if (index == 0) {
         paintPlan(painter);
         paintLegend(painter);

@@ -2,6 +2,7 @@
 
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/PlayersSheetPainter.h"
+#include "editing/export/SightPages.h"
 
 #include <QImage>
 #include <QRectF>
@@ -12,7 +13,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 // What is printed or saved as PDF: the sheet on a page of its own, then,
-// when asked for, the crew's set-up pages and the players' page. Every page is drawn on a
+// when asked for, the crew's set-up pages, the players' page and the "Обзор" pages. Every page is drawn on a
 // SheetPage scaled in proportion into the part of the paper that is safe to
 // print, centred; with more than one page each is numbered "2 / 3".
 class SheetDocument {
@@ -21,6 +22,7 @@ public:
     // the set-up pages alone (their plan is cut from sheet all the same).
     explicit SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew = std::nullopt,
                            bool withSheetPage = true,
+                           std::optional<SightPages> sight = std::nullopt,
                            std::optional<PlayersSheetPainter> players = std::nullopt);
 
     int pageCount() const;
@@ -38,5 +40,6 @@ private:
     QImage sheet_;
     std::optional<CrewSheetPainter> crew_;
     bool withSheetPage_;
+    std::optional<SightPages> sight_;
     std::optional<PlayersSheetPainter> players_;
 };

@@ -5,6 +5,7 @@
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayoutBuilder.h"
+#include "editing/export/ExportSight.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/PlayersSheetBuilder.h"
 #include "editing/export/PngFileWriter.h"
@@ -21,8 +22,8 @@ QSize planSizeOf(const ExportArtwork& artwork) {
 
 } // namespace
 
-SheetExport::SheetExport(const FieldGeometry& geometry, LengthUnit unit)
-    : geometry_(geometry), unit_(unit) {}
+SheetExport::SheetExport(const FieldGeometry& geometry, LengthUnit unit, SightPageOptions sight)
+    : geometry_(geometry), unit_(unit), sight_(sight) {}
 
 std::optional<ExportLayout> SheetExport::layoutOf(const LayoutModel& model,
                                                   const MasterPictures& masters,
@@ -42,23 +43,34 @@ CrewSheetContent SheetExport::crewContent(const ExportLayout& layout) const {
 SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtwork& artwork,
                                     const LayeredSheet& sheet, SheetPages pages) const {
     const bool withSheetPage = pages.has(SheetPageKind::sheet);
-    // Both pages write the numbers or the names over the plan themselves; a
-    // document that has both carries the picture once.
-    QImage plan;
-    if (pages.has(SheetPageKind::setup) || pages.has(SheetPageKind::players)) {
-        plan = CrewSheetPainter::planPicture(sheet.bare, planSizeOf(artwork));
+    const bool withSetUpPages = pages.has(SheetPageKind::setup);
+    const bool withSightPages = pages.has(SheetPageKind::sight);
+    const bool withPlayersPage = pages.has(SheetPageKind::players);
+    if (!withSetUpPages && !withSightPages && !withPlayersPage) {
+        return SheetDocument(sheet.full, std::nullopt, withSheetPage);
+    }
+    // The pages after the sheet write the numbers, or the names and the
+    // drawings, over the bare plan themselves; a document of several
+    // carries the picture once. The "Обзор" pages number the bunkers as the
+    // set-up pages do.
+    CrewSheetContent content = crewContent(layout);
+    const QImage plan = CrewSheetPainter::planPicture(sheet.bare, planSizeOf(artwork));
+    std::optional<SightPages> sight;
+    if (withSightPages) {
+        const ExportSight seen(layout, geometry_.sightArea());
+        sight.emplace(layout, content, seen, sight_, unit_, plan, planSizeOf(artwork));
+    }
+    std::optional<PlayersSheetPainter> players;
+    if (withPlayersPage) {
+        players.emplace(PlayersSheetBuilder::build(layout), planSizeOf(artwork), plan);
     }
     std::optional<CrewSheetPainter> crew;
-    if (pages.has(SheetPageKind::setup)) {
-        CrewSheetContent content = crewContent(layout);
+    if (withSetUpPages) {
         const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
         crew.emplace(std::move(content), crewLayout, plan);
     }
-    std::optional<PlayersSheetPainter> players;
-    if (pages.has(SheetPageKind::players)) {
-        players.emplace(PlayersSheetBuilder::build(layout), planSizeOf(artwork), plan);
-    }
-    return SheetDocument(sheet.full, std::move(crew), withSheetPage, std::move(players));
+    return SheetDocument(sheet.full, std::move(crew), withSheetPage, std::move(sight),
+                         std::move(players));
 }
 
 void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& artwork,

@@ -5,6 +5,7 @@
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
 #include "editing/export/SheetPageKinds.h"
+#include "editing/export/SightPageOptions.h"
 #include "layout/FieldGeometry.h"
 #include "layout/LengthUnit.h"
 
@@ -22,10 +23,10 @@ class TPNGObject;
 // What the export commands write of a layout, the same whether a window
 // asks or the command line does: the sheet as a JPEG or PNG picture, or the
 // printed document as a PDF file, on the field's geometry with the lengths
-// in the unit given. Needs no window.
+// in the unit given, the "Обзор" pages seen as sight asks. Needs no window.
 class SheetExport {
 public:
-    SheetExport(const FieldGeometry& geometry, LengthUnit unit);
+    SheetExport(const FieldGeometry& geometry, LengthUnit unit, SightPageOptions sight = {});
 
     // What the sheet shows of the model's layout with this logo, its rulers
     // in the unit; none when the layout has no figures: there is no sheet to
@@ -52,4 +53,5 @@ public:
 private:
     FieldGeometry geometry_;
     LengthUnit unit_;
+    SightPageOptions sight_;
 };

@@ -81,7 +81,7 @@ std::optional<ExportLayout> FieldExporter::sheetLayout() const {
 }
 
 SheetExport FieldExporter::sheetExport() const {
-    return SheetExport(document_.geometry(), lengthUnit_);
+    return SheetExport(document_.geometry(), lengthUnit_, sightOptions_);
 }
 
 void FieldExporter::prepareLogo(const TPNGObject& logo) {
@@ -114,9 +114,11 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
     if (!file || file->path.isEmpty()) {
         return;
     }
+    sightOptions_.eyeHeightMetres = file->eyeHeightMetres;
     const bool done = whileBusy(kSaveFailed, [&] {
         sheetExport().writePdf(layout, artwork, file->path, file->paper,
-                               SheetPages::ofDialog(file->withCrewPages, file->withPlayersPage),
+                               SheetPages::ofDialog(file->withCrewPages, file->withSightPages,
+                                                    file->withPlayersPage),
                                &cache_);
     });
     if (done) {

@@ -4,6 +4,7 @@
 #include "editing/export/ExportLayout.h"
 #include "editing/export/ExportRenderCache.h"
 #include "editing/export/SheetFileChoice.h"
+#include "editing/export/SightPageOptions.h"
 #include "layout/FigureId.h"
 #include "layout/LengthUnit.h"
 
@@ -45,6 +46,10 @@ public:
     // The unit of the distances on the set-up pages; metres until set.
     void setLengthUnit(LengthUnit unit) { lengthUnit_ = unit; }
     LengthUnit lengthUnit() const { return lengthUnit_; }
+    // The running speed of the "Обзор" pages' breakout; 6 m/s until set.
+    void setBreakoutSpeed(double metresPerSecond) {
+        sightOptions_.speedMetresPerSecond = metresPerSecond;
+    }
 
     // Has the logo drawn at its export size in the background.
     void prepareLogo(const TPNGObject& logo);
@@ -80,4 +85,5 @@ private:
     const MasterPictures& masters_;
     ExportRenderCache cache_;
     LengthUnit lengthUnit_ = LengthUnit::metres;
+    SightPageOptions sightOptions_;
 };

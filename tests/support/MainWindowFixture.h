@@ -17,8 +17,9 @@ class TFreeManager;
 // the deferred-release manager exists, failures shown by the default error
 // display are collected in `errors`, the file choosers answer with
 // `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`, with the set-up
-// pages unless `pdfWithCrewPages` is cleared, the players' page when
-// `pdfWithPlayersPage` is set) and `logoPath`, and the print
+// pages unless `pdfWithCrewPages` is cleared, with the "Обзор" pages seen
+// from `pdfEyeHeight` when `pdfWithSightPages` is set, the players' page
+// when `pdfWithPlayersPage` is set) and `logoPath`, and the print
 // dialog with `printerSetUp` (none cancels). The name the picture and PDF
 // dialogs were last offered is kept in `suggestedName`.
 class MainWindowFixture {
@@ -61,6 +62,8 @@ public:
     QString pdfPath;
     SheetPaper pdfPaper = SheetPaper::A4;
     bool pdfWithCrewPages = true;
+    bool pdfWithSightPages = false;
+    double pdfEyeHeight = 1.0;
     bool pdfWithPlayersPage = false;
     QString suggestedName;
     QString logoPath;

@@ -2,18 +2,15 @@
 //
 // Composes a 40-bunker sample layout, a few bunkers named and a few lanes,
 // zones and notes drawn over it, the way the program does and writes, into
-// FOLDER, a picture of each page of the printed document (the sheet, the
-// set-up pages, the players' page: sheet-page-1.png, sheet-page-2.png, ...),
-// drawn by the same code as the
+// FOLDER, a picture of each page of the printed document (sheet-page-1.png,
+// sheet-page-2.png, ...: the sheet, the set-up page, the players' page and
+// the "Обзор" pages of both sides), drawn by the same code as the
 // PDF document at 100 dots per inch. --feet gives distances in feet; --pdf
 // also writes the PDF document, sample.pdf. The README's pictures are made
 // with:
 //   QT_QPA_PLATFORM=offscreen build/tools/sheetsample/sheetsample docs
 
 #include "assets/Artwork.h"
-#include "editing/export/CrewSheetBuilder.h"
-#include "editing/export/CrewSheetLayout.h"
-#include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetExport.h"
@@ -184,9 +181,14 @@ int main(int argc, char* argv[]) {
     layout.annotations = coachesDrawing();
 
     const ExportArtwork artwork{plan, legend, mark};
-    const SheetDocument document = SheetExport(FieldGeometry(), unit).document(
-        layout, artwork, ExportComposer::composeLayered(layout, artwork),
-        {SheetPageKind::sheet, SheetPageKind::setup, SheetPageKind::players});
+    // The sheet, the set-up pages, the players' page, then the "Обзор"
+    // pages of both sides at the eye height and running speed the program
+    // starts with.
+    const SheetDocument document =
+        SheetExport(FieldGeometry(kField, kPlayingArea), unit)
+            .document(layout, artwork, ExportComposer::composeLayered(layout, artwork),
+                      {SheetPageKind::sheet, SheetPageKind::setup, SheetPageKind::players,
+                       SheetPageKind::sight});
 
     if (arguments.contains(QStringLiteral("--pdf"))) {
         SheetPdfWriter::write(document, folder.filePath(QStringLiteral("sample.pdf")),

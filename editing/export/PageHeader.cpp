@@ -1,23 +1,22 @@
-#include "editing/export/SheetPageHeader.h"
+#include "editing/export/PageHeader.h"
 
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/SheetPage.h"
 
-#include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPen>
 
 namespace {
 
 const QColor kInk(0x20, 0x20, 0x20);
 const QColor kRule(0x60, 0x60, 0x60);
+
 constexpr double ruleLine = 4;
 
 } // namespace
 
-void SheetPageHeader::paint(QPainter& painter, const QString& eventName,
-                            const QString& eventLocation, const QString& pageKind) {
+void PageHeader::paint(QPainter& painter, const QString& pageKind, const QString& eventName,
+                       const QString& eventLocation) {
     const double width = SheetPage::size.width();
     const QFont kindFont = CrewSheetLayout::pageKindFont();
     const double kindWidth = QFontMetricsF(kindFont).horizontalAdvance(pageKind);
