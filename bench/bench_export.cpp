@@ -36,10 +36,10 @@
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/AnnotationRules.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
-#include "layout/AnnotationRules.h"
 #include "layout/MasterPictures.h"
 #include "support/PeakMemory.h"
 

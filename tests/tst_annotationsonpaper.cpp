@@ -25,8 +25,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -143,8 +143,12 @@ Annotation lane(QPoint from, QPoint to, AnnotationColour colour, AnnotationWidth
 }
 
 Annotation rectangle(QPoint topLeft, QPoint bottomRight, AnnotationColour colour) {
-    return {AnnotationKind::rectangle, {topLeft, bottomRight}, colour, AnnotationWidth::thin,
-            false, {}};
+    return {AnnotationKind::rectangle,
+            {topLeft, bottomRight},
+            colour,
+            AnnotationWidth::thin,
+            false,
+            {}};
 }
 
 Annotation note(QPoint at, const QString& text, AnnotationColour colour,
@@ -283,8 +287,8 @@ private Q_SLOTS:
         layout.annotations = {drawing};
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
         const Rgb in = pixel(canvas, inside.x(), inside.y());
-        QVERIFY2(near(in, expected), qPrintable(describe(in) + QStringLiteral(" for ") +
-                                                expected.name()));
+        QVERIFY2(near(in, expected),
+                 qPrintable(describe(in) + QStringLiteral(" for ") + expected.name()));
         const Rgb out = pixel(canvas, outside.x(), outside.y());
         QVERIFY2(isWhite(out), qPrintable(describe(out)));
     }
@@ -303,8 +307,7 @@ private Q_SLOTS:
         const QRect around(1300, 900, 400, 400);
         const QRect figure = boundsWhere(figureOnly, around, [](Rgb c) { return c.r == 0; });
         layout.figures.clear();
-        layout.annotations = {
-            rectangle({400, 300}, {440, 340}, AnnotationColour::black)};
+        layout.annotations = {rectangle({400, 300}, {440, 340}, AnnotationColour::black)};
         const QImage zoneOnly = ExportComposer::compose(layout, clear.refs());
         // The zone's edge is a line centred on the box's edge.
         const QRect zone = boundsWhere(zoneOnly, around, [](Rgb c) { return c.r < 200; });
@@ -327,8 +330,7 @@ private Q_SLOTS:
     // A note's letters are centred on its point, as large as the codes.
     void noteIsCentredOnItsPoint() {
         ExportLayout layout;
-        layout.annotations = {
-            note({500, 400}, QStringLiteral("НННН"), AnnotationColour::black)};
+        layout.annotations = {note({500, 400}, QStringLiteral("НННН"), AnnotationColour::black)};
         const QImage canvas = ExportComposer::compose(layout, clear.refs());
         const QPoint at = onCanvas(500, 400);
         const QRect ink = boundsWhere(canvas, QRect(at - QPoint(400, 100), QSize(800, 200)),
@@ -338,7 +340,8 @@ private Q_SLOTS:
         QVERIFY2(std::abs(ink.center().y() - at.y()) <= 8,
                  qPrintable(QStringLiteral("%1 against %2").arg(ink.center().y()).arg(at.y())));
         // Capitals of the 45-pixel face: legible on A4, far from a speck.
-        QVERIFY2(ink.height() >= 28 && ink.height() <= 40, qPrintable(QString::number(ink.height())));
+        QVERIFY2(ink.height() >= 28 && ink.height() <= 40,
+                 qPrintable(QString::number(ink.height())));
     }
 
     // A name goes after the code on its line; the code stays where it was.
@@ -391,6 +394,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("pageCount");
         QTest::newRow("after the sheet") << QStringLiteral("sheet,players") << 2 << 2;
         QTest::newRow("after the set-up pages") << QStringLiteral("sheet,setup,players") << 3 << 3;
+        // One "Обзор" page for each side.
+        QTest::newRow("before the sight pages")
+            << QStringLiteral("sheet,setup,players,sight") << 3 << 5;
     }
 
     void playersPageReadsBack() {
@@ -413,17 +419,17 @@ private Q_SLOTS:
 
         const QString info = QString::fromUtf8(
             runPopplerTool("pdfinfo", {path}).value_or(QByteArray("pdfinfo (poppler-utils)")));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pageCount))),
-                 qPrintable(info));
+        QVERIFY2(
+            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pageCount))),
+            qPrintable(info));
         // Laid out as on the page, so that a legend line reads as one.
         const QString text =
-            QString::fromUtf8(runPopplerTool("pdftotext", {QStringLiteral("-layout"),
-                                                           QStringLiteral("-f"),
-                                                           QString::number(playersPage),
-                                                           QStringLiteral("-l"),
-                                                           QString::number(playersPage), path,
-                                                           QStringLiteral("-")})
-                                  .value_or(QByteArray()))
+            QString::fromUtf8(
+                runPopplerTool("pdftotext",
+                               {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                QString::number(playersPage), QStringLiteral("-l"),
+                                QString::number(playersPage), path, QStringLiteral("-")})
+                    .value_or(QByteArray()))
                 .simplified();
         QVERIFY2(text.contains(QStringLiteral("Разбор")), qPrintable(text));
         for (const char* expected : {"Дом", "Змейка 50", "Раш по змейке", "На поле — 5"}) {
@@ -455,6 +461,13 @@ private Q_SLOTS:
             QVERIFY2(setUp.contains(QStringLiteral("Кирпич «Дом»")), qPrintable(setUp));
             QVERIFY(setUp.contains(QStringLiteral("Малый дорито «Змейка 50»")));
         }
+        if (pages.contains(QStringLiteral("sight"))) {
+            // So does the breakout table of each side.
+            for (const int side : {4, 5}) {
+                const QString sight = pdfText(path, side, side);
+                QVERIFY2(sight.contains(QStringLiteral("Кирпич «Дом»")), qPrintable(sight));
+            }
+        }
     }
 
     // The plan takes all the page's height the legend leaves it; blocks
@@ -470,7 +483,8 @@ private Q_SLOTS:
         const QRectF plan = painter.planRect();
         const QRectF legend = painter.legendRect();
         QVERIFY(plan.right() < legend.left());
-        QVERIFY2(plan.width() > 0.7 * SheetPage::size.width(), qPrintable(QString::number(plan.width())));
+        QVERIFY2(plan.width() > 0.7 * SheetPage::size.width(),
+                 qPrintable(QString::number(plan.width())));
         QVERIFY(plan.bottom() <= SheetPage::size.height() - SheetPage::footerHeight);
         QVERIFY(plan.bottom() > SheetPage::size.height() - SheetPage::footerHeight - 20);
         QCOMPARE(painter.pageCount(), 1);
@@ -494,7 +508,8 @@ private Q_SLOTS:
         QVERIFY(short2->painted.front().top() > short1->painted.front().bottom());
         // The tall one has its own page, cut at the page's foot.
         QCOMPARE(tall->painted.front().top(), short1->painted.front().top());
-        QVERIFY(tall->painted.front().bottom() <= SheetPage::size.height() - SheetPage::footerHeight);
+        QVERIFY(tall->painted.front().bottom() <=
+                SheetPage::size.height() - SheetPage::footerHeight);
     }
 };
 

@@ -81,13 +81,24 @@ FieldDocument richLayout() {
                         figure("Tr", {1200, 980}, 6), figure("TCk", {700, 120}, 5)};
     document.figures[0].name = QStringLiteral("Дом");
     document.figures[2].name = QStringLiteral("Змейка 50");
-    document.annotations = {
-        {AnnotationKind::lane, {{334, 234}, {640, 540}}, AnnotationColour::red,
-         AnnotationWidth::thick, true, {}},
-        {AnnotationKind::rectangle, {{560, 600}, {780, 740}}, AnnotationColour::yellow,
-         AnnotationWidth::thin, false, {}},
-        {AnnotationKind::note, {{667, 80}}, AnnotationColour::white, AnnotationWidth::thick, false,
-         QStringLiteral("Раш по змейке")}};
+    document.annotations = {{AnnotationKind::lane,
+                             {{334, 234}, {640, 540}},
+                             AnnotationColour::red,
+                             AnnotationWidth::thick,
+                             true,
+                             {}},
+                            {AnnotationKind::rectangle,
+                             {{560, 600}, {780, 740}},
+                             AnnotationColour::yellow,
+                             AnnotationWidth::thin,
+                             false,
+                             {}},
+                            {AnnotationKind::note,
+                             {{667, 80}},
+                             AnnotationColour::white,
+                             AnnotationWidth::thick,
+                             false,
+                             QStringLiteral("Раш по змейке")}};
     document.eventName = QStringLiteral("Кубок Вероны — финал");
     document.eventLocation = QStringLiteral("12 мая, Верона, поле 2");
     document.labelsTransparent = false;

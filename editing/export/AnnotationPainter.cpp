@@ -3,11 +3,11 @@
 #include "base/PixelFont.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -164,8 +164,8 @@ void AnnotationPainter::paintLane(QPainter& painter, const Annotation& lane) con
         const double halo = width * (1 + 2 * lineHaloShare);
         roundedLine(painter, from, lineEnd, haloOf(lane.colour), halo, head.isEmpty());
         if (!head.isEmpty()) {
-            painter.setPen(QPen(haloOf(lane.colour), halo - width, Qt::SolidLine, Qt::FlatCap,
-                                Qt::MiterJoin));
+            painter.setPen(
+                QPen(haloOf(lane.colour), halo - width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             painter.setBrush(Qt::NoBrush);
             painter.drawPolygon(head);
         }
@@ -219,9 +219,8 @@ void AnnotationPainter::paintZone(QPainter& painter, const Annotation& zone) con
         painter.strokePath(outline, QPen(haloOf(zone.colour), width * (1 + 2 * lineHaloShare),
                                          Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
-    painter.strokePath(outline,
-                       QPen(colourOf(zone.colour), width, Qt::SolidLine, Qt::SquareCap,
-                            Qt::MiterJoin));
+    painter.strokePath(
+        outline, QPen(colourOf(zone.colour), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
 }
 
 void AnnotationPainter::paintNote(QPainter& painter, const Annotation& note) const {

@@ -98,8 +98,9 @@ QString CrewSheetLayout::numberText(const CrewRow& row) {
 }
 
 QString CrewSheetLayout::kindText(const CrewRow& row) {
-    return row.name.isEmpty() ? row.kindName
-                              : row.kindName + QStringLiteral(" «") + row.name + QStringLiteral("»");
+    return row.name.isEmpty()
+               ? row.kindName
+               : row.kindName + QStringLiteral(" «") + row.name + QStringLiteral("»");
 }
 
 std::array<QString, CrewSheetLayout::tableColumnCount>

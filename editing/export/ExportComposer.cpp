@@ -73,43 +73,42 @@ void ExportComposer::composeWith(const ExportLayout& layout, const ExportArtwork
 }
 
 LayeredSheet ExportComposer::composeLayered(const ExportLayout& layout,
-                                            const ExportArtwork& artwork,
-                                            const Progress& progress, ExportRenderCache* cache) {
+                                            const ExportArtwork& artwork, const Progress& progress,
+                                            ExportRenderCache* cache) {
     LayeredSheet sheet;
-    composeStamps(
-        layout, artwork, progress, cache,
-        [&](const std::vector<ExportStamp>& stamps, std::size_t overlayBegin) {
-            const auto split = stamps.begin() + std::ptrdiff_t(overlayBegin);
-            const std::vector<ExportStamp> under(stamps.begin(), split);
-            const std::vector<ExportStamp> over(split, stamps.end());
-            sheet.bare = allocateCanvas(canvasSize);
-            const auto drawInto = [](QImage& canvas, const std::vector<ExportStamp>& drawn,
-                                     bool fresh) {
-                uchar* const bits = canvas.bits();
-                const qsizetype stride = canvas.bytesPerLine();
-                runRowsInParallel(canvas.height(), canvas.width(), 0,
-                                  [&](int firstRow, int endRow) {
-                                      const ExportCanvasRows rows{bits + firstRow * stride, stride,
-                                                                  canvas.width(), firstRow};
-                                      if (fresh) {
-                                          drawExportBand(rows, drawn, firstRow, endRow);
-                                      } else {
-                                          drawExportStamps(rows, drawn, firstRow, endRow);
-                                      }
-                                  });
-            };
-            drawInto(sheet.bare, under, true);
-            if (over.empty()) {
-                sheet.full = sheet.bare;
-                return;
-            }
-            // Blending the overlay after the rest gives each pixel the value
-            // one pass over every stamp gives it.
-            sheet.full = allocateCanvas(canvasSize);
-            std::memcpy(sheet.full.bits(), sheet.bare.constBits(),
-                        std::size_t(sheet.bare.sizeInBytes()));
-            drawInto(sheet.full, over, false);
-        });
+    composeStamps(layout, artwork, progress, cache,
+                  [&](const std::vector<ExportStamp>& stamps, std::size_t overlayBegin) {
+                      const auto split = stamps.begin() + std::ptrdiff_t(overlayBegin);
+                      const std::vector<ExportStamp> under(stamps.begin(), split);
+                      const std::vector<ExportStamp> over(split, stamps.end());
+                      sheet.bare = allocateCanvas(canvasSize);
+                      const auto drawInto = [](QImage& canvas,
+                                               const std::vector<ExportStamp>& drawn, bool fresh) {
+                          uchar* const bits = canvas.bits();
+                          const qsizetype stride = canvas.bytesPerLine();
+                          runRowsInParallel(
+                              canvas.height(), canvas.width(), 0, [&](int firstRow, int endRow) {
+                                  const ExportCanvasRows rows{bits + firstRow * stride, stride,
+                                                              canvas.width(), firstRow};
+                                  if (fresh) {
+                                      drawExportBand(rows, drawn, firstRow, endRow);
+                                  } else {
+                                      drawExportStamps(rows, drawn, firstRow, endRow);
+                                  }
+                              });
+                      };
+                      drawInto(sheet.bare, under, true);
+                      if (over.empty()) {
+                          sheet.full = sheet.bare;
+                          return;
+                      }
+                      // Blending the overlay after the rest gives each pixel the value
+                      // one pass over every stamp gives it.
+                      sheet.full = allocateCanvas(canvasSize);
+                      std::memcpy(sheet.full.bits(), sheet.bare.constBits(),
+                                  std::size_t(sheet.bare.sizeInBytes()));
+                      drawInto(sheet.full, over, false);
+                  });
     return sheet;
 }
 

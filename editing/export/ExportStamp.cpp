@@ -23,8 +23,8 @@ void ExportStamp::drawRow(const ExportCanvasRows& canvas, int row) const {
 
 namespace {
 
-void drawRows(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps,
-              int firstRow, int endRow, bool whiten) {
+void drawRows(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps, int firstRow,
+              int endRow, bool whiten) {
     std::vector<const ExportStamp*> inBand;
     for (const ExportStamp& stamp : stamps) {
         if (stamp.y < endRow && stamp.y + stamp.height() > firstRow) {

@@ -4,8 +4,8 @@
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportPlan.h"
-#include "editing/export/SheetPage.h"
 #include "editing/export/PageHeader.h"
+#include "editing/export/SheetPage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -72,9 +72,9 @@ void PlayersSheetPainter::placeFirstPage(QSize planPictureSize) {
                  widthOf(CrewSheetLayout::inventoryTitleFont(), legendTitle(content_.total)));
     const double top = CrewSheetLayout::bodyTop;
     const double planWidth = SheetPage::size.width() - legendWidth - columnGap;
-    const QSizeF fitted = QSizeF(planPictureSize)
-                              .scaled(QSizeF(std::max(1.0, planWidth), bodyHeight()),
-                                      Qt::KeepAspectRatio);
+    const QSizeF fitted =
+        QSizeF(planPictureSize)
+            .scaled(QSizeF(std::max(1.0, planWidth), bodyHeight()), Qt::KeepAspectRatio);
     planRect_ = QRectF(QPointF(0, top), fitted);
     planScale_ = planPictureSize.width() > 0 ? fitted.width() / planPictureSize.width() : 1.0;
     const double legendHeight =
@@ -101,9 +101,9 @@ void PlayersSheetPainter::paint(QPainter& painter, int index) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    PageHeader::paint(painter,
-                      index == 0 ? QStringLiteral("Разбор") : QStringLiteral("Разбор (продолжение)"),
-                      content_.eventName, content_.eventLocation);
+    PageHeader::paint(
+        painter, index == 0 ? QStringLiteral("Разбор") : QStringLiteral("Разбор (продолжение)"),
+        content_.eventName, content_.eventLocation);
     if (index == 0) {
         paintPlan(painter);
         paintLegend(painter);
@@ -184,9 +184,9 @@ void PlayersSheetPainter::paintLegend(QPainter& painter) const {
             painter.fillRect(QRectF(area.left(), top, area.width(), legendRowHeight), kStripeFill);
         }
         if (!line.picture.isNull()) {
-            const QSizeF size = QSizeF(line.picture.size())
-                                    .scaled(legendPictureSize, legendPictureSize,
-                                            Qt::KeepAspectRatio);
+            const QSizeF size =
+                QSizeF(line.picture.size())
+                    .scaled(legendPictureSize, legendPictureSize, Qt::KeepAspectRatio);
             const QPointF corner(pictureLeft + (legendPictureSize - size.width()) / 2,
                                  top + (legendRowHeight - size.height()) / 2);
             painter.drawImage(QRectF(corner, size), line.picture);

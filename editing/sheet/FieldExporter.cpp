@@ -116,10 +116,10 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
     }
     sightOptions_.eyeHeightMetres = file->eyeHeightMetres;
     const bool done = whileBusy(kSaveFailed, [&] {
-        sheetExport().writePdf(layout, artwork, file->path, file->paper,
-                               SheetPages::ofDialog(file->withCrewPages, file->withSightPages,
-                                                    file->withPlayersPage),
-                               &cache_);
+        sheetExport().writePdf(
+            layout, artwork, file->path, file->paper,
+            SheetPages::ofDialog(file->withCrewPages, file->withSightPages, file->withPlayersPage),
+            &cache_);
     });
     if (done) {
         Q_EMIT saved(file->path);

@@ -39,8 +39,7 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
         if (cancelDialogs || pdfPath.isEmpty()) {
             return std::nullopt;
         }
-        SheetPdfChoice choice{pdfPath, pdfPaper, pdfWithCrewPages, pdfWithSightPages,
-                              pdfEyeHeight};
+        SheetPdfChoice choice{pdfPath, pdfPaper, pdfWithCrewPages, pdfWithSightPages, pdfEyeHeight};
         choice.withPlayersPage = pdfWithPlayersPage;
         return choice;
     };

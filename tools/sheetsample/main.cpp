@@ -66,20 +66,36 @@ const std::pair<int, const char*> kNames[] = {
 // What a coach draws: the first moves off the break, a zone to cover, notes.
 std::vector<Annotation> coachesDrawing() {
     const auto lane = [](QPoint from, QPoint to, AnnotationColour colour, bool arrow) {
-        return Annotation{AnnotationKind::lane, {from, to}, colour, AnnotationWidth::thick, arrow,
-                          {}};
+        return Annotation{AnnotationKind::lane,   {from, to}, colour,
+                          AnnotationWidth::thick, arrow,      {}};
     };
     return {
         lane({60, 525}, {590, 130}, AnnotationColour::red, true),
         lane({60, 525}, {470, 800}, AnnotationColour::blue, true),
         lane({1280, 525}, {600, 460}, AnnotationColour::yellow, true),
-        {AnnotationKind::rectangle, {{560, 380}, {760, 700}}, AnnotationColour::white,
-         AnnotationWidth::thin, false, {}},
-        {AnnotationKind::polygon, {{90, 850}, {300, 860}, {250, 1000}, {80, 990}},
-         AnnotationColour::yellow, AnnotationWidth::thin, false, {}},
-        {AnnotationKind::note, {{250, 70}}, AnnotationColour::white, AnnotationWidth::thick,
-         false, QStringLiteral("Раш по змейке")},
-        {AnnotationKind::note, {{660, 740}}, AnnotationColour::black, AnnotationWidth::thin, false,
+        {AnnotationKind::rectangle,
+         {{560, 380}, {760, 700}},
+         AnnotationColour::white,
+         AnnotationWidth::thin,
+         false,
+         {}},
+        {AnnotationKind::polygon,
+         {{90, 850}, {300, 860}, {250, 1000}, {80, 990}},
+         AnnotationColour::yellow,
+         AnnotationWidth::thin,
+         false,
+         {}},
+        {AnnotationKind::note,
+         {{250, 70}},
+         AnnotationColour::white,
+         AnnotationWidth::thick,
+         false,
+         QStringLiteral("Раш по змейке")},
+        {AnnotationKind::note,
+         {{660, 740}},
+         AnnotationColour::black,
+         AnnotationWidth::thin,
+         false,
          QStringLiteral("Держать центр")},
     };
 }
