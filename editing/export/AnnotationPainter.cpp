@@ -9,10 +9,12 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRawFont>
+#include <QSet>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -233,33 +235,113 @@ void AnnotationPainter::paintNote(QPainter& painter, const Annotation& note) con
     // Its point is the text's middle.
     const QPointF baseline(at.x() - metrics.horizontalAdvance(note.text) / 2,
                            at.y() + (metrics.ascent() - metrics.descent()) / 2);
-    const std::vector<QPainterPath> glyphs = glyphOutlines(font, note.text, baseline);
-    const QPen halo(haloOf(note.colour), 2 * letterHaloShare * metrics.height(), Qt::SolidLine,
-                    Qt::RoundCap, Qt::RoundJoin);
-    for (const QPainterPath& glyph : glyphs) {
-        painter.strokePath(glyph, halo);
-    }
+    const std::vector<PlacedGlyph> glyphs = placedGlyphs(font, note.text, baseline);
+    const QPen halo = haloPen(note, metrics);
     if (textAsOutlines_) {
-        for (const QPainterPath& glyph : glyphs) {
-            painter.fillPath(glyph, colourOf(note.colour));
+        // Every halo first, then every letter: a halo never covers the
+        // letter before it.
+        for (const bool letters : {false, true}) {
+            for (const PlacedGlyph& glyph : glyphs) {
+                const auto sprite = sprites_.find(spriteKey(glyph, note.colour));
+                if (sprite != sprites_.end()) {
+                    // Whole pixels: the same letter looks the same wherever
+                    // it is.
+                    painter.drawImage(
+                        QPoint(int(std::lround(glyph.at.x())), int(std::lround(glyph.at.y()))) +
+                            sprite->second.offset,
+                        letters ? sprite->second.letter : sprite->second.halo);
+                    continue;
+                }
+                const QPainterPath outline =
+                    glyph.font.pathForGlyph(glyph.index).translated(glyph.at);
+                if (letters) {
+                    painter.fillPath(outline, colourOf(note.colour));
+                } else {
+                    painter.strokePath(outline, halo);
+                }
+            }
         }
         return;
+    }
+    for (const PlacedGlyph& glyph : glyphs) {
+        painter.strokePath(glyph.font.pathForGlyph(glyph.index).translated(glyph.at), halo);
     }
     painter.setFont(font);
     painter.setPen(colourOf(note.colour));
     painter.drawText(baseline, note.text);
 }
 
-std::vector<QPainterPath> AnnotationPainter::glyphOutlines(const QFont& font, const QString& text,
-                                                           QPointF baseline) {
+QPen AnnotationPainter::haloPen(const Annotation& note, const QFontMetricsF& metrics) {
+    return QPen(haloOf(note.colour), 2 * letterHaloShare * metrics.height(), Qt::SolidLine,
+                Qt::RoundCap, Qt::RoundJoin);
+}
+
+void AnnotationPainter::prepareNotes(const std::vector<Annotation>& annotations) {
+    // A letter with its halo is drawn once for each face and colour, then
+    // stamped: stroking the halo of every letter of every note is what a
+    // layout of many long notes would otherwise cost, seconds.
+    QSet<QPair<QString, int>> laidOut;
+    for (const Annotation& note : annotations) {
+        if (note.kind != AnnotationKind::note || note.text.isEmpty()) {
+            continue;
+        }
+        const auto key = qMakePair(note.text, int(note.width) * 8 + int(note.colour));
+        if (laidOut.contains(key)) {
+            continue;
+        }
+        laidOut.insert(key);
+        const QFont font = noteFont(note);
+        const QPen halo = haloPen(note, QFontMetricsF(font));
+        for (const PlacedGlyph& glyph : placedGlyphs(font, note.text, QPointF(0, 0))) {
+            const SpriteKey sprite = spriteKey(glyph, note.colour);
+            if (sprites_.find(sprite) != sprites_.end()) {
+                continue;
+            }
+            const QPainterPath outline = glyph.font.pathForGlyph(glyph.index);
+            const double margin = halo.widthF() / 2 + 2;
+            const QRect cell =
+                outline.boundingRect().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+            const auto draw = [&](const std::function<void(QPainter&)>& what) {
+                QImage image(cell.size().expandedTo(QSize(1, 1)),
+                             QImage::Format_ARGB32_Premultiplied);
+                if (!image.isNull()) {
+                    image.fill(Qt::transparent);
+                    QPainter onSprite(&image);
+                    onSprite.setRenderHint(QPainter::Antialiasing);
+                    onSprite.translate(-cell.topLeft());
+                    what(onSprite);
+                }
+                return image;
+            };
+            QImage haloImage = draw([&](QPainter& p) { p.strokePath(outline, halo); });
+            QImage letterImage =
+                draw([&](QPainter& p) { p.fillPath(outline, colourOf(note.colour)); });
+            if (haloImage.isNull() || letterImage.isNull()) {
+                continue;
+            }
+            sprites_.emplace(
+                sprite, GlyphSprite{std::move(haloImage), std::move(letterImage), cell.topLeft()});
+        }
+    }
+}
+
+AnnotationPainter::SpriteKey AnnotationPainter::spriteKey(const PlacedGlyph& glyph,
+                                                          AnnotationColour colour) {
+    return {glyph.font.familyName() + QLatin1Char('/') + glyph.font.styleName() + QLatin1Char('/') +
+                QString::number(glyph.font.pixelSize()) + QLatin1Char('/') +
+                QString::number(glyph.font.weight()),
+            glyph.index, int(colour)};
+}
+
+std::vector<AnnotationPainter::PlacedGlyph>
+AnnotationPainter::placedGlyphs(const QFont& font, const QString& text, QPointF baseline) {
     // One path a glyph: the raster engine fills a path of many glyphs far
-    // more slowly than the glyphs one by one (a note of 80 letters, tens of
-    // milliseconds against one or two).
+    // more slowly than the glyphs one by one.
     QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    std::vector<QPainterPath> glyphs;
+    std::vector<PlacedGlyph> glyphs;
     if (!line.isValid()) {
         return glyphs;
     }
@@ -269,10 +351,7 @@ std::vector<QPainterPath> AnnotationPainter::glyphOutlines(const QFont& font, co
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            QPainterPath glyph = raw.pathForGlyph(indexes[i]);
-            if (!glyph.isEmpty()) {
-                glyphs.push_back(glyph.translated(origin + positions[i]));
-            }
+            glyphs.push_back({raw, indexes[i], origin + positions[i]});
         }
     }
     return glyphs;

@@ -4,10 +4,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 class QPainter;
@@ -41,6 +47,10 @@ public:
     QRectF reach(const Annotation& annotation) const;
     void paint(QPainter& painter, const std::vector<Annotation>& annotations) const;
     void paint(QPainter& painter, const Annotation& annotation) const;
+    // Makes the letters of these notes ahead, for a painter that fills
+    // them as outlines; painting then only reads what was made, and may run
+    // on several threads at once.
+    void prepareNotes(const std::vector<Annotation>& annotations);
 
     // The shade a palette's colour is drawn in, and what goes around it so
     // that it reads on the grass, the sand and white paper alike (opaque
@@ -56,10 +66,26 @@ private:
                             double width, bool roundEnd);
     void paintZone(QPainter& painter, const Annotation& zone) const;
     void paintNote(QPainter& painter, const Annotation& note) const;
-    static std::vector<QPainterPath> glyphOutlines(const QFont& font, const QString& text,
-                                                   QPointF baseline);
+    struct PlacedGlyph {
+        QRawFont font;
+        quint32 index = 0;
+        QPointF at; // its origin on the baseline
+    };
+    // A letter's face, glyph and colour.
+    using SpriteKey = std::tuple<QString, quint32, int>;
+    struct GlyphSprite {
+        QImage halo;   // premultiplied
+        QImage letter; // premultiplied, the same size
+        QPoint offset; // from the letter's origin to the images' corner
+    };
+
+    static std::vector<PlacedGlyph> placedGlyphs(const QFont& font, const QString& text,
+                                                 QPointF baseline);
+    static SpriteKey spriteKey(const PlacedGlyph& glyph, AnnotationColour colour);
+    static QPen haloPen(const Annotation& note, const QFontMetricsF& metrics);
 
     QPointF origin_;
     double scale_;
     bool textAsOutlines_;
+    std::map<SpriteKey, GlyphSprite> sprites_;
 };

@@ -351,7 +351,7 @@ void ExportPlan::addAnnotations(std::vector<ExportStamp>& out) {
     if (layout_.annotations.empty()) {
         return;
     }
-    const AnnotationPainter painter(
+    AnnotationPainter painter(
         fieldOrigin(QSize(artwork_.fieldPlan.width(), artwork_.fieldPlan.height())),
         double(ExportComposer::exportScale), true);
     QRectF reach;
@@ -366,6 +366,7 @@ void ExportPlan::addAnnotations(std::vector<ExportStamp>& out) {
     if (area.isEmpty()) {
         return;
     }
+    painter.prepareNotes(layout_.annotations);
     QImage layer = PictureConversion::allocated(area.size(), QImage::Format_ARGB32_Premultiplied);
     uchar* const bits = layer.bits();
     const qsizetype stride = layer.bytesPerLine();
