@@ -9,6 +9,7 @@
 #include "field/pictures/PngLimits.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/DecodedLogo.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/LayoutModel.h"
 #include "layout/MasterPictures.h"
 #include "layout/ShownFigureFootprints.h"
@@ -88,8 +89,8 @@ void exportSheet(const ExportRequest& request) {
     } catch (const AppError& error) {
         throw AppError(failed + error.text());
     }
-    const TPNGObject plan = builtInPicture(qv::art::kFieldMil);
-    const TPNGObject legend = builtInPicture(qv::art::kFieldMilLegend);
+    const TPNGObject plan = FieldPlanGrid::plan(request.unit);
+    const TPNGObject legend = FieldPlanGrid::legend(request.unit);
     const TPNGObject mark = builtInPicture(qv::art::kFieldMakerMark);
     const ExportArtwork artwork{plan, legend, mark};
     try {

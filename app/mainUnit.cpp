@@ -22,6 +22,7 @@
 #include "editing/dialogs/FileChoosers.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "editing/files/LayoutFiles.h"
+#include "editing/panels/ArrangeMenu.h"
 #include "editing/panels/TInventoryWindow.h"
 #include "editing/panels/TPropertiesPanel.h"
 #include "editing/panels/TToolsPanel.h"
@@ -40,12 +41,15 @@
 #include "field/pictures/PictureTooLarge.h"
 #include "field/pictures/RowBandStop.h"
 #include "layout/CrewCoordinates.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
+#include "layout/FigureArrangement.h"
 #include "layout/FigureCommands.h"
 #include "layout/FigurePropertyCommands.h"
 #include "layout/GridSnap.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MasterPictures.h"
+#include "layout/ShownFigureExtents.h"
 #include "layout/ShownFigurePictures.h"
 #include "settings/RecentLayouts.h"
 #include "settings/TAppConfig.h"
@@ -251,9 +255,18 @@ void TmainForm::loadArtworkAhead() {
         ExportPictures pictures;
         pictures.plan = loadArtwork(qv::art::kFieldMil);
         RowBandStop::check();
+        pictures.metresGrid = FieldPlanGrid::grid(LengthUnit::metres);
+        pictures.feetGrid = FieldPlanGrid::grid(LengthUnit::feet);
+        RowBandStop::check();
+        // In metres, as the window most often starts; another unit's grid
+        // is laid over it when it is first asked for.
+        pictures.metresGrid.layOver(pictures.plan);
+        pictures.planUnit = LengthUnit::metres;
         pictures.planDetail = pictures.plan.toPremultipliedImage();
         RowBandStop::check();
-        pictures.legend = loadArtwork(qv::art::kFieldMilLegend);
+        pictures.metresLegend = loadArtwork(qv::art::kFieldMilLegend);
+        pictures.feetLegend = loadArtwork(qv::art::kFieldMilLegendFeet);
+        pictures.legend = pictures.metresLegend;
         pictures.mark = loadArtwork(qv::art::kFieldMakerMark);
         return pictures;
     });
@@ -267,7 +280,34 @@ const TmainForm::ExportPictures& TmainForm::exportPictures() {
         FieldMilLegend = exportPictures_->legend;
         FieldMakerMark = exportPictures_->mark;
     }
+    if (exportPictures_->planUnit != lengthUnit_) {
+        layPlanGrid();
+    }
     return *exportPictures_;
+}
+
+void TmainForm::layPlanGrid() {
+    ExportPictures& pictures = *exportPictures_;
+    const OpaqueOverlay& grid =
+        lengthUnit_ == LengthUnit::feet ? pictures.feetGrid : pictures.metresGrid;
+    grid.layOver(pictures.plan);
+    grid.layOver(pictures.planDetail);
+    pictures.legend =
+        lengthUnit_ == LengthUnit::feet ? pictures.feetLegend : pictures.metresLegend;
+    FieldMilLegend = pictures.legend;
+    pictures.planUnit = lengthUnit_;
+    if (fieldImage->hasDetailImage()) {
+        fieldImage->setDetailImage(pictures.planDetail);
+    }
+}
+
+void TmainForm::showPlanInUnit() {
+    field->loadPreparedField(TPNGObject::loadPlanes(FieldPlanGrid::displayPath(lengthUnit_)),
+                             static_cast<quint16>(fieldSize.width()),
+                             static_cast<quint16>(fieldSize.height()), *fieldImage);
+    if (exportPictures_ && exportPictures_->planUnit != lengthUnit_) {
+        layPlanGrid();
+    }
 }
 
 const TPNGObject& TmainForm::FieldMil() {
@@ -458,9 +498,7 @@ void TmainForm::FormCreate() {
     arrangeLayout();
     // Widgets are double buffered by the toolkit itself.
     scrollBox->setFieldSize(fieldSize);
-    field->loadPreparedField(TPNGObject::loadPlanes(QString::fromLatin1(qv::art::kFieldMilDisplay)),
-                             static_cast<quint16>(fieldSize.width()),
-                             static_cast<quint16>(fieldSize.height()), *fieldImage);
+    showPlanInUnit();
     fieldImage->setLeft(0);
     fieldImage->setTop(0);
     setStatusLabel(QStringLiteral("Готово"));
@@ -889,6 +927,7 @@ void TmainForm::buildDocument() {
     buildDocumentBar();
     buildFigureKeys();
     buildClipboardKeys();
+    buildArrangeMenu();
     buildPositionReadout();
     buildZoom();
 }
@@ -1010,6 +1049,11 @@ void TmainForm::placeDocumentBar() {
         right -= kDocumentBarHeight + 2;
     }
     right -= 6;
+    if (arrangeBtn != nullptr) {
+        const int width = arrangeBtn->sizeHint().width();
+        arrangeBtn->setGeometry(right - width, kDocumentBarTop, width, kDocumentBarHeight);
+        right -= width + 4;
+    }
     // The name has the caption bar up to the program's name; only a name
     // longer than that is cut, in the middle.
     const QFontMetrics metrics(documentBtn->font());
@@ -1200,6 +1244,30 @@ void TmainForm::buildFigureKeys() {
     };
     connect(&document_->selection(), &LayoutSelection::changed, this, enable);
     enable();
+}
+
+void TmainForm::buildArrangeMenu() {
+    extents_ = std::make_unique<ShownFigureExtents>();
+    arrangement_ = std::make_unique<FigureArrangement>(
+        *document_, *figureCommands_,
+        [this](const LayoutFigure& figure) { return extents_->of(figure); });
+    connect(arrangement_.get(), &FigureArrangement::refused, this, &TmainForm::reportRefusal);
+    arrangeMenu_ = new ArrangeMenu(*arrangement_, document_->selection(), this);
+    arrangeBtn = new QToolButton(topPnl);
+    arrangeBtn->setObjectName(QStringLiteral("arrangeBtn"));
+    arrangeBtn->setText(QStringLiteral("Выровнять"));
+    arrangeBtn->setMenu(arrangeMenu_->menu());
+    arrangeBtn->setPopupMode(QToolButton::InstantPopup);
+    arrangeBtn->setFont(arialFont(12, true));
+    // The menu arrow sits in the padding, clear of the text.
+    arrangeBtn->setStyleSheet(kCaptionButtonStyle +
+                              QStringLiteral("QToolButton#arrangeBtn { padding-right: 18px; }"));
+    arrangeBtn->setFocusPolicy(Qt::NoFocus);
+    arrangeBtn->setCursor(Qt::PointingHandCursor);
+    arrangeBtn->setToolTip(QStringLiteral("Выровнять выделенные фигуры по краям или центрам "
+                                          "(Ctrl+Shift+стрелки, C, M) или распределить их "
+                                          "поровну (Ctrl+Shift+H, V)"));
+    placeDocumentBar();
 }
 
 void TmainForm::buildClipboardKeys() {
@@ -1427,6 +1495,11 @@ void TmainForm::setLengthUnit(LengthUnit unit) {
     if (changed) {
         TAppConfig::writeBool(kFeetSetting, feet);
         applySnap(snapAction->isChecked());
+        // The grid follows the unit; before the window is set up there is
+        // no plan shown yet.
+        if (!fieldImage->picture().isEmpty()) {
+            showPlanInUnit();
+        }
         if (const std::optional<QLineF> line = scrollBox->measureLine()) {
             labelMeasure(*line);
         }

@@ -6,6 +6,7 @@
 #include "editing/files/LayoutFiles.h"
 #include "editing/readout/FieldReadout.h"
 #include "field/FigurePlacement.h"
+#include "field/pictures/OpaqueOverlay.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FigureCatalogue.h"
@@ -59,6 +60,9 @@ class RecoveryFolder;
 class RecoveryKeeper;
 class RecentLayoutsMenu;
 class QAction;
+class ArrangeMenu;
+class FigureArrangement;
+class ShownFigureExtents;
 
 // What the main window needs from outside; tests replace the dialogs.
 struct TmainFormOptions {
@@ -187,6 +191,7 @@ public:
     void keepUnsaved();
     FigureCommands& figureCommands() { return *figureCommands_; }
     FigureClipboard& figureClipboard() { return *clipboard_; }
+    ArrangeMenu& arrangeMenu() { return *arrangeMenu_; }
 
     // The file named on the command line, opened as the window is shown.
     void openAtStart(const QString& fileToOpen);
@@ -207,6 +212,7 @@ public:
     QToolButton* documentBtn = nullptr;
     QToolButton* undoBtn = nullptr;
     QToolButton* redoBtn = nullptr;
+    QToolButton* arrangeBtn = nullptr;
     QAction* newLayoutAction = nullptr;
     QAction* openLayoutAction = nullptr;
     QAction* saveLayoutAction = nullptr;
@@ -282,7 +288,8 @@ public:
 
     // Hidden pictures. The full-size field plan, the legend and the maker's
     // mark are decoded in the background once the window shows (the legend
-    // and the mark are empty until then); the first use waits for them.
+    // and the mark are empty until then); the first use waits for them. The
+    // plan's grid and the legend's scale square are those of the unit shown.
     const TPNGObject& FieldMil();
     TPNGObject FieldMilLegend;
     TPNGObject FieldMakerMark;
@@ -334,6 +341,9 @@ private:
     void buildDocumentActions();
     void buildFigureKeys();
     void buildClipboardKeys();
+    // Lining up and spacing the selection: the menu, its keys and its
+    // button in the caption bar.
+    void buildArrangeMenu();
     void showSheet();
     // The field point under the pointer, when it is over the field.
     std::optional<QPointF> pointerOnField() const;
@@ -368,14 +378,24 @@ private:
     void handleWheel(QWheelEvent* event);
 
     Options options_;
-    // The full-size plan, the same ready for drawing when zoomed in, the
-    // legend and the maker's mark.
+    // The full-size plan with the grid of planUnit, the same ready for
+    // drawing when zoomed in, each unit's grid to lay over them, the legend
+    // of planUnit and of each unit, and the maker's mark.
     struct ExportPictures {
         TPNGObject plan;
         QImage planDetail;
+        LengthUnit planUnit = LengthUnit::metres;
+        OpaqueOverlay metresGrid;
+        OpaqueOverlay feetGrid;
         TPNGObject legend;
+        TPNGObject metresLegend;
+        TPNGObject feetLegend;
         TPNGObject mark;
     };
+    // The plan in the field area at its display size, and the full-size one
+    // once it is there, with the grid of the unit chosen.
+    void showPlanInUnit();
+    void layPlanGrid();
     QFuture<ExportPictures> exportPicturesLoading_;
     std::optional<ExportPictures> exportPictures_;
     BorderlessFrame* frame_;
@@ -385,6 +405,9 @@ private:
     std::unique_ptr<FieldEditTool> tool_;
     std::unique_ptr<FigurePropertyCommands> propertyCommands_;
     std::unique_ptr<FigureClipboard> clipboard_;
+    std::unique_ptr<ShownFigureExtents> extents_;
+    std::unique_ptr<FigureArrangement> arrangement_;
+    ArrangeMenu* arrangeMenu_ = nullptr;
     std::unique_ptr<LayoutFiles> files_;
     std::unique_ptr<RecoveryFolder> recoveryFolder_;
     std::unique_ptr<RecoveryKeeper> recovery_;

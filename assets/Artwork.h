@@ -7,12 +7,21 @@
 
 namespace qv::art {
 
-// Field plan and the other pictures the export composes.
+// Field plan and the other pictures the export composes. The plan has no
+// grid: the grid of the user's unit is laid over it, every 3 m or every
+// 10 ft, as the build cut it from the plan painted with it (opaque where
+// any unit's grid changes the plan, clear elsewhere).
 inline constexpr char kFieldMil[] = ":/art/FieldMil.png";
-// The field plan scaled to its display size by the build, with the
-// program's own scaling routine, as bare planes (TPNGObject::loadPlanes).
+inline constexpr char kFieldGridMetres[] = ":/art/FieldGridMetres.png";
+inline constexpr char kFieldGridFeet[] = ":/art/FieldGridFeet.png";
+// The field plan with the grid of each unit, scaled to its display size by
+// the build with the program's own scaling routine, as bare planes
+// (TPNGObject::loadPlanes).
 inline constexpr char kFieldMilDisplay[] = ":/art/FieldMilDisplay.qvpx";
+inline constexpr char kFieldMilDisplayFeet[] = ":/art/FieldMilDisplayFeet.qvpx";
+// The legend's scale square is one grid cell, in each unit.
 inline constexpr char kFieldMilLegend[] = ":/art/FieldMilLegend.png";
+inline constexpr char kFieldMilLegendFeet[] = ":/art/FieldMilLegendFeet.png";
 inline constexpr char kFieldMakerMark[] = ":/art/FieldMakerMark.png";
 inline constexpr char kExportLogoImage[] = ":/art/exportLogoImage.png";
 

@@ -35,9 +35,11 @@
 #include "editing/export/SheetExport.h"
 #include "editing/export/SheetPage.h"
 #include "editing/export/SheetScaleMarksBuilder.h"
+#include "field/pictures/OpaqueOverlay.h"
 #include "field/pictures/TPNGObject.h"
 #include "layout/AnnotationRules.h"
 #include "layout/FieldGeometry.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/MasterPictures.h"
@@ -304,11 +306,56 @@ void timeSightPages(const ExportLayout& layout, const ExportArtwork& artwork) {
                 players.medianCpuMs, players.medianMs / setUp.medianMs);
 }
 
+// What a change of unit costs the window: the other unit's grid laid over
+// the full-size plan and the picture the view draws zoomed in; and the warm
+// export of the plan in feet, which takes the same cached figures.
+void timeGridSwitch(const TPNGObject& metresPlan, const ExportLayout& layout,
+                    const ExportArtwork& metresArtwork) {
+    const OpaqueOverlay metres = FieldPlanGrid::grid(LengthUnit::metres);
+    const OpaqueOverlay feet = FieldPlanGrid::grid(LengthUnit::feet);
+    TPNGObject plan = metresPlan;
+    QImage detail = plan.toPremultipliedImage();
+    bool toFeet = true;
+    const Timing switching = timeRuns([&] {
+        const OpaqueOverlay& grid = toFeet ? feet : metres;
+        grid.layOver(plan);
+        grid.layOver(detail);
+        toFeet = !toFeet;
+    });
+    std::printf("\nthe grid in the other unit (%lld and %lld pixels), median of %d runs\n",
+                static_cast<long long>(metres.pixelCount()),
+                static_cast<long long>(feet.pixelCount()), runs);
+    std::printf("%-34s %7.1f ms (fastest %6.1f)\n", "laid over the plan and its detail",
+                switching.medianMs, switching.fastestMs);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Field.jpg"));
+    const TPNGObject feetPlan = FieldPlanGrid::plan(LengthUnit::feet);
+    const TPNGObject feetLegend = FieldPlanGrid::legend(LengthUnit::feet);
+    const ExportArtwork feetArtwork{feetPlan, feetLegend, metresArtwork.makerMark};
+    ExportRenderCache cache;
+    ExportComposer::prepareLogo(cache, *layout.logo);
+    for (const ExportFigure& figure : layout.figures) {
+        ExportComposer::prepareFigure(cache, *figure.picture, figure.rotationStep,
+                                      figure.box.width(), figure.box.height());
+    }
+    cache.waitUntilIdle();
+    for (const auto& [name, artwork] : {std::pair{"512 figures, warm, metres", &metresArtwork},
+                                        std::pair{"512 figures, warm, feet", &feetArtwork}}) {
+        const Timing timing = timeRuns([&, artwork = artwork] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, *artwork, {}, &cache),
+                                         path);
+        });
+        std::printf("%-34s %7.1f ms (fastest %6.1f)\n", name, timing.medianMs, timing.fastestMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
-    const TPNGObject plan = loadArt("FieldMil");
+    // The plan with its grid in metres, as the window hands it over.
+    const TPNGObject plan = FieldPlanGrid::plan(LengthUnit::metres);
     const TPNGObject legend = loadArt("FieldMilLegend");
     const TPNGObject mark = loadArt("FieldMakerMark");
     const TPNGObject logo = loadArt("exportLogoImage");
@@ -400,6 +447,7 @@ int main(int argc, char* argv[]) {
         });
         printRow("512 named, 1024 longest notes", notes, floor.medianMs);
     }
+    timeGridSwitch(plan, maker.make(512, logo), artwork);
     timeCrewPages(maker.make(512, logo), artwork);
     timeSightPages(maker.make(512, logo), artwork);
     return 0;

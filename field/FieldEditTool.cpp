@@ -40,6 +40,7 @@ FieldEditTool::FieldEditTool(LayoutDocument& document, FigureCommands& commands,
     connect(&model, &LayoutModel::figuresAboutToBeRemoved, this, &FieldEditTool::abandonDragOf);
     connect(&model, &LayoutModel::modelReset, this, [this] {
         drag_.reset();
+        view_->showGuides(std::nullopt, std::nullopt);
         narrowOnRelease_ = 0;
     });
 }
@@ -169,6 +170,30 @@ void FieldEditTool::figurePressed(TFieldFigure& figure, Qt::KeyboardModifiers ke
     }
 }
 
+DragGuides::Snap FieldEditTool::askedPlace(QPoint onField, QSize size,
+                                           Qt::KeyboardModifiers keys) const {
+    if (keys & Qt::AltModifier) {
+        return {onField, std::nullopt, std::nullopt};
+    }
+    DragGuides::Snap asked = drag_->guides.snapped(onField, size, guideReach / view_->zoom());
+    if (snap_) {
+        // The grid takes each way no guide is near.
+        const QPoint onGrid = snap_->snapped(onField, size, document_.geometry().dragLimits(size));
+        asked.topLeft = QPoint(asked.upright ? asked.topLeft.x() : onGrid.x(),
+                               asked.level ? asked.topLeft.y() : onGrid.y());
+    }
+    return asked;
+}
+
+void FieldEditTool::showGuidesMet(const DragGuides::Snap& asked, QRect leaderBox) {
+    // A limit may have kept the figure off the line it was drawn to.
+    const QPointF centre = QRectF(leaderBox).center();
+    const auto met = [](std::optional<double> line, double at) {
+        return line && std::abs(*line - at) <= 0.5 ? line : std::nullopt;
+    };
+    view_->showGuides(met(asked.upright, centre.x()), met(asked.level, centre.y()));
+}
+
 void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::KeyboardModifiers keys) {
     const FigureId id = items_.idOf(&figure);
     const std::optional<LayoutFigure> state = document_.model().figure(id);
@@ -177,30 +202,37 @@ void FieldEditTool::figureDragged(TFieldFigure& figure, QPoint wanted, Qt::Keybo
     }
     narrowOnRelease_ = 0;
     if (!drag_ || drag_->plan.leader() != id) {
-        drag_.emplace(Drag{GroupDragPlan(id, commands_.dragGroup(id)), {}, false, false});
+        GroupDragPlan plan(id, commands_.dragGroup(id));
+        QSet<FigureId> moving;
+        for (const GroupDragPlan::Member& member : plan.members()) {
+            moving.insert(member.id);
+        }
+        drag_.emplace(Drag{std::move(plan),
+                           {},
+                           DragGuides::around(document_.model(), document_.geometry(), moving),
+                           false,
+                           false});
     }
     if (!autoScroll_) {
         autoScroll_ = std::make_unique<TDragAutoScroll>(view_);
     }
     autoScroll_->follow(&figure);
     const QSize size = state->box.size();
-    QPoint onField = wanted + scroll();
+    const DragGuides::Snap asked = askedPlace(wanted + scroll(), size, keys);
     const bool snapping = snap_ && !(keys & Qt::AltModifier);
-    if (snapping) {
-        onField = snap_->snapped(onField, size, document_.geometry().dragLimits(size));
-    }
     std::vector<std::pair<FigureId, QPoint>>& places = drag_->places;
     places.clear();
     if (drag_->plan.isSingle() && !snapping) {
         // Alone, the figure keeps to each limit on its own, as it always has.
-        places.emplace_back(id, document_.geometry().draggedPlace(onField, size));
+        places.emplace_back(id, document_.geometry().draggedPlace(asked.topLeft, size));
     } else {
-        const GroupDragPlan::Move move = drag_->plan.moveFor(onField);
+        const GroupDragPlan::Move move = drag_->plan.moveFor(asked.topLeft);
         for (const GroupDragPlan::Member& member : drag_->plan.members()) {
             places.emplace_back(member.id, GroupDragPlan::placeOf(member, move.shift));
         }
-        tellLimits(move, onField.x() != state->box.left());
+        tellLimits(move, asked.topLeft.x() != state->box.left());
     }
+    showGuidesMet(asked, QRect(places.front().second, size));
     items_.preview(places);
     Q_EMIT dragMoved();
 }
@@ -229,6 +261,7 @@ void FieldEditTool::figureReleased(TFieldFigure& figure) {
     if (!drag_ || drag_->plan.leader() != id) {
         return;
     }
+    view_->showGuides(std::nullopt, std::nullopt);
     const Drag drag = *std::exchange(drag_, std::nullopt);
     commands_.moveFigures(drag.places);
 }
@@ -242,6 +275,7 @@ void FieldEditTool::abandonDragOf(const QList<FigureId>& ids) {
             // The figures already show their records again; a further move
             // plans the drag afresh from there.
             drag_.reset();
+            view_->showGuides(std::nullopt, std::nullopt);
             return;
         }
     }

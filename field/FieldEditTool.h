@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field/FigureBinding.h"
+#include "layout/DragGuides.h"
 #include "layout/FigureId.h"
 #include "layout/GridSnap.h"
 #include "layout/GroupDragPlan.h"
@@ -40,6 +41,11 @@ public:
     // Snapping a dragged figure's centre to this grid; none drags freely.
     // Alt held during a drag places the figure freely all the same.
     void setSnap(std::optional<GridSnap> snap) { snap_ = std::move(snap); }
+    // How near, in screen pixels, the dragged figure's centre is drawn to
+    // the field's centre and middle lines and to the lines through the
+    // other figures' centres, whatever the zoom. Within it a guide wins
+    // over the grid; Alt suspends both.
+    static constexpr double guideReach = 5;
 
     // The keys' commands on the selection.
     void deleteSelection();
@@ -87,11 +93,17 @@ private:
         // Where the drag shows each member, in the plan's order; empty
         // until the first move.
         std::vector<std::pair<FigureId, QPoint>> places;
+        // The lines of the figures that stay, and the field's.
+        DragGuides guides;
         // Whether the status line was told that twins met, or that a figure
         // is held on the line.
         bool toldMeeting;
         bool toldHeld;
     };
+    // The place the leader of the drag is asked to, and the guides it went
+    // to on the way.
+    DragGuides::Snap askedPlace(QPoint onField, QSize size, Qt::KeyboardModifiers keys) const;
+    void showGuidesMet(const DragGuides::Snap& asked, QRect leaderBox);
     QPoint scroll() const;
     int middleOfShownHalf(const QRect& shown, int width) const;
     void tellLimits(const GroupDragPlan::Move& move, bool sideways);

@@ -6,6 +6,7 @@
 #include "field/TMeasureLine.h"
 
 #include <QApplication>
+#include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -385,6 +386,55 @@ void TFieldView::clearMeasure() {
     if (measure_ != nullptr) {
         measure_->hide();
     }
+}
+
+namespace {
+
+// Where the line shows, if it does.
+std::optional<double> guideAt(const QGraphicsLineItem* guide, bool upright) {
+    if (guide == nullptr || !guide->isVisible()) {
+        return std::nullopt;
+    }
+    return upright ? guide->line().x1() : guide->line().y1();
+}
+
+} // namespace
+
+void TFieldView::showGuides(std::optional<double> upright, std::optional<double> level) {
+    const QRectF field = fieldRect();
+    const auto show = [this](QGraphicsLineItem*& guide, std::optional<double> at,
+                             const QLineF& line) {
+        if (!at) {
+            if (guide != nullptr) {
+                guide->hide();
+            }
+            return;
+        }
+        if (guide == nullptr) {
+            guide = new QGraphicsLineItem;
+            // One screen pixel at every zoom, above every figure and below
+            // the measuring line.
+            guide->setPen(QPen(QColor(230, 40, 160), 0));
+            guide->setZValue(1e9 - 1);
+            scene_->addItem(guide);
+        }
+        if (guide->line() != line) {
+            guide->setLine(line);
+        }
+        guide->show();
+    };
+    show(uprightGuide_, upright,
+         upright ? QLineF(*upright, field.top(), *upright, field.bottom()) : QLineF());
+    show(levelGuide_, level,
+         level ? QLineF(field.left(), *level, field.right(), *level) : QLineF());
+}
+
+std::optional<double> TFieldView::shownUprightGuide() const {
+    return guideAt(uprightGuide_, true);
+}
+
+std::optional<double> TFieldView::shownLevelGuide() const {
+    return guideAt(levelGuide_, false);
 }
 
 void TFieldView::startMeasure(QPointF viewportPos) {

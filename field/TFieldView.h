@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsLineItem;
 class QGraphicsScene;
 class QRubberBand;
 class TFieldRuler;
@@ -83,6 +84,13 @@ public:
     std::optional<QLineF> measureLine() const;
     void setMeasureText(const QString& text);
     void clearMeasure();
+
+    // Thin lines across the field where a dragged figure's centre was
+    // drawn to: an upright one at this x, a level one at this y (field
+    // coordinates); none hides it. Only on the screen.
+    void showGuides(std::optional<double> upright, std::optional<double> level);
+    std::optional<double> shownUprightGuide() const;
+    std::optional<double> shownLevelGuide() const;
 
     // Rulers along the area's top and left edges, in the unit of these
     // scales (in field pixels: along the field's length, across it); each
@@ -163,6 +171,8 @@ private:
     // Drawing a measuring line: the drag began there (field coordinates).
     std::optional<QPointF> measureStart_;
     TMeasureLine* measure_ = nullptr;
+    QGraphicsLineItem* uprightGuide_ = nullptr;
+    QGraphicsLineItem* levelGuide_ = nullptr;
     RulerScale along_;
     RulerScale across_;
     // The labelled step last worked out, and the pixels a unit took then:

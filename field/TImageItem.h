@@ -26,6 +26,7 @@ public:
     // whenever the view magnifies, so that zooming in stays sharp.
     void setDetailImage(const QImage& detail);
     bool hasDetailImage() const { return !detail_.isNull(); }
+    const QImage& detailImage() const { return detail_; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -20,27 +21,19 @@ double CrewCoordinates::resolution(LengthUnit unit) {
 }
 
 double CrewCoordinates::ontoGrid(double metres, double pixelsPerMetre) const {
-    const auto nearestLine = [](double value, double step) {
-        return std::round(value / step) * step;
+    const auto lineWithinReach = [&](LengthUnit unit) -> std::optional<double> {
+        const double step = GridSnap::stepMetres(unit);
+        const double line = std::round(metres / step) * step;
+        return std::abs(metres - line) * pixelsPerMetre <= onGridPixels ? std::optional(line)
+                                                                        : std::nullopt;
     };
-    const auto pixelsApart = [&](double a, double b) { return std::abs(a - b) * pixelsPerMetre; };
     // The shown unit's grid first: bunkers placed by it read exactly as
-    // placed.
-    const double shownLine = nearestLine(metres, GridSnap::stepMetres(unit_));
-    if (pixelsApart(metres, shownLine) <= onGridPixels) {
-        return shownLine;
-    }
-    // Then the other unit's, for a layout built in metres and printed in
-    // feet or the other way round.
+    // placed, turned or not. Then the other unit's, for a layout built in
+    // metres and printed in feet or the other way round. Never further: a
+    // line reached from a line would take a free bunker up to three pixels
+    // off, past what a tape read to the resolution may be out by.
     const LengthUnit other = unit_ == LengthUnit::feet ? LengthUnit::metres : LengthUnit::feet;
-    const double otherLine = nearestLine(metres, GridSnap::stepMetres(other));
-    if (pixelsApart(metres, otherLine) > onGridPixels) {
-        return metres;
-    }
-    // Where the two grids' lines all but meet, bunkers on the other's line
-    // could fall within reach of the shown one's or not: all read as on it.
-    const double meeting = nearestLine(otherLine, GridSnap::stepMetres(unit_));
-    return pixelsApart(otherLine, meeting) <= 2 * onGridPixels ? meeting : otherLine;
+    return lineWithinReach(unit_).value_or(lineWithinReach(other).value_or(metres));
 }
 
 QPointF CrewCoordinates::onGrid(QPointF fieldPoint) const {

@@ -18,11 +18,16 @@
 // A box on whole pixels cannot put its centre exactly on a line of the
 // placement grid; which side of the line it falls on depends on the box's
 // size and turn, and a distance close to a rounding edge (10,288 m is
-// 33,75 ft) would read differently for two bunkers on the same line. So a
-// centre within a pixel of a grid line is read as on it before anything is
-// rounded, the same for every bunker and its twin: a line of the shown
-// unit's grid first, else one of the other unit's (which reads as the shown
-// grid's line where the two all but meet).
+// 33,75 ft) would read differently for two bunkers on the same line. So
+// before anything is rounded a centre within a pixel of a grid line is read
+// as on it, moved once and no further: onto a line of the shown unit's grid
+// if one is that near, else onto one of the other unit's. Every number is
+// then within half the resolution and a pixel of the bunker's true place;
+// bunkers snapped to one line read alike in the unit they were placed in,
+// and in feet whatever unit they were placed in. A bunker placed on a foot
+// line and shown in metres reads as a half-metre line instead where one
+// lies within its pixel: a centre there is also where bunkers placed on
+// that half-metre line and turned afterwards stand.
 class CrewCoordinates {
 public:
     enum class Half { left, right, onCentreLine };
@@ -48,7 +53,8 @@ public:
     LengthUnit unit() const { return unit_; }
 
     // The field point (field coordinates) moved onto the placement grid
-    // lines it lies within onGridPixels of, each way on its own.
+    // line it lies within onGridPixels of, each way on its own, as the
+    // positions read it.
     QPointF onGrid(QPointF fieldPoint) const;
     // The position of a bunker whose centre is at this field point.
     Position of(QPointF fieldCentre) const;

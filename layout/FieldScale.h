@@ -20,9 +20,18 @@ public:
     static constexpr double widthFeet = qv::sight::FieldDimensions::widthFeet;
     static constexpr double lengthMetres = qv::sight::FieldDimensions::lengthMetres;
     static constexpr double widthMetres = qv::sight::FieldDimensions::widthMetres;
-    // The grid the built-in plan draws, from the centre line and the middle
-    // line outwards.
+    // The grid the plan shows, from the centre line and the middle line
+    // outwards: every 3 m, or every 10 ft when lengths are in feet; the
+    // grass is mown in 3 m stripes either way.
     static constexpr double planGridMetres = 3.0;
+    static constexpr double planGridFeet = 10.0;
+    // The grid's step in the unit, and in metres.
+    static constexpr double planGridStep(LengthUnit unit) {
+        return unit == LengthUnit::feet ? planGridFeet : planGridMetres;
+    }
+    static constexpr double planGridStepMetres(LengthUnit unit) {
+        return unit == LengthUnit::feet ? planGridFeet * metresPerFoot : planGridMetres;
+    }
 
     FieldScale(QSize fieldSize, QMargins playingArea);
 

@@ -11,6 +11,7 @@
 #include "editing/export/SheetPage.h"
 #include "editing/files/FieldDocumentFormat.h"
 #include "layout/FieldGeometry.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/LayoutModel.h"
 #include "layout/MasterPictures.h"
@@ -117,10 +118,11 @@ TPNGObject builtIn(const char* path) {
     return TPNGObject::loadFromFile(QString::fromLatin1(path), PngLimits::builtIn());
 }
 
-// The program's own pictures around the field, and the built-in logo.
+// The program's own pictures around the field in metres, as the window and
+// the command line take them, and the built-in logo.
 struct BuiltInArtwork {
-    TPNGObject plan = builtIn(qv::art::kFieldMil);
-    TPNGObject legend = builtIn(qv::art::kFieldMilLegend);
+    TPNGObject plan = FieldPlanGrid::plan(LengthUnit::metres);
+    TPNGObject legend = FieldPlanGrid::legend(LengthUnit::metres);
     TPNGObject mark = builtIn(qv::art::kFieldMakerMark);
     TPNGObject logo = builtIn(qv::art::kExportLogoImage);
 

@@ -1,4 +1,5 @@
 #include "assets/Artwork.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FigureKindTable.h"
 
 #include <QCryptographicHash>
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void masterPicturesShowTheirColours();
     void elbowHasItsCornerAtTheTopRight();
     void fieldPlanPlayingAreaMatchesTheMargins();
+    void legendSquareIsOneGridCellOfThePlan_data();
     void legendSquareIsOneGridCellOfThePlan();
     void fieldPlanBorderCarriesNoScales();
     void fieldPlanKeepsEverythingButItsScales();
@@ -166,7 +168,10 @@ void ArtworkTest::rgbaPictures_data() {
         QTest::newRow(path) << QString::fromLatin1(path) << QSize(width, height);
     };
     row(qv::art::kFieldMil, 3256, 2632);
+    row(qv::art::kFieldGridMetres, 3256, 2632);
+    row(qv::art::kFieldGridFeet, 3256, 2632);
     row(qv::art::kFieldMilLegend, 284, 2061);
+    row(qv::art::kFieldMilLegendFeet, 284, 2061);
     row(qv::art::kFieldMakerMark, 418, 496);
     row(qv::art::kExportLogoImage, 435, 435);
     row(qv::art::kHelpCloseButton, 132, 31);
@@ -370,16 +375,28 @@ void ArtworkTest::fieldPlanPlayingAreaMatchesTheMargins() {
     QVERIFY2(nearFromEnd(playingAreaEdge(plan, false, false), (1051 - 19) * sy), "bottom");
 }
 
+void ArtworkTest::legendSquareIsOneGridCellOfThePlan_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("cell"); // in full-size plan pixels
+    // 3 m or 10 ft across a 45.72 m playing area of 1229 of 1300 display
+    // pixels, the plan 3256 / 1300 times as large.
+    QTest::newRow("metres") << int(LengthUnit::metres) << 202.0;
+    QTest::newRow("feet") << int(LengthUnit::feet) << 205.0;
+}
+
 void ArtworkTest::legendSquareIsOneGridCellOfThePlan() {
-    const QImage plan = loadArgb(QString::fromLatin1(qv::art::kFieldMil));
+    QFETCH(int, unit);
+    QFETCH(double, cell);
+    const QImage plan =
+        FieldPlanGrid::plan(LengthUnit(unit)).toQImage().convertToFormat(QImage::Format_ARGB32);
     const double spacingX = gridSpacing(plan, true);
     const double spacingY = gridSpacing(plan, false);
-    // 3 m across a 45.72 m playing area of 1229 of 1300 display pixels.
-    QVERIFY2(qAbs(spacingX - 202) < 2, qPrintable(QString::number(spacingX)));
-    QVERIFY2(qAbs(spacingY - 202) < 2, qPrintable(QString::number(spacingY)));
+    QVERIFY2(qAbs(spacingX - cell) < 2, qPrintable(QString::number(spacingX)));
+    QVERIFY2(qAbs(spacingY - cell) < 2, qPrintable(QString::number(spacingY)));
 
     // The scale square is the lowest grass-coloured shape of the legend.
-    const QImage legend = loadArgb(QString::fromLatin1(qv::art::kFieldMilLegend));
+    const QImage legend =
+        FieldPlanGrid::legend(LengthUnit(unit)).toQImage().convertToFormat(QImage::Format_ARGB32);
     const int midX = legend.width() / 2;
     int bottom = legend.height() - 1;
     while (bottom > 0 && !isGrass(legend.pixel(midX, bottom)))
@@ -433,8 +450,10 @@ void ArtworkTest::fieldPlanBorderCarriesNoScales() {
 void ArtworkTest::fieldPlanKeepsEverythingButItsScales() {
     // Everything right of and below the strips, the playing area above all,
     // is pixel for pixel the plan as it was drawn with its scales in the
-    // strips: the digest of those pixels (ARGB, row by row) then.
-    const QImage plan = loadArgb(QString::fromLatin1(qv::art::kFieldMil));
+    // strips: the digest of those pixels (ARGB, row by row) then. In metres
+    // the grid laid over the bare plan gives it back as it was.
+    const QImage plan =
+        FieldPlanGrid::plan(LengthUnit::metres).toQImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(plan.size(), QSize(3256, 2632));
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (int y = kScaleRows; y < plan.height(); ++y) {

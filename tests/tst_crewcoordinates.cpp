@@ -56,6 +56,8 @@ private Q_SLOTS:
     void readoutForTheStatusLine();
     void bunkersOnOneGridLineReadAlike_data();
     void bunkersOnOneGridLineReadAlike();
+    void freePositionsReadCloseToTheTruth_data();
+    void freePositionsReadCloseToTheTruth();
     void twinsReadAlikeOnTheOtherHalf_data();
     void twinsReadAlikeOnTheOtherHalf();
 };
@@ -101,6 +103,13 @@ void CrewCoordinatesTest::positionsAsTheCrewTapesThem_data() {
         << QPointF(421, 148) << m << QStringLiteral("9,1 лев.") << QStringLiteral("3,7 верх.");
     QTest::newRow("a pixel from foot lines, ft")
         << QPointF(421, 148) << ft << QStringLiteral("30,0 лев.") << QStringLiteral("12,0 верх.");
+    // 253 px left of the line (9.4119 m): 0.99 px from the 31 ft line
+    // (9.4488 m), which lies 1.38 px from the 9.5 m line. Read on the foot
+    // line and no further: 9,4 m, 31 ft.
+    QTest::newRow("a pixel from a foot line near a half-metre line, m")
+        << QPointF(414.5, 700) << m << QStringLiteral("9,4 лев.") << QStringLiteral("12,4 ниж.");
+    QTest::newRow("a pixel from a foot line near a half-metre line, ft")
+        << QPointF(414.5, 700) << ft << QStringLiteral("31,0 лев.") << QStringLiteral("40,5 ниж.");
     // 8 m above the middle line on the half-metre grid: 10.288 m from the
     // top, 33.753 ft, a hair above the edge between 33,5 and 34,0. Half a
     // pixel either way of it is on it all the same.
@@ -169,12 +178,17 @@ void CrewCoordinatesTest::bunkersOnOneGridLineReadAlike_data() {
 // Every grid line of the unit placed in, across and along the field: every
 // kind of bunker snapped onto it, unturned or turned, reads the same
 // numbers; so does each turned by a step afterwards, which moves a box's
-// centre by half a pixel when its side changes by an odd number.
+// centre by half a pixel when its side changes by an odd number. Placed
+// on a foot line and shown in metres, a bunker whose centre lies within a
+// pixel of a half-metre line reads as that line instead: bunkers placed on
+// the half-metre line and turned stand on the very same centres.
 void CrewCoordinatesTest::bunkersOnOneGridLineReadAlike() {
     QFETCH(int, placedIn);
     QFETCH(int, shownIn);
     const GridSnap grid(kScale, LengthUnit(placedIn));
     const CrewCoordinates crew(kScale, LengthUnit(shownIn));
+    const bool nearerLineMayWin =
+        LengthUnit(placedIn) == LengthUnit::feet && LengthUnit(shownIn) == LengthUnit::metres;
     const double step = grid.stepMetres();
     int largest = 0;
     for (const auto& kind : qv::kinds::kKinds) {
@@ -183,8 +197,21 @@ void CrewCoordinatesTest::bunkersOnOneGridLineReadAlike() {
     // Lines far enough inside the playing area for the largest box.
     const double reachX = 22.86 - (largest / 2.0 + 1) / kPixelsPerMetreX;
     const double reachY = 18.288 - (largest / 2.0 + 1) / kPixelsPerMetreY;
-    const auto check = [&](const QPointF& centre, const QString& where) {
-        std::optional<CrewCoordinates::Position> first;
+    // What a centre at this many metres from the centre (each way) reads as
+    // when it is taken for the half-metre line within a pixel of it.
+    const auto onHalfMetreLine = [&](QPointF centre, QPointF line) {
+        const QPointF metres = kScale.metresFromCentre(centre);
+        const auto nearest = [](double value, double pixelsPerMetre, double fallback) {
+            const double half = std::round(value * 2) / 2;
+            return std::abs(value - half) * pixelsPerMetre <= 1.0 ? half : fallback;
+        };
+        return crew.of(
+            kScale.fieldPointFromMetres(QPointF(nearest(metres.x(), kPixelsPerMetreX, line.x()),
+                                                nearest(metres.y(), kPixelsPerMetreY, line.y()))));
+    };
+    const auto check = [&](const QPointF& line, const QString& where) {
+        const QPointF centre = kScale.fieldPointFromMetres(line);
+        const CrewCoordinates::Position expected = crew.of(centre);
         for (const auto& kind : qv::kinds::kKinds) {
             const int side = kind.size;
             const QString code = QString::fromLatin1(kind.code);
@@ -195,15 +222,16 @@ void CrewCoordinatesTest::bunkersOnOneGridLineReadAlike() {
                                    FieldGeometry::turned({code, turned, 1}, 0).box};
             for (const QRect& box : boxes) {
                 const CrewCoordinates::Position position = crew.ofBox(box);
-                first = first.value_or(position);
-                if (position != *first) {
-                    return QStringLiteral("%1: %2 at %3,%4 %5x%5 reads %6, not %7")
-                        .arg(where, code)
-                        .arg(box.left())
-                        .arg(box.top())
-                        .arg(box.width())
-                        .arg(describe(crew, position), describe(crew, *first));
+                if (position == expected ||
+                    (nearerLineMayWin && position == onHalfMetreLine(QRectF(box).center(), line))) {
+                    continue;
                 }
+                return QStringLiteral("%1: %2 at %3,%4 %5x%5 reads %6, not %7")
+                    .arg(where, code)
+                    .arg(box.left())
+                    .arg(box.top())
+                    .arg(box.width())
+                    .arg(describe(crew, position), describe(crew, expected));
             }
         }
         return QString();
@@ -216,13 +244,77 @@ void CrewCoordinatesTest::bunkersOnOneGridLineReadAlike() {
             if (n % 5 != 0 && k % 5 != 0) {
                 continue;
             }
-            const QString fault = check(kScale.fieldPointFromMetres(QPointF(n * step, k * step)),
-                                        QStringLiteral("lines %1, %2").arg(n).arg(k));
+            const QString fault =
+                check(QPointF(n * step, k * step), QStringLiteral("lines %1, %2").arg(n).arg(k));
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
             ++lines;
         }
     }
     QVERIFY(lines > 100);
+}
+
+void CrewCoordinatesTest::freePositionsReadCloseToTheTruth_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("at");
+    for (const LengthUnit unit : {LengthUnit::metres, LengthUnit::feet}) {
+        // Along rows by the top sideline, the middle line, 8 m below it and
+        // by the bottom; across columns by the left end, on and beside the
+        // centre line and by the right end: grid lines of the two units
+        // fall in every pattern along the way.
+        for (const double y : {52.0, 541.0, 755.5, 1030.0}) {
+            QTest::addRow("%s, along y %.1f", qPrintable(unitName(unit)), y)
+                << int(unit) << int(Qt::Horizontal) << y;
+        }
+        for (const double x : {55.0, 414.5, 667.5, 668.5, 1280.0}) {
+            QTest::addRow("%s, across x %.1f", qPrintable(unitName(unit)), x)
+                << int(unit) << int(Qt::Vertical) << x;
+        }
+    }
+}
+
+// Centres on every half pixel (where boxes put them) of a row along the
+// field or a column across it: each number is within half the resolution
+// and one pixel of the true distance, and names the half and the sideline
+// the centre lies by.
+void CrewCoordinatesTest::freePositionsReadCloseToTheTruth() {
+    QFETCH(int, unit);
+    QFETCH(int, orientation);
+    QFETCH(double, at);
+    const LengthUnit lengthUnit = LengthUnit(unit);
+    const CrewCoordinates crew(kScale, lengthUnit);
+    const double metresPerUnit = lengthUnit == LengthUnit::feet ? 0.3048 : 1.0;
+    const auto within = [&](double read, double truthMetres, double pixelsPerMetre) {
+        const double slack =
+            CrewCoordinates::resolution(lengthUnit) / 2 + 1 / (pixelsPerMetre * metresPerUnit);
+        return std::abs(read - truthMetres / metresPerUnit) <= slack + 1e-9;
+    };
+    const bool along = Qt::Orientation(orientation) == Qt::Horizontal;
+    const double last = along ? 1282 : 1032;
+    for (double run = along ? 53 : 50; run <= last; run += 0.5) {
+        const QPointF centre = along ? QPointF(run, at) : QPointF(at, run);
+        const QPointF metres = kScale.metresFromCentre(centre);
+        const CrewCoordinates::Position position = crew.of(centre);
+        const QString where = QStringLiteral("(%1, %2) reads %3")
+                                  .arg(centre.x())
+                                  .arg(centre.y())
+                                  .arg(describe(crew, position));
+        QVERIFY2(within(position.fromCentreLine, std::abs(metres.x()), kPixelsPerMetreX),
+                 qPrintable(where));
+        QVERIFY2(within(position.fromSideline, std::max(0.0, 18.288 - std::abs(metres.y())),
+                        kPixelsPerMetreY),
+                 qPrintable(where));
+        if (position.half != CrewCoordinates::Half::onCentreLine) {
+            QVERIFY2((position.half == CrewCoordinates::Half::left) == (metres.x() < 0),
+                     qPrintable(where));
+        }
+        // A centre more than a pixel off the middle line names its own
+        // sideline.
+        if (std::abs(metres.y()) * kPixelsPerMetreY > 1.0) {
+            QVERIFY2((position.sideline == CrewCoordinates::Sideline::top) == (metres.y() < 0),
+                     qPrintable(where));
+        }
+    }
 }
 
 void CrewCoordinatesTest::twinsReadAlikeOnTheOtherHalf_data() {

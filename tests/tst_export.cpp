@@ -9,6 +9,7 @@
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/PictureRoutines.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/MasterPictures.h"
 
@@ -635,13 +636,13 @@ private Q_SLOTS:
     void sheetCaptionNamesTheUnitFirst_data() {
         QTest::addColumn<int>("unit");
         QTest::addColumn<QStringList>("lines");
-        // The plan's grid is 3 m: 9.8425 ft.
+        // The plan's grid follows the unit.
         QTest::newRow("metres") << int(LengthUnit::metres)
                                 << QStringList{"Поле 45,72 × 36,58 м", "(150 × 120 футов)",
                                                "сетка 3 м"};
         QTest::newRow("feet") << int(LengthUnit::feet)
                               << QStringList{"Поле 150 × 120 футов", "(45,72 × 36,58 м)",
-                                             "сетка 9,84 фт (3 м)"};
+                                             "сетка 10 фт"};
     }
 
     void sheetCaptionNamesTheUnitFirst() {
@@ -762,7 +763,9 @@ private Q_SLOTS:
     void unchangedLayoutDiffersOnlyInRulersAndCaption() {
         QFETCH(int, unit);
         QFETCH(bool, captionChanges);
-        const TPNGObject plan = builtIn(qv::art::kFieldMil);
+        // One plan for both: what the grid makes of the plan in each unit is
+        // the plan's own test.
+        const TPNGObject plan = FieldPlanGrid::plan(LengthUnit::metres);
         const TPNGObject legend = builtIn(qv::art::kFieldMilLegend);
         const TPNGObject mark = builtIn(qv::art::kFieldMakerMark);
         const TPNGObject logo = builtIn(qv::art::kExportLogoImage);

@@ -7,10 +7,8 @@ SheetScaleMarks SheetScaleMarksBuilder::build(const FieldScale& scale, LengthUni
     marks.along = scale.rulerAlong(unit);
     marks.across = scale.rulerAcross(unit);
     marks.fieldSize = scale.fieldSize();
-    const bool feet = unit == LengthUnit::feet;
-    // In metres the labels stand on the plan's grid lines; its 3 m are
-    // 9,84 ft, so in feet they go every 10 ft with a middle mark at 5.
-    marks.labelStepTenths = feet ? 100 : int(FieldScale::planGridMetres * 10);
+    // The labels stand on the plan's grid lines, every 3 m or every 10 ft.
+    marks.labelStepTenths = int(FieldScale::planGridStep(unit) * 10);
     marks.minorStepTenths = 10;
     marks.caption = caption(unit);
     return marks;
@@ -23,14 +21,13 @@ QStringList SheetScaleMarksBuilder::caption(LengthUnit unit) {
     const QString feet = QStringLiteral("%1 × %2 футов")
                              .arg(RussianNumber::format(FieldScale::lengthFeet, 0),
                                   RussianNumber::format(FieldScale::widthFeet, 0));
-    const QString grid = RussianNumber::format(FieldScale::planGridMetres, 0);
+    const QString grid = QStringLiteral("сетка ") +
+                         RussianNumber::format(FieldScale::planGridStep(unit), 0) +
+                         QLatin1Char(' ') + FieldScale::unitSymbol(unit);
     if (unit == LengthUnit::feet) {
-        const QString gridFeet = RussianNumber::format(
-            FieldScale::inUnit(FieldScale::planGridMetres, LengthUnit::feet), 2);
         return {QStringLiteral("Поле ") + feet, QStringLiteral("(") + metres + QStringLiteral(")"),
-                QStringLiteral("сетка ") + gridFeet + QStringLiteral(" фт (") + grid +
-                    QStringLiteral(" м)")};
+                grid};
     }
     return {QStringLiteral("Поле ") + metres, QStringLiteral("(") + feet + QStringLiteral(")"),
-            QStringLiteral("сетка ") + grid + QStringLiteral(" м")};
+            grid};
 }

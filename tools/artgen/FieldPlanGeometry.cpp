@@ -28,7 +28,7 @@ double FieldPlanGeometry::middleLineY() {
     return playingArea().center().y();
 }
 
-int FieldPlanGeometry::gridSquarePixels() {
+int FieldPlanGeometry::gridSquarePixels(double gridMetres) {
     const double mean = (pixelsPerMetreX() + pixelsPerMetreY()) / 2;
-    return static_cast<int>(std::lround(kGridMetres * mean));
+    return static_cast<int>(std::lround(gridMetres * mean));
 }

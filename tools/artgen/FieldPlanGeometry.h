@@ -28,6 +28,7 @@ public:
     static double pixelsPerMetreY();
     static double centreLineX();
     static double middleLineY();
-    // One grid square at the plan's scale, rounded to whole pixels.
-    static int gridSquarePixels();
+    // One grid square of this side at the plan's scale, rounded to whole
+    // pixels.
+    static int gridSquarePixels(double gridMetres = kGridMetres);
 };

@@ -20,20 +20,20 @@ constexpr qreal kBoundaryWidth = 8.0;
 const QColor kGridLine{255, 255, 255, 165};
 const QColor kLine{255, 255, 255};
 
-// Distances in whole metres from `origin` to each edge of [low, high],
-// measured outwards in steps of `step`; e.g. 0, 3, 6 ... on either side.
-QList<int> metresOutwards(double low, double high, double origin, double pixelsPerMetre, int step) {
-    QList<int> marks;
-    const int reach =
-        static_cast<int>(std::floor(std::max(origin - low, high - origin) / pixelsPerMetre));
-    for (int metres = 0; metres <= reach; metres += step)
-        marks.append(metres);
+// Distances in metres from `origin` to each edge of [low, high], measured
+// outwards in steps of `step`; e.g. 0, 3, 6 ... on either side.
+QList<double> metresOutwards(double low, double high, double origin, double pixelsPerMetre,
+                             double step) {
+    QList<double> marks;
+    const double reach = std::max(origin - low, high - origin) / pixelsPerMetre;
+    for (int k = 0; k * step <= reach; ++k)
+        marks.append(k * step);
     return marks;
 }
 
 } // namespace
 
-QImage FieldPlanPainter::paint() {
+QImage FieldPlanPainter::paint(std::optional<double> gridMetres) {
     QImage image(Geometry::kPictureWidth, Geometry::kPictureHeight,
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(kFieldMargin);
@@ -41,7 +41,7 @@ QImage FieldPlanPainter::paint() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintGrass(p);
-    paintGrid(p);
+    paintGridAndMiddleLine(p, gridMetres);
     paintCentreLine(p);
     paintBoundary(p);
     // No scales in the border strips: the field view, the sheet and the
@@ -69,29 +69,32 @@ void FieldPlanPainter::paintGrass(QPainter& p) {
     p.restore();
 }
 
-void FieldPlanPainter::paintGrid(QPainter& p) {
+void FieldPlanPainter::paintGridAndMiddleLine(QPainter& p, std::optional<double> gridMetres) {
     // Vertical lines count from the centre line outwards, horizontal lines
     // from the middle line outwards: the grid is symmetric both ways, so a
     // mirrored layout lands on the same grid positions as its original.
+    // They lie under the field's own lines.
     const QRectF area = Geometry::playingArea();
     p.save();
     p.setClipRect(area);
-    p.setPen(QPen(kGridLine, kGridLineWidth, Qt::SolidLine, Qt::FlatCap));
     const double cx = Geometry::centreLineX();
     const double sx = Geometry::pixelsPerMetreX();
-    for (const int metres : metresOutwards(area.left(), area.right(), cx, sx, 3)) {
-        if (metres == 0)
-            continue;
-        for (const double x : {cx - metres * sx, cx + metres * sx})
-            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    }
     const double my = Geometry::middleLineY();
     const double sy = Geometry::pixelsPerMetreY();
-    for (const int metres : metresOutwards(area.top(), area.bottom(), my, sy, 3)) {
-        if (metres == 0)
-            continue;
-        for (const double y : {my - metres * sy, my + metres * sy})
-            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    if (gridMetres) {
+        p.setPen(QPen(kGridLine, kGridLineWidth, Qt::SolidLine, Qt::FlatCap));
+        for (const double metres : metresOutwards(area.left(), area.right(), cx, sx, *gridMetres)) {
+            if (metres == 0)
+                continue;
+            for (const double x : {cx - metres * sx, cx + metres * sx})
+                p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        }
+        for (const double metres : metresOutwards(area.top(), area.bottom(), my, sy, *gridMetres)) {
+            if (metres == 0)
+                continue;
+            for (const double y : {my - metres * sy, my + metres * sy})
+                p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        }
     }
     p.setPen(QPen(kLine, kMiddleLineWidth, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(area.left(), my), QPointF(area.right(), my));

@@ -1,6 +1,7 @@
 #include "tools/artgen/LegendPainter.h"
 
 #include "base/AppError.h"
+#include "layout/FieldScale.h"
 #include "layout/FigureKindTable.h"
 #include "tools/artgen/ArtStyle.h"
 #include "tools/artgen/FieldPlanGeometry.h"
@@ -24,7 +25,7 @@ const QColor kRowShade{0, 0, 0, 12};
 
 } // namespace
 
-QImage LegendPainter::paint(const QHash<QString, QImage>& masters) {
+QImage LegendPainter::paint(const QHash<QString, QImage>& masters, LengthUnit unit) {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -33,7 +34,7 @@ QImage LegendPainter::paint(const QHash<QString, QImage>& masters) {
     paintFrame(p);
     const int scaleTop = kHeight - kBottomPadding - kScaleBlockHeight;
     paintRows(p, masters, kHeaderHeight + 10, scaleTop - 10);
-    paintScaleSquare(p, scaleTop);
+    paintScaleSquare(p, scaleTop, unit);
     return image;
 }
 
@@ -76,10 +77,10 @@ void LegendPainter::paintRows(QPainter& p, const QHash<QString, QImage>& masters
     }
 }
 
-void LegendPainter::paintScaleSquare(QPainter& p, int top) {
+void LegendPainter::paintScaleSquare(QPainter& p, int top, LengthUnit unit) {
     // The square is filled without antialiasing so its green covers exactly
     // one grid cell of the plan; the frame lies outside it.
-    const int side = FieldPlanGeometry::gridSquarePixels();
+    const int side = FieldPlanGeometry::gridSquarePixels(FieldScale::planGridStepMetres(unit));
     const QRect square((kWidth - side) / 2, top + 14, side, side);
     p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
@@ -89,14 +90,16 @@ void LegendPainter::paintScaleSquare(QPainter& p, int top) {
     p.fillRect(square, kGrass);
     p.restore();
 
-    // Dimension line under the square: |<-- 3 m -->|
+    // Dimension line under the square: |<-- 3 м -->|
     const qreal y = square.bottom() + 40;
     const qreal left = square.left();
     const qreal right = square.right() + 1;
     p.setPen(QPen(kFieldInk, 3.0, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(left, y - 16), QPointF(left, y + 16));
     p.drawLine(QPointF(right, y - 16), QPointF(right, y + 16));
-    const QString caption = QStringLiteral("3 м");
+    const QString caption =
+        QString::number(FieldScale::planGridStep(unit)) +
+        (unit == LengthUnit::feet ? QStringLiteral(" фт") : QStringLiteral(" м"));
     p.setFont(arial(34, true));
     const qreal captionHalf = p.fontMetrics().horizontalAdvance(caption) / 2.0 + 12;
     const qreal mid = (left + right) / 2;

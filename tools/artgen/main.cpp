@@ -3,6 +3,7 @@
 
 #include "assets/Artwork.h"
 #include "base/AppError.h"
+#include "layout/FieldScale.h"
 #include "layout/FigureKindTable.h"
 #include "tools/artgen/ArtworkWriter.h"
 #include "tools/artgen/BannerPainter.h"
@@ -15,6 +16,7 @@
 #include "tools/artgen/LegendPainter.h"
 #include "tools/artgen/LogoPlaceholderPainter.h"
 #include "tools/artgen/MakerMarkPainter.h"
+#include "tools/artgen/PlanGridLayer.h"
 #include "tools/artgen/SplashPainter.h"
 #include "tools/artgen/ToolbarIconPainter.h"
 
@@ -47,8 +49,18 @@ void writeFigures(const ArtworkWriter& out, const Masters& masters) {
 }
 
 void writeExportPictures(const ArtworkWriter& out, const Masters& masters) {
-    out.writeRgbaPng(QStringLiteral("FieldMil.png"), FieldPlanPainter::paint());
-    out.writeRgbaPng(QStringLiteral("FieldMilLegend.png"), LegendPainter::paint(masters));
+    const QImage plan = FieldPlanPainter::paint();
+    out.writeRgbaPng(QStringLiteral("FieldMil.png"), plan);
+    // The grid in each unit, in the order of LengthUnit.
+    const std::vector<QImage> gridded{
+        FieldPlanPainter::paint(FieldScale::planGridStepMetres(LengthUnit::metres)),
+        FieldPlanPainter::paint(FieldScale::planGridStepMetres(LengthUnit::feet))};
+    out.writeRgbaPng(QStringLiteral("FieldGridMetres.png"), PlanGridLayer::cut(plan, gridded, 0));
+    out.writeRgbaPng(QStringLiteral("FieldGridFeet.png"), PlanGridLayer::cut(plan, gridded, 1));
+    out.writeRgbaPng(QStringLiteral("FieldMilLegend.png"),
+                     LegendPainter::paint(masters, LengthUnit::metres));
+    out.writeRgbaPng(QStringLiteral("FieldMilLegendFeet.png"),
+                     LegendPainter::paint(masters, LengthUnit::feet));
     out.writeRgbaPng(QStringLiteral("FieldMakerMark.png"), MakerMarkPainter::paint());
     out.writeRgbaPng(QStringLiteral("exportLogoImage.png"), LogoPlaceholderPainter::paint());
 }

@@ -19,6 +19,7 @@
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/FigureTurn.h"
 #include "layout/FieldGeometry.h"
+#include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/MasterPictures.h"
@@ -179,8 +180,8 @@ int main(int argc, char* argv[]) {
 
     const MasterPictures masters;
     const SampleLayout sample(masters);
-    const TPNGObject plan = loadArt(qv::art::kFieldMil);
-    const TPNGObject legend = loadArt(qv::art::kFieldMilLegend);
+    const TPNGObject plan = FieldPlanGrid::plan(unit);
+    const TPNGObject legend = FieldPlanGrid::legend(unit);
     const TPNGObject mark = loadArt(qv::art::kFieldMakerMark);
     const TPNGObject logo = loadArt(qv::art::kExportLogoImage);
     ExportLayout layout = sample.layout;
