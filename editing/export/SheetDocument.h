@@ -13,9 +13,10 @@ class QPagedPaintDevice;
 class QPainter;
 
 // What is printed or saved as PDF: the sheet on a page of its own, then,
-// when asked for, the crew's set-up pages, the players' page and the "Обзор" pages. Every page is drawn on a
-// SheetPage scaled in proportion into the part of the paper that is safe to
-// print, centred; with more than one page each is numbered "2 / 3".
+// when asked for, the crew's set-up pages, the players' page and the
+// "Обзор" pages. Every page is drawn on a SheetPage scaled in proportion
+// into the part of the paper that is safe to print, centred; with more than
+// one page each is numbered "2 / 3".
 class SheetDocument {
 public:
     // withSheetPage false leaves the sheet's own page out: the document is
