@@ -6,6 +6,7 @@
 #include "app/ErrorMessageBox.h"
 #include "app/MainWindowWorkspace.h"
 #include "app/RecentLayoutsMenu.h"
+#include "app/SightTool.h"
 #include "app/StatusBarLayout.h"
 #include "app/TFiguresScroller.h"
 #include "app/TSysCtrls.h"
@@ -574,7 +575,8 @@ void TmainForm::placeStatusBar() {
         barEnd = w - kZoomBoxWidth - 2;
         zoomBox->setGeometry(barEnd, 1, kZoomBoxWidth, kStatusBarHeight - 2);
     }
-    for (QToolButton* button : {rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
+    for (QToolButton* button :
+         {sightBtn, rulerBtn, snapBtn, symmetryBtn, unitsBtn, propertiesBtn}) {
         if (button != nullptr) {
             barEnd -= kSwitchWidth + 2;
             button->setGeometry(barEnd, 1, kSwitchWidth, kStatusBarHeight - 2);
@@ -1220,11 +1222,16 @@ void TmainForm::buildFigureKeys() {
             addCommand(QStringLiteral("Сдвинуть фигуры на 10"), {QKeySequence(Qt::SHIFT | key)},
                        [&tool, dx, dy] { tool.nudgeSelection(QPoint(10 * dx, 10 * dy)); }));
     }
-    // Esc leaves whatever is chosen: the selection and the measuring line.
+    // Esc leaves whatever is chosen: the selection, the measuring line and
+    // the sight tool.
     escapeAction =
         addCommand(QStringLiteral("Снять выделение"), {QKeySequence(Qt::Key_Escape)}, [this] {
             tool_->selectNone();
             scrollBox->clearMeasure();
+            if (sightAction != nullptr && sightAction->isChecked()) {
+                sightAction->setChecked(false);
+                switchSight(false);
+            }
         });
     copyAction = addCommand(QStringLiteral("Копировать"), {QKeySequence::Copy},
                             [this] { clipboard_->copySelection(); });
@@ -1400,8 +1407,13 @@ void TmainForm::buildFieldSwitches() {
     snapAction->setCheckable(true);
     snapAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSnapIcon)));
 
-    rulerAction = addCommand(QStringLiteral("Линейка"), {QKeySequence(Qt::Key_L)},
-                             [this] { scrollBox->setMeasuring(rulerAction->isChecked()); });
+    rulerAction = addCommand(QStringLiteral("Линейка"), {QKeySequence(Qt::Key_L)}, [this] {
+        scrollBox->setMeasuring(rulerAction->isChecked());
+        if (rulerAction->isChecked() && sightAction->isChecked()) {
+            sightAction->setChecked(false);
+            switchSight(false);
+        }
+    });
     rulerAction->setCheckable(true);
     rulerAction->setIcon(QIcon(QString::fromLatin1(qv::art::kRulerIcon)));
     rulerAction->setToolTip(QStringLiteral(
@@ -1417,6 +1429,7 @@ void TmainForm::buildFieldSwitches() {
     rulerBtn = statusSwitch("rulerBtn", rulerAction);
     unitsBtn = statusSwitch("unitsBtn", unitsAction);
     unitsBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    buildSightSwitch();
 
     connectGuarded(scrollBox, &TFieldView::measureChanged, this,
                    [this](const QLineF& line) { labelMeasure(line); });
@@ -1429,6 +1442,29 @@ void TmainForm::buildFieldSwitches() {
     applySnap(snapAction->isChecked());
 }
 
+void TmainForm::buildSightSwitch() {
+    sightTool_ = std::make_unique<SightTool>(*document_, scrollBox, fieldImage->zValue());
+    connect(sightTool_.get(), &SightTool::refused, this, &TmainForm::reportRefusal);
+    sightTool_->followDrags(*tool_);
+    sightAction = addCommand(QStringLiteral("Обзор"), {QKeySequence(Qt::Key_V)},
+                             [this] { switchSight(sightAction->isChecked()); });
+    sightAction->setCheckable(true);
+    sightAction->setIcon(QIcon(QString::fromLatin1(qv::art::kSightIcon)));
+    sightAction->setToolTip(QStringLiteral(
+        "Обзор (V): щёлкните по полю, где стоит игрок, — тень покажет, чего ему не видно, "
+        "стоя, с колена или лёжа; точки старта можно перетащить. Esc выключает обзор"));
+    sightBtn = statusSwitch("sightBtn", sightAction);
+}
+
+void TmainForm::switchSight(bool on) {
+    // The two tools both take a drag on the bare field.
+    if (on && rulerAction->isChecked()) {
+        rulerAction->setChecked(false);
+        scrollBox->setMeasuring(false);
+    }
+    sightTool_->setOn(on);
+}
+
 void TmainForm::buildPropertiesPanel() {
     propertyCommands_ = std::make_unique<FigurePropertyCommands>(*document_, *figureCommands_);
     connect(propertyCommands_.get(), &FigurePropertyCommands::refused, this,
@@ -1438,6 +1474,9 @@ void TmainForm::buildPropertiesPanel() {
     propertiesPanel->setUnit(lengthUnit_);
     propertiesPanel->setDraggedPlaces([this] { return tool_->draggedPlaces(); });
     connect(propertiesPanel, &TPropertiesPanel::refused, this, &TmainForm::reportRefusal);
+    propertiesPanel->setSpeed(BreakoutSpeedSetting::speed());
+    connect(propertiesPanel, &TPropertiesPanel::speedChosen, this,
+            [](double speed) { BreakoutSpeedSetting::setSpeed(speed); });
     connect(propertiesPanel, &TPropertiesPanel::leaveRequested, this,
             [this] { scrollBox->setFocus(Qt::OtherFocusReason); });
     connect(tool_.get(), &FieldEditTool::dragMoved, propertiesPanel, &TPropertiesPanel::refresh);

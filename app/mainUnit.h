@@ -59,6 +59,7 @@ class LayoutFiles;
 class RecoveryFolder;
 class RecoveryKeeper;
 class RecentLayoutsMenu;
+class SightTool;
 class QAction;
 class ArrangeMenu;
 class FigureArrangement;
@@ -277,6 +278,10 @@ public:
     QToolButton* snapBtn = nullptr;
     QToolButton* rulerBtn = nullptr;
     QToolButton* unitsBtn = nullptr;
+    // The sight tool "Обзор".
+    SightTool* sightTool() const { return sightTool_.get(); }
+    QToolButton* sightBtn = nullptr;
+    QAction* sightAction = nullptr;
     QAction* symmetryAction = nullptr;
     QAction* snapAction = nullptr;
     QAction* rulerAction = nullptr;
@@ -355,6 +360,8 @@ private:
     void showStatusMessage();
     void showStatusTip();
     void buildFieldSwitches();
+    void buildSightSwitch();
+    void switchSight(bool on);
     void buildPropertiesPanel();
     QToolButton* statusSwitch(const char* name, QAction* action);
     void switchSymmetry(bool on);
@@ -403,6 +410,7 @@ private:
     std::unique_ptr<FieldExporter> exporter_;
     std::unique_ptr<FigureCommands> figureCommands_;
     std::unique_ptr<FieldEditTool> tool_;
+    std::unique_ptr<SightTool> sightTool_;
     std::unique_ptr<FigurePropertyCommands> propertyCommands_;
     std::unique_ptr<FigureClipboard> clipboard_;
     std::unique_ptr<ShownFigureExtents> extents_;

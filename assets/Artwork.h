@@ -56,11 +56,12 @@ inline constexpr char kLinkIcon[] = ":/art/linkIcon.png";
 inline constexpr char kUndoIcon[] = ":/art/undoIcon.png";
 inline constexpr char kRedoIcon[] = ":/art/redoIcon.png";
 // The status line's switches: symmetry, snapping to the grid, measuring,
-// the properties panel.
+// the properties panel, sight.
 inline constexpr char kSymmetryIcon[] = ":/art/symmetryIcon.png";
 inline constexpr char kSnapIcon[] = ":/art/snapIcon.png";
 inline constexpr char kRulerIcon[] = ":/art/rulerIcon.png";
 inline constexpr char kPropertiesIcon[] = ":/art/propertiesIcon.png";
+inline constexpr char kSightIcon[] = ":/art/sightIcon.png";
 
 // The splash's see-through colour: pixels of exactly this colour are not shown.
 inline constexpr int kSplashKeyRed = 128;

@@ -4,23 +4,31 @@
 // step into that zoom and a drag step there; and the main window's start-up
 // against a bare window of the same size; with 512 figures all selected, a
 // drag step and a turn of the whole group; and with symmetry on, a drag of
-// 256 selected figures whose 256 twins follow mirrored. Prints medians in
-// milliseconds; one frame at 60 Hz is 16.7 ms.
+// 256 selected figures whose 256 twins follow mirrored; with the sight tool
+// on over the full layout, a drag step of the eye with the shade and the
+// marks repainted, against repainting the same field with the tool off.
+// Prints medians in milliseconds; one frame at 60 Hz is 16.7 ms.
 
 #include "BenchWindow.h"
+#include "FullLayout.h"
 #include "MedianTime.h"
+#include "app/SightTool.h"
 #include "app/mainUnit.h"
 #include "editing/clipboard/FigureClipboard.h"
 #include "editing/recovery/RecoveryKeeper.h"
 #include "field/FieldFigureItems.h"
+#include "field/FieldSightLayer.h"
 #include "field/FieldZoom.h"
+#include "field/SightPointItem.h"
 #include "field/TFieldFigure.h"
 #include "field/TFieldView.h"
 #include "field/TFreeManager.h"
 #include "layout/FigureCatalogue.h"
 #include "layout/FigureCommands.h"
 #include "layout/LayoutDocument.h"
+#include "layout/LiveSight.h"
 #include "layout/SymmetryTwins.h"
+#include "layout/sight/EyeHeight.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -127,6 +135,8 @@ struct Timings {
     // The main thread's own processor time, median: what the step costs
     // even when other programs share the machine.
     double cpuMedian;
+    // How many runs took longer than a frame at 60 Hz.
+    int overFrame;
 };
 
 double threadCpuMs() {
@@ -150,7 +160,9 @@ Timings timeSteps(int runs, const std::function<void()>& before,
     }
     std::sort(times.begin(), times.end());
     std::sort(cpu.begin(), cpu.end());
-    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2]};
+    const auto over =
+        std::count_if(times.begin(), times.end(), [](double ms) { return ms > 1000.0 / 60.0; });
+    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2], int(over)};
 }
 
 void setZoom(TFieldView* area, qreal zoom) {
@@ -366,12 +378,79 @@ void benchStartUp() {
 
 } // namespace
 
+// The full layout (512 figures of every kind at every step) with the sight
+// tool on: the eye dragged by the pointer in small steps over the field's
+// middle, each step looked at afresh and the shade and marks painted, at
+// each eye height and at 100 % and with the whole field showing; against
+// the same field repainted whole with the tool off (what a step that
+// repaints everything costs anyway); and a bunker's drag step with the tool
+// on and off.
+void benchSight() {
+    const QTemporaryDir recoveryFolder;
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
+    TmainForm& window = *shown;
+    window.layoutDocument().load(benchFullLayout());
+    settle();
+    TFieldView* area = window.scrollBox;
+    QWidget* viewport = area->viewport();
+    LiveSight& sight = window.sightTool()->sight();
+    std::printf("\nsight tool, %d figures, 1920x1080 window\n",
+                int(window.layoutModel().records().size()));
+    for (const qreal zoom : {1.0, 0.0}) {
+        const char* shownAs = zoom == 1.0 ? "100 %" : "whole field";
+        setZoom(area, zoom);
+        settle();
+        const Timings floor = timeSteps(
+            51, [] {}, [&] { viewport->repaint(); });
+        std::printf("floor, %s: the field repainted whole, tool off: %.2f ms median\n", shownAs,
+                    floor.median);
+        window.sightAction->trigger();
+        for (const qv::sight::EyePosture& posture : qv::sight::kEyePostures) {
+            sight.setEyeHeight(posture.metres);
+            sight.setEye(QPointF(560, 420));
+            settle();
+            const QPoint grab = area->viewportTransform()
+                                    .map(window.sightTool()->layer().eyeItem()->pos())
+                                    .toPoint();
+            const Timings drag = timeDragSteps(viewport, grab);
+            // The same steps' looks alone, without painting.
+            int step = 0;
+            const Timings look = timeSteps(
+                101, [] {},
+                [&] {
+                    ++step;
+                    sight.setEye(QPointF(grab.x() + step % 40, grab.y() + (step * 3) % 30));
+                });
+            settle();
+            std::printf("eye drag step, %s, %-8s %.2f ms median (%.1f x the floor), %.2f ms "
+                        "slowest, %d of 101 over a frame, main thread %.2f ms; the look alone "
+                        "%.2f ms median, %.2f ms slowest\n",
+                        shownAs, posture.name, drag.median, drag.median / floor.median,
+                        drag.slowest, drag.overFrame, drag.cpuMedian, look.median, look.slowest);
+        }
+        // A bunker dragged while the tool is on: the eye sees it where the
+        // drag shows it, at every step.
+        TFieldFigure* figure = window.fieldFigures.at(200);
+        const Timings bunkerOn = timeDragSteps(window, figure);
+        window.sightAction->trigger();
+        settle();
+        const Timings bunkerOff = timeDragSteps(window, figure);
+        std::printf("bunker drag step, %s: %.2f ms median, %.2f ms slowest with the tool on; "
+                    "%.2f ms median, %.2f ms slowest with it off\n",
+                    shownAs, bunkerOn.median, bunkerOn.slowest, bunkerOff.median,
+                    bunkerOff.slowest);
+        window.layoutDocument().undoStack().undo();
+        window.layoutDocument().undoStack().undo();
+        settle();
+    }
+}
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TFreeManager manager;
     FreeManager = &manager;
     // One part alone, when named (for profiling): startup, drag, zoom, group,
-    // symmetric.
+    // symmetric, sight.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const auto wanted = [&only](const char* name) {
         return only.isEmpty() || only == QLatin1String(name);
@@ -390,6 +469,9 @@ int main(int argc, char* argv[]) {
     }
     if (wanted("symmetric")) {
         benchSymmetricGroup();
+    }
+    if (wanted("sight")) {
+        benchSight();
     }
     FreeManager = nullptr;
     return 0;

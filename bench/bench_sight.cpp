@@ -12,6 +12,8 @@
 #include "FullLayout.h"
 #include "MedianTime.h"
 #include "app/mainUnit.h"
+#include "editing/properties/BreakoutProperties.h"
+#include "layout/LayoutDocument.h"
 #include "layout/ShownFigureFootprints.h"
 #include "layout/sight/Breakout.h"
 #include "layout/sight/EyeHeight.h"
@@ -164,6 +166,21 @@ int main(int argc, char* argv[]) {
                     (void)qv::sight::Breakout::table(area, scene.figures(), area.leftStart());
                     (void)qv::sight::Breakout::table(area, scene.figures(), area.rightStart());
                 }));
+
+    // What the properties panel works out for one chosen bunker at every
+    // refresh (a drag step of it included): every footprint placed, both
+    // tables.
+    {
+        LayoutDocument shown{TPNGObject()};
+        shown.load(document);
+        const QList<FigureId> one{shown.model().records().at(200).id};
+        BreakoutProperties breakout;
+        (void)breakout.read(shown, one, LengthUnit::metres, qv::sight::Breakout::defaultSpeed);
+        std::printf("%-44s %7.3f ms\n", "the panel's breakout of one of 512", medianMs(15, [&] {
+                        (void)breakout.read(shown, one, LengthUnit::metres,
+                                            qv::sight::Breakout::defaultSpeed);
+                    }));
+    }
 
     QImage shading(TmainForm::fieldSize, QImage::Format_ARGB32_Premultiplied);
     const auto shade = [&](const QPainterPath& path) {

@@ -109,9 +109,8 @@ std::vector<GroupDragPlan::Member> FigureCommands::groupOf(const QList<FigureId>
     const auto join = [&](FigureId id, GroupDragPlan::Follow follow, FigureId partner = 0) {
         const QRect box = figure(id).box;
         taken.insert(id);
-        members.push_back(
-            {id, box, document_.geometry().dragLimits(box.size()), follow,
-             GroupDragPlan::Layer::figure, partner});
+        members.push_back({id, box, document_.geometry().dragLimits(box.size()), follow,
+                           GroupDragPlan::Layer::figure, partner});
     };
     // A figure on the line that moves sideways gains a twin: without room
     // for one it stays on the line.
@@ -266,8 +265,7 @@ void FigureCommands::duplicateSelection() {
         figures.push_back(copy);
         // The copy of a figure on the line stands beside it, off the line,
         // with a twin of its own.
-        if (twins.value(member.id, 0) == member.id &&
-            !document_.symmetry().isOnLine(copy.box)) {
+        if (twins.value(member.id, 0) == member.id && !document_.symmetry().isOnLine(copy.box)) {
             figures.push_back(document_.symmetry().mirrored(copy));
         }
     }
@@ -302,8 +300,8 @@ void FigureCommands::turnFiguresTo(const QList<FigureId>& ids, quint8 step) {
             taken.insert(twin);
         }
     }
-    document_.changeFigures(states,
-                            countedText(std::size_t(ids.size()), "Поворот фигуры", "Поворот фигур"));
+    document_.changeFigures(
+        states, countedText(std::size_t(ids.size()), "Поворот фигуры", "Поворот фигур"));
 }
 
 void FigureCommands::nameFigure(FigureId id, const QString& typed) {
@@ -337,8 +335,7 @@ void FigureCommands::moveFigures(const std::vector<std::pair<FigureId, QPoint>>&
     placeAll(places);
 }
 
-void FigureCommands::placeAll(const std::vector<std::pair<FigureId, QPoint>>& places,
-                              int mergeId) {
+void FigureCommands::placeAll(const std::vector<std::pair<FigureId, QPoint>>& places, int mergeId) {
     std::vector<std::pair<FigureId, LayoutFigure>> states;
     for (const auto& [id, place] : places) {
         if (std::optional<LayoutFigure> state = document_.model().figure(id)) {

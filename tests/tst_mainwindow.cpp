@@ -57,13 +57,13 @@ void MainWindowTest::layoutFollowsWindowSize_data() {
     QTest::addColumn<QPoint>("banner");
     QTest::addColumn<QSize>("fieldArea");
     // The status line is 574 wide where the bar has room for it; narrower,
-    // it ends before the switches (5 of 26 and the zoom box of 86, with a
+    // it ends before the switches (6 of 26 and the zoom box of 86, with a
     // gap of 4) rather than running under them.
     QTest::addColumn<int>("statusWidth");
     QTest::newRow("initial") << QSize(866, 615) << QRect(2, 61, 862, 552) << QPoint(240, 134)
                              << QSize(862, 463) << 574;
     QTest::newRow("minimum") << QSize(590, 520) << QRect(2, 61, 586, 457) << QPoint(102, 134)
-                             << QSize(586, 368) << 586 - 86 - 5 * 26 - 4 - 3;
+                             << QSize(586, 368) << 586 - 86 - 6 * 26 - 4 - 3;
     QTest::newRow("odd width") << QSize(1001, 700) << QRect(2, 61, 997, 637) << QPoint(307, 134)
                                << QSize(997, 548) << 574;
 }

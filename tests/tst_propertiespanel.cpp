@@ -431,13 +431,13 @@ void PropertiesPanelTest::theKeyboardDoesTheWholeJob() {
 
     // Tab walks the fields in order and round again; Shift+Tab back.
     const QList<QWidget*> order{panel->sidelineBox, panel->sidelineEdit, panel->turnEdit,
-                                panel->centreLineEdit};
+                                panel->speedEdit, panel->centreLineEdit};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), panel->turnEdit);
+    QCOMPARE(QApplication::focusWidget(), panel->speedEdit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 
     // Typed and left with Tab, a value is set; arrows and Delete typed into

@@ -5,6 +5,7 @@
 #include "layout/FieldScale.h"
 #include "layout/FigurePropertyCommands.h"
 #include "layout/LayoutDocument.h"
+#include "layout/sight/Breakout.h"
 #include "widgets/WidgetColours.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -115,6 +117,27 @@ TPropertiesPanel::TPropertiesPanel(LayoutDocument& document, FigurePropertyComma
     addRow(QStringLiteral("Поворот"), turnEdit,
            label(body, QStringLiteral("turnSuffix"), QStringLiteral("° по час.")));
 
+    breakoutLeftLbl = label(body, QStringLiteral("breakoutLeftLbl"), QString());
+    breakoutRightLbl = label(body, QStringLiteral("breakoutRightLbl"), QString());
+    for (const auto& [name, shown, tip] :
+         {std::tuple{QStringLiteral("Со старта слева"), breakoutLeftLbl,
+                     QStringLiteral("От левой точки старта: расстояние до ближайшей точки "
+                                    "бункера, время бега и каким по счёту его достигают")},
+          std::tuple{QStringLiteral("Со старта справа"), breakoutRightLbl,
+                     QStringLiteral("От правой точки старта: расстояние до ближайшей точки "
+                                    "бункера, время бега и каким по счёту его достигают")}}) {
+        shown->setWordWrap(true);
+        shown->setToolTip(tip);
+        const int row = rows_->rowCount();
+        rows_->addWidget(label(body, QString(), name), row, 0, 1, 3);
+        rows_->addWidget(shown, row + 1, 0, 1, 3);
+    }
+    speedEdit = numberField(body, QStringLiteral("speedEdit"));
+    speedEdit->setToolTip(QStringLiteral("Скорость бега со старта, по которой считается время "
+                                         "до бункера: от 0,5 до 12 м/с"));
+    addRow(QStringLiteral("Скорость бега"), speedEdit,
+           label(body, QStringLiteral("speedSuffix"), QStringLiteral("м/с")));
+
     hintLbl = label(body, QStringLiteral("propertiesHintLbl"),
                     QStringLiteral("Enter задаёт значение, Tab ведёт к следующему, Esc "
                                    "возвращает к полю. Несколько фигур получают одно "
@@ -131,6 +154,7 @@ TPropertiesPanel::TPropertiesPanel(LayoutDocument& document, FigurePropertyComma
     for (QLineEdit* edit : {centreLineEdit, sidelineEdit, turnEdit}) {
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] { apply(edit); });
     }
+    connect(speedEdit, &QLineEdit::returnPressed, this, &TPropertiesPanel::applySpeed);
 
     const LayoutModel& model = document_.model();
     for (const auto notice : {&LayoutModel::figuresAdded, &LayoutModel::figuresRemoved,
@@ -138,6 +162,8 @@ TPropertiesPanel::TPropertiesPanel(LayoutDocument& document, FigurePropertyComma
         connect(&model, notice, this, &TPropertiesPanel::refresh);
     }
     connect(&model, &LayoutModel::modelReset, this, &TPropertiesPanel::refresh);
+    // The start points are the sheet's.
+    connect(&model, &LayoutModel::sheetChanged, this, &TPropertiesPanel::refresh);
     connect(&document_.selection(), &LayoutSelection::changed, this, &TPropertiesPanel::refresh);
 }
 
@@ -160,6 +186,11 @@ void TPropertiesPanel::addRow(const QString& name, QWidget* field, QWidget* afte
 
 void TPropertiesPanel::setUnit(LengthUnit unit) {
     unit_ = unit;
+    refresh();
+}
+
+void TPropertiesPanel::setSpeed(double metresPerSecond) {
+    speed_ = qv::sight::Breakout::usableSpeed(metresPerSecond);
     refresh();
 }
 
@@ -189,8 +220,9 @@ void TPropertiesPanel::refresh() {
     if (!isVisible()) {
         return;
     }
-    shown_ = FigureProperties::read(document_, chosen(), unit_,
-                                    draggedPlaces_ ? draggedPlaces_() : QHash<FigureId, QPoint>{});
+    const QHash<FigureId, QPoint> dragged =
+        draggedPlaces_ ? draggedPlaces_() : QHash<FigureId, QPoint>{};
+    shown_ = FigureProperties::read(document_, chosen(), unit_, dragged);
     const int count = shown_.count;
     titleLbl->setText(count > 1 ? QStringLiteral("Свойства · фигур: %1").arg(count)
                                 : QStringLiteral("Свойства"));
@@ -200,6 +232,8 @@ void TPropertiesPanel::refresh() {
     for (QWidget* field : fields_) {
         field->setEnabled(count > 0);
     }
+    // The speed is the user's, whatever is chosen.
+    speedEdit->setEnabled(true);
     const auto length = [this](const std::optional<double>& value) {
         return value ? FigureProperties::lengthText(*value, unit_) : QString();
     };
@@ -217,6 +251,34 @@ void TPropertiesPanel::refresh() {
     }
     showSideline();
     showValue(turnEdit, shown_.turnDegrees ? QString::number(*shown_.turnDegrees) : QString());
+    showBreakout(dragged);
+}
+
+void TPropertiesPanel::showBreakout(const QHash<FigureId, QPoint>& dragged) {
+    const std::optional<BreakoutProperties::Both> both =
+        breakout_.read(document_, chosen(), unit_, speed_, dragged);
+    const QString none =
+        shown_.count > 1 ? QStringLiteral("у каждой фигуры своё") : QStringLiteral("—");
+    breakoutLeftLbl->setText(both ? BreakoutProperties::text(both->at(0), unit_) : none);
+    breakoutRightLbl->setText(both ? BreakoutProperties::text(both->at(1), unit_) : none);
+    showValue(speedEdit, BreakoutProperties::speedText(speed_));
+}
+
+void TPropertiesPanel::applySpeed() {
+    speedEdit->setModified(false);
+    const std::optional<double> typed = RussianNumber::parse(speedEdit->text());
+    if (!typed || *typed <= 0) {
+        Q_EMIT refused(QStringLiteral("«") + speedEdit->text().left(kFieldMaxLength) +
+                       QStringLiteral("» — не скорость; введите, например, 6,5"));
+        refresh();
+        return;
+    }
+    speed_ = qv::sight::Breakout::usableSpeed(*typed);
+    Q_EMIT speedChosen(speed_);
+    refresh();
+    if (speedEdit->hasFocus()) {
+        speedEdit->selectAll();
+    }
 }
 
 void TPropertiesPanel::showSideline() {

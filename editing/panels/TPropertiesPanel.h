@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editing/properties/BreakoutProperties.h"
 #include "editing/properties/FigureProperties.h"
 #include "layout/LengthUnit.h"
+#include "layout/sight/Breakout.h"
 
 #include <QHash>
 #include <QPoint>
@@ -39,6 +41,10 @@ public:
                      QWidget* parent = nullptr);
 
     void setUnit(LengthUnit unit);
+    // The running speed the breakout rows are worked out at, in metres a
+    // second; setting it raises no signal.
+    void setSpeed(double metresPerSecond);
+    double speed() const { return speed_; }
     // Where a drag on its way shows figures (their boxes' left and top).
     void setDraggedPlaces(std::function<QHash<FigureId, QPoint>()> places);
     // Reads the chosen figures again (as a drag shows them).
@@ -56,6 +62,11 @@ public:
     QLineEdit* sidelineEdit;
     QLabel* sidelineSuffix;
     QLineEdit* turnEdit;
+    // The breakout of one chosen bunker from each start point, and the
+    // speed it is worked out at.
+    QLabel* breakoutLeftLbl;
+    QLabel* breakoutRightLbl;
+    QLineEdit* speedEdit;
     QLabel* hintLbl;
 
 Q_SIGNALS:
@@ -63,6 +74,9 @@ Q_SIGNALS:
     void leaveRequested();
     // What was typed is not a number.
     void refused(const QString& text);
+    // The user set the running speed (already kept to what the breakout
+    // takes).
+    void speedChosen(double metresPerSecond);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +91,8 @@ private:
     void showValue(QLineEdit* edit, const QString& text);
     void showSideline();
     void showHalfTyped();
+    void showBreakout(const QHash<FigureId, QPoint>& dragged);
+    void applySpeed();
     QList<FigureId> chosen() const;
 
     LayoutDocument& document_;
@@ -84,6 +100,8 @@ private:
     LengthUnit unit_ = LengthUnit::metres;
     std::function<QHash<FigureId, QPoint>()> draggedPlaces_;
     FigureProperties::Values shown_;
+    BreakoutProperties breakout_;
+    double speed_ = qv::sight::Breakout::defaultSpeed;
     QGridLayout* rows_;
     std::vector<QWidget*> fields_;
 };

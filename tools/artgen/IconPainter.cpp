@@ -201,3 +201,24 @@ QImage IconPainter::paintRulerIcon() {
     }
     return icon;
 }
+
+QImage IconPainter::paintSightIcon() {
+    QImage icon = blankSquare(kStatusIconSide);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    // An open eye with a shadow falling to its right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 50, 80, 110));
+    p.drawPolygon(QPolygonF({QPointF(10, 4), QPointF(17, 1), QPointF(17, 17), QPointF(10, 14)}));
+    QPainterPath eye;
+    eye.moveTo(1, 9);
+    eye.quadTo(7, 2, 13, 9);
+    eye.quadTo(7, 16, 1, 9);
+    p.setPen(QPen(kChrome, 1.3));
+    p.setBrush(Qt::white);
+    p.drawPath(eye);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QPointF(7, 9), 2.4, 2.4);
+    return icon;
+}

@@ -21,5 +21,6 @@ public:
     static QImage paintSymmetryIcon();
     static QImage paintSnapIcon();
     static QImage paintRulerIcon();
+    static QImage paintSightIcon();
     static QImage paintPropertiesIcon();
 };

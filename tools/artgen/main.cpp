@@ -81,6 +81,7 @@ void writeWindowPictures(const ArtworkWriter& out, const Masters& masters) {
     out.writeRgbaPng(QStringLiteral("symmetryIcon.png"), IconPainter::paintSymmetryIcon());
     out.writeRgbaPng(QStringLiteral("snapIcon.png"), IconPainter::paintSnapIcon());
     out.writeRgbaPng(QStringLiteral("rulerIcon.png"), IconPainter::paintRulerIcon());
+    out.writeRgbaPng(QStringLiteral("sightIcon.png"), IconPainter::paintSightIcon());
     out.writeRgbaPng(QStringLiteral("propertiesIcon.png"), IconPainter::paintPropertiesIcon());
 }
 
