@@ -10,6 +10,11 @@
 // above what the process held before (the artwork, every figure's own
 // full-size picture and, warm, the cache).
 //
+// Then the 512-figure layout, warm, with every bunker named and 1000 lanes
+// drawn over it, and with the most zones a layout holds (1024), each over
+// the whole plan, and with as many notes of the longest text: what a
+// hostile file can ask the sheet to draw.
+//
 // Then times composing the crew's set-up pages of a 512-figure layout from
 // the composed sheet: the table's texts, the layout of the pages with every
 // bunker's number placed, the plan cut from the sheet, and the pages drawn
@@ -32,6 +37,7 @@
 #include "editing/export/SheetScaleMarksBuilder.h"
 #include "field/pictures/OpaqueOverlay.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/AnnotationRules.h"
 #include "layout/FieldGeometry.h"
 #include "layout/FieldPlanGrid.h"
 #include "layout/FieldScale.h"
@@ -162,6 +168,61 @@ private:
     std::list<TPNGObject> pictures; // stable addresses for the layout's pointers
 };
 
+// Lanes from anywhere on the plan to anywhere, of every colour and width,
+// every third with an arrow.
+std::vector<Annotation> manyLanes(int count) {
+    QRandomGenerator random(30);
+    std::vector<Annotation> lanes;
+    for (int i = 0; i < count; ++i) {
+        const QPoint from(random.bounded(1301), random.bounded(1052));
+        const QPoint to(random.bounded(1301), random.bounded(1052));
+        lanes.push_back({AnnotationKind::lane,
+                         {from, to},
+                         AnnotationColour(random.bounded(5)),
+                         AnnotationWidth(random.bounded(2)),
+                         i % 3 == 0,
+                         {}});
+    }
+    return lanes;
+}
+
+std::vector<Annotation> zonesOverThePlan(int count) {
+    std::vector<Annotation> zones;
+    for (int i = 0; i < count; ++i) {
+        zones.push_back({AnnotationKind::rectangle,
+                         {QPoint(0, 0), QPoint(1300, 1051)},
+                         AnnotationColour(i % 5),
+                         AnnotationWidth::thick,
+                         false,
+                         {}});
+    }
+    return zones;
+}
+
+// Notes of the longest text, thick, over the whole plan.
+std::vector<Annotation> longestNotes(int count) {
+    std::vector<Annotation> notes;
+    const QString text(AnnotationRules::maxNoteLength, QChar(0x0416)); // Ж, among the widest
+    for (int i = 0; i < count; ++i) {
+        notes.push_back({AnnotationKind::note,
+                         {QPoint(650, (i * 37) % 1052)},
+                         AnnotationColour(i % 5),
+                         AnnotationWidth::thick,
+                         false,
+                         text});
+    }
+    return notes;
+}
+
+void prepare(ExportRenderCache& cache, const ExportLayout& layout, const TPNGObject& logo) {
+    ExportComposer::prepareLogo(cache, logo);
+    for (const ExportFigure& figure : layout.figures) {
+        ExportComposer::prepareFigure(cache, *figure.picture, figure.rotationStep,
+                                      figure.box.width(), figure.box.height());
+    }
+    cache.waitUntilIdle();
+}
+
 void printRow(const char* name, const Timing& timing, double floorMs) {
     std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor   peak %5.1f MB, "
                 "export's own %5.1f MB\n",
@@ -224,7 +285,7 @@ void drawDocument(const SheetDocument& document) {
 }
 
 void timeSightPages(const ExportLayout& layout, const ExportArtwork& artwork) {
-    const QImage sheet = ExportComposer::compose(layout, artwork);
+    const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork);
     const SheetExport sheetExport(FieldGeometry(), LengthUnit::metres);
     const auto pagesOf = [&](SheetPageKind kind) {
         return sheetExport.document(layout, artwork, sheet, SheetPages{kind});
@@ -239,6 +300,10 @@ void timeSightPages(const ExportLayout& layout, const ExportArtwork& artwork) {
     std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor\n",
                 "composed and drawn into a PDF", sight.medianMs, sight.fastestMs, sight.medianCpuMs,
                 sight.medianMs / setUp.medianMs);
+    const Timing players = timeRuns([&] { drawDocument(pagesOf(SheetPageKind::players)); });
+    std::printf("%-34s %7.1f ms (fastest %6.1f, cpu %6.1f) %5.2f x floor\n",
+                "the players' page, into a PDF", players.medianMs, players.fastestMs,
+                players.medianCpuMs, players.medianMs / setUp.medianMs);
 }
 
 // What a change of unit costs the window: the other unit's grid laid over
@@ -350,6 +415,37 @@ int main(int argc, char* argv[]) {
         printRow(warm.constData(), warmTiming, floor.medianMs);
         std::printf("%34s cache: %d pictures, %.1f MB held; made in the background in %.0f ms\n",
                     "", cache.renderCount(), double(cache.bytesHeld()) / (1 << 20), preparedMs);
+    }
+    {
+        ExportLayout layout = maker.make(512, logo);
+        ExportRenderCache cache;
+        prepare(cache, layout, logo);
+        for (std::size_t i = 0; i < layout.figures.size(); ++i) {
+            layout.figures[i].name = QStringLiteral("Змейка %1").arg(i);
+        }
+        const Timing named = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, warm", named, floor.medianMs);
+        layout.annotations = manyLanes(1000);
+        const Timing lanes = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, 1000 lanes, warm", lanes, floor.medianMs);
+        layout.annotations = zonesOverThePlan(1024);
+        const Timing zones = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, 1024 plan-wide zones", zones, floor.medianMs);
+        layout.annotations = longestNotes(1024);
+        const Timing notes = timeRuns([&] {
+            JpegFileWriter::writeEncoded(ExportComposer::composeJpeg(layout, artwork, {}, &cache),
+                                         path);
+        });
+        printRow("512 named, 1024 longest notes", notes, floor.medianMs);
     }
     timeGridSwitch(plan, maker.make(512, logo), artwork);
     timeCrewPages(maker.make(512, logo), artwork);

@@ -71,14 +71,34 @@ LayoutFigure figure(const char* code, QPoint topLeft, quint8 step = 0) {
 }
 
 // A layout with a bit of everything the sheet draws: kinds at several
-// turns, twins on a symmetric field, its own logo, long Russian texts and
-// its own heights and starts.
+// turns, twins on a symmetric field, named bunkers, a lane, a zone and a
+// note, its own logo, long Russian texts and its own heights and starts.
 FieldDocument richLayout() {
     FieldDocument document;
     document.figures = {figure("Br", {300, 200}),     figure("Br", {932, 200}),
                         figure("GM", {400, 430}, 3),  figure("E", {180, 700}, 1),
                         figure("SD", {640, 520}),     figure("X", {560, 760}, 2),
                         figure("Tr", {1200, 980}, 6), figure("TCk", {700, 120}, 5)};
+    document.figures[0].name = QStringLiteral("Дом");
+    document.figures[2].name = QStringLiteral("Змейка 50");
+    document.annotations = {{AnnotationKind::lane,
+                             {{334, 234}, {640, 540}},
+                             AnnotationColour::red,
+                             AnnotationWidth::thick,
+                             true,
+                             {}},
+                            {AnnotationKind::rectangle,
+                             {{560, 600}, {780, 740}},
+                             AnnotationColour::yellow,
+                             AnnotationWidth::thin,
+                             false,
+                             {}},
+                            {AnnotationKind::note,
+                             {{667, 80}},
+                             AnnotationColour::white,
+                             AnnotationWidth::thick,
+                             false,
+                             QStringLiteral("Раш по змейке")}};
     document.eventName = QStringLiteral("Кубок Вероны — финал");
     document.eventLocation = QStringLiteral("12 мая, Верона, поле 2");
     document.labelsTransparent = false;
@@ -251,6 +271,12 @@ void CommandLineTest::argumentsAreRead_data() {
                        QStringLiteral("--pages"), QStringLiteral("setup"),
                        QStringLiteral("f.qvfield")}
         << request(F::pdf, SheetPaper::A4, LengthUnit::metres, SheetPages{K::setup}, "a.pdf");
+    QTest::newRow("the players' page")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("a.pdf"),
+                       QStringLiteral("--pages"), QStringLiteral("players,sheet"),
+                       QStringLiteral("f.qvfield")}
+        << request(F::pdf, SheetPaper::A4, LengthUnit::metres, SheetPages{K::sheet, K::players},
+                   "a.pdf");
     QTest::newRow("JPEG in feet") << QStringList{QStringLiteral("--export"),
                                                  QStringLiteral("out/a.JPEG"),
                                                  QStringLiteral("f.qvfield"),
@@ -363,9 +389,6 @@ void CommandLineTest::wrongArgumentsAndBadFilesFail_data() {
     QTest::newRow("an empty page")
         << args({"--export", "a.pdf", "rich.qvfield", "--pages", "sheet,"})
         << QStringLiteral("Неизвестная страница «»");
-    QTest::newRow("the players' page, not made yet")
-        << args({"--export", "a.pdf", "rich.qvfield", "--pages", "sheet,players"})
-        << QStringLiteral("Страницу «players» (страница для игроков) программа пока не умеет");
     QTest::newRow("a sight option for export")
         << args({"--export", "a.pdf", "rich.qvfield", "--from", "300,500"})
         << QStringLiteral("--from не относится к --export");
@@ -477,36 +500,41 @@ void CommandLineTest::exportIsTheWindowsExport_data() {
     QTest::addColumn<SheetPaper>("paper");
     QTest::addColumn<bool>("withSetUpPages");
     QTest::addColumn<bool>("withSightPages");
+    QTest::addColumn<bool>("withPlayersPage");
     const QStringList none;
     QTest::newRow("JPEG") << QStringLiteral("sheet.jpg") << none << LengthUnit::metres
-                          << SheetPaper::A4 << true << false;
+                          << SheetPaper::A4 << true << false << false;
     QTest::newRow("JPEG in feet") << QStringLiteral("sheet.jpeg")
                                   << QStringList{QStringLiteral("--unit"), QStringLiteral("ft")}
-                                  << LengthUnit::feet << SheetPaper::A4 << true << false;
+                                  << LengthUnit::feet << SheetPaper::A4 << true << false << false;
     QTest::newRow("PNG") << QStringLiteral("sheet.png") << none << LengthUnit::metres
-                         << SheetPaper::A4 << true << false;
+                         << SheetPaper::A4 << true << false << false;
     QTest::newRow("PDF as the dialog offers it first")
         << QStringLiteral("sheet.pdf") << none << LengthUnit::metres << SheetPaper::A4 << true
-        << false;
+        << false << false;
     QTest::newRow("PDF on A3 in feet, the sheet alone")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--paper"), QStringLiteral("A3"),
                        QStringLiteral("--unit"),  QStringLiteral("ft"),
                        QStringLiteral("--pages"), QStringLiteral("sheet")}
-        << LengthUnit::feet << SheetPaper::A3 << false << false;
+        << LengthUnit::feet << SheetPaper::A3 << false << false << false;
     QTest::newRow("PDF on A3 with the set-up pages")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--paper=A3"), QStringLiteral("--pages=sheet,setup")}
-        << LengthUnit::metres << SheetPaper::A3 << true << false;
+        << LengthUnit::metres << SheetPaper::A3 << true << false << false;
     QTest::newRow("PDF with the sight pages")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--pages"), QStringLiteral("sheet,sight")}
-        << LengthUnit::metres << SheetPaper::A4 << false << true;
+        << LengthUnit::metres << SheetPaper::A4 << false << true << false;
+    QTest::newRow("PDF with the players' page")
+        << QStringLiteral("sheet.pdf")
+        << QStringList{QStringLiteral("--pages"), QStringLiteral("sheet,players")}
+        << LengthUnit::metres << SheetPaper::A4 << false << false << true;
     QTest::newRow("PDF on A3 in feet with every page")
         << QStringLiteral("sheet.pdf")
         << QStringList{QStringLiteral("--paper=A3"), QStringLiteral("--unit=ft"),
-                       QStringLiteral("--pages=sight,setup,sheet")}
-        << LengthUnit::feet << SheetPaper::A3 << true << true;
+                       QStringLiteral("--pages=sight,players,setup,sheet")}
+        << LengthUnit::feet << SheetPaper::A3 << true << true << true;
 }
 
 // The bytes the window's command writes for the same layout, opened the
@@ -518,6 +546,7 @@ void CommandLineTest::exportIsTheWindowsExport() {
     QFETCH(SheetPaper, paper);
     QFETCH(bool, withSetUpPages);
     QFETCH(bool, withSightPages);
+    QFETCH(bool, withPlayersPage);
     const QString layout = path(QStringLiteral("rich.qvfield"));
     const bool pdf = output.endsWith(QLatin1String(".pdf"));
     QByteArray windows;
@@ -533,6 +562,7 @@ void CommandLineTest::exportIsTheWindowsExport() {
             fixture.pdfPaper = paper;
             fixture.pdfWithCrewPages = withSetUpPages;
             fixture.pdfWithSightPages = withSightPages;
+            fixture.pdfWithPlayersPage = withPlayersPage;
             window.exportPdfBtnClick();
         } else {
             fixture.exportPath = written;

@@ -123,13 +123,14 @@ void FileChoosersTest::pdfNamesGetTheirExtension() {
     QFETCH(QString, written);
     const QTemporaryDir folder;
     // A3 with the set-up pages.
-    answerNextDialog(4, folder.filePath(typed));
+    answerNextDialog(7, folder.filePath(typed));
     const std::optional<SheetPdfChoice> choice =
         FileChoosers::askPdfFile(nullptr, QStringLiteral("Field.pdf"));
     QVERIFY(choice.has_value());
     QCOMPARE(QFileInfo(choice->path).fileName(), written);
     QCOMPARE(choice->paper, SheetPaper::A3);
     QVERIFY(choice->withCrewPages);
+    QVERIFY(!choice->withPlayersPage);
 }
 
 void FileChoosersTest::pdfTypesChooseThePages_data() {
@@ -137,6 +138,7 @@ void FileChoosersTest::pdfTypesChooseThePages_data() {
     QTest::addColumn<SheetPaper>("paper");
     QTest::addColumn<bool>("withCrewPages");
     QTest::addColumn<bool>("withSightPages");
+    QTest::addColumn<bool>("withPlayersPage");
     QTest::addColumn<int>("posture");
     QTest::addColumn<double>("eye");
     const struct {
@@ -144,24 +146,33 @@ void FileChoosersTest::pdfTypesChooseThePages_data() {
         SheetPaper paper;
         bool crew;
         bool sight;
+        bool players;
         int posture;
         double eye;
     } rows[] = {
-        {"A4, the sheet and the set-up pages", SheetPaper::A4, true, false, -1, 1.0},
-        {"A4, the sheet, the set-up and the sight pages, standing", SheetPaper::A4, true, true, 0,
-         1.7},
-        {"A4, the sheet and the sight pages, lying", SheetPaper::A4, false, true, 2, 0.4},
-        {"A4, the sheet alone", SheetPaper::A4, false, false, -1, 1.0},
-        {"A3, the sheet and the set-up pages", SheetPaper::A3, true, false, -1, 1.0},
-        {"A3, the sheet, the set-up and the sight pages, kneeling", SheetPaper::A3, true, true, 1,
+        {"A4, the sheet and the set-up pages", SheetPaper::A4, true, false, false, -1, 1.0},
+        {"A4, the sheet, the set-up and the sight pages, standing", SheetPaper::A4, true, true,
+         false, 0, 1.7},
+        {"A4, the sheet and the sight pages, lying", SheetPaper::A4, false, true, false, 2, 0.4},
+        {"A4, the sheet, the set-up and the players' page", SheetPaper::A4, true, false, true, -1,
          1.0},
-        {"A3, the sheet and the sight pages, standing", SheetPaper::A3, false, true, 0, 1.7},
-        {"A3, the sheet alone", SheetPaper::A3, false, false, -1, 1.0},
+        {"A4, the sheet and the players' page", SheetPaper::A4, false, false, true, -1, 1.0},
+        {"A4, every page, lying", SheetPaper::A4, true, true, true, 2, 0.4},
+        {"A4, the sheet alone", SheetPaper::A4, false, false, false, -1, 1.0},
+        {"A3, the sheet and the set-up pages", SheetPaper::A3, true, false, false, -1, 1.0},
+        {"A3, the sheet, the set-up and the sight pages, kneeling", SheetPaper::A3, true, true,
+         false, 1, 1.0},
+        {"A3, the sheet and the sight pages, standing", SheetPaper::A3, false, true, false, 0, 1.7},
+        {"A3, the sheet, the set-up and the players' page", SheetPaper::A3, true, false, true, -1,
+         1.0},
+        {"A3, the sheet and the players' page", SheetPaper::A3, false, false, true, -1, 1.0},
+        {"A3, every page, standing", SheetPaper::A3, true, true, true, 0, 1.7},
+        {"A3, the sheet alone", SheetPaper::A3, false, false, false, -1, 1.0},
     };
     int filter = 0;
     for (const auto& row : rows) {
-        QTest::newRow(row.name) << filter++ << row.paper << row.crew << row.sight << row.posture
-                                << row.eye;
+        QTest::newRow(row.name) << filter++ << row.paper << row.crew << row.sight << row.players
+                                << row.posture << row.eye;
     }
 }
 
@@ -172,6 +183,7 @@ void FileChoosersTest::pdfTypesChooseThePages() {
     QFETCH(SheetPaper, paper);
     QFETCH(bool, withCrewPages);
     QFETCH(bool, withSightPages);
+    QFETCH(bool, withPlayersPage);
     QFETCH(int, posture);
     QFETCH(double, eye);
     const QTemporaryDir folder;
@@ -186,6 +198,7 @@ void FileChoosersTest::pdfTypesChooseThePages() {
     QCOMPARE(choice->paper, paper);
     QCOMPARE(choice->withCrewPages, withCrewPages);
     QCOMPARE(choice->withSightPages, withSightPages);
+    QCOMPARE(choice->withPlayersPage, withPlayersPage);
     QCOMPARE(choice->eyeHeightMetres, eye);
 }
 

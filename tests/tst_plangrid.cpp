@@ -85,7 +85,7 @@ Shown crewPlanOf(TmainForm& window) {
     const ExportLayout layout = *window.fieldExporter().sheetLayout();
     const ExportArtwork artwork{window.FieldMil(), window.FieldMilLegend, window.FieldMakerMark};
     const SheetExport sheetExport(FieldGeometry(), window.lengthUnit());
-    const QImage sheet = ExportComposer::compose(layout, artwork);
+    const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork);
     const SheetDocument document = sheetExport.document(
         layout, artwork, sheet, SheetPages{SheetPageKind::sheet, SheetPageKind::setup});
     QImage page(SheetPage::size.toSize(), QImage::Format_RGB32);

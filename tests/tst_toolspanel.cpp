@@ -131,6 +131,7 @@ private Q_SLOTS:
     void printingOnlyThePagesChosen();
     void setUpPageFollowsTheUnit_data();
     void setUpPageFollowsTheUnit();
+    void pdfDialogOffersPaperAndTheSetUp_data();
     void pdfDialogOffersPaperAndTheSetUp();
     void printDialogOffersEveryPage();
     void savedFileIsNamedInTheStatusLine();
@@ -654,12 +655,30 @@ void ToolsPanelTest::setUpPageFollowsTheUnit() {
     }
 }
 
+void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("withCrewPages");
+    QTest::addColumn<bool>("withPlayersPage");
+    QTest::newRow("A4, the sheet alone") << 6 << int(SheetPaper::A4) << false << false;
+    QTest::newRow("A4, the set-up and the players' page")
+        << 3 << int(SheetPaper::A4) << true << true;
+    QTest::newRow("A3, the sheet and the set-up") << 7 << int(SheetPaper::A3) << true << false;
+    QTest::newRow("A3, the sheet and the players' page")
+        << 11 << int(SheetPaper::A3) << false << true;
+    QTest::newRow("A3, the sheet alone") << 13 << int(SheetPaper::A3) << false << false;
+}
+
 void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
+    QFETCH(int, filter);
+    QFETCH(int, paper);
+    QFETCH(bool, withCrewPages);
+    QFETCH(bool, withPlayersPage);
     QTemporaryDir folder;
     const QString chosen = folder.filePath(QStringLiteral("Кубок.pdf"));
     QStringList filters;
     QString offered;
-    // The dialog, caught while it is open: A3, the sheet alone.
+    // The dialog, caught while it is open.
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -667,7 +686,7 @@ void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
         }
         filters = dialog->nameFilters();
         offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectNameFilter(filters.value(7));
+        dialog->selectNameFilter(filters.value(filter));
         dialog->selectFile(chosen);
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -676,19 +695,27 @@ void ToolsPanelTest::pdfDialogOffersPaperAndTheSetUp() {
     QCOMPARE(offered, QStringLiteral("Кубок.pdf"));
     QCOMPARE(
         filters,
-        (QStringList{QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
-                     QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и обзор (*.pdf)"),
-                     QStringLiteral("PDF, лист A4 альбомный, схема и обзор (*.pdf)"),
-                     QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
-                     QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
-                     QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и обзор (*.pdf)"),
-                     QStringLiteral("PDF, лист A3 альбомный, схема и обзор (*.pdf)"),
-                     QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)")}));
+        (QStringList{
+            QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+            QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)")}));
     QVERIFY(choice.has_value());
     QCOMPARE(choice->path, chosen);
-    QVERIFY(choice->paper == SheetPaper::A3);
-    QVERIFY(!choice->withCrewPages);
-    QVERIFY(!choice->withSightPages);
+    QCOMPARE(int(choice->paper), paper);
+    QCOMPARE(choice->withCrewPages, withCrewPages);
+    QCOMPARE(choice->withSightPages, false);
+    QCOMPARE(choice->withPlayersPage, withPlayersPage);
 }
 
 void ToolsPanelTest::printDialogOffersEveryPage() {

@@ -14,26 +14,43 @@ const QString kJpegFilter = QStringLiteral("JPEG Изображение (*.jpg *
 const QString kPngFilter = QStringLiteral("PNG Изображение (*.png)");
 const QString kAllFilesFilter = QStringLiteral("All files (*.*)");
 // Each paper with the crew's set-up pages after the sheet or without them,
-// with the "Обзор" pages or without.
+// with the players' page or without, with the "Обзор" pages or without.
 struct PdfFilter {
     QString text;
     SheetPaper paper;
     bool withCrewPages;
     bool withSightPages;
+    bool withPlayersPage;
 };
 const PdfFilter kPdfFilters[] = {
     {QStringLiteral("PDF, лист A4 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A4, true,
-     false},
+     false, false},
     {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и обзор (*.pdf)"), SheetPaper::A4,
-     true, true},
-    {QStringLiteral("PDF, лист A4 альбомный, схема и обзор (*.pdf)"), SheetPaper::A4, false, true},
-    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false, false},
-    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true,
+     true, true, false},
+    {QStringLiteral("PDF, лист A4 альбомный, схема и обзор (*.pdf)"), SheetPaper::A4, false, true,
      false},
+    {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка и разбор (*.pdf)"), SheetPaper::A4,
+     true, false, true},
+    {QStringLiteral("PDF, лист A4 альбомный, схема и разбор (*.pdf)"), SheetPaper::A4, false, false,
+     true},
+    {QStringLiteral("PDF, лист A4 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+     SheetPaper::A4, true, true, true},
+    {QStringLiteral("PDF, лист A4 альбомный, только схема (*.pdf)"), SheetPaper::A4, false, false,
+     false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и расстановка (*.pdf)"), SheetPaper::A3, true,
+     false, false},
     {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и обзор (*.pdf)"), SheetPaper::A3,
-     true, true},
-    {QStringLiteral("PDF, лист A3 альбомный, схема и обзор (*.pdf)"), SheetPaper::A3, false, true},
-    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false, false},
+     true, true, false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и обзор (*.pdf)"), SheetPaper::A3, false, true,
+     false},
+    {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка и разбор (*.pdf)"), SheetPaper::A3,
+     true, false, true},
+    {QStringLiteral("PDF, лист A3 альбомный, схема и разбор (*.pdf)"), SheetPaper::A3, false, false,
+     true},
+    {QStringLiteral("PDF, лист A3 альбомный, схема, расстановка, разбор и обзор (*.pdf)"),
+     SheetPaper::A3, true, true, true},
+    {QStringLiteral("PDF, лист A3 альбомный, только схема (*.pdf)"), SheetPaper::A3, false, false,
+     false},
 };
 
 // The chosen path of a save dialog shown modally; none when cancelled.
@@ -104,6 +121,7 @@ std::optional<SheetPdfChoice> FileChoosers::askPdfFile(QWidget* parent,
             continue;
         }
         SheetPdfChoice choice{path, filter.paper, filter.withCrewPages, filter.withSightPages};
+        choice.withPlayersPage = filter.withPlayersPage;
         if (filter.withSightPages) {
             const std::optional<double> eye = askEyeHeight(parent);
             if (!eye) {

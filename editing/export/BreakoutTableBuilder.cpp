@@ -1,6 +1,7 @@
 #include "editing/export/BreakoutTableBuilder.h"
 
 #include "base/RussianNumber.h"
+#include "editing/export/CrewSheetLayout.h"
 #include "editing/export/ExportSight.h"
 #include "layout/FieldScale.h"
 
@@ -45,7 +46,7 @@ BreakoutTableContent BreakoutTableBuilder::build(const CrewSheetContent& crew,
         tables.push_back(sight.breakout(side, metresPerSecond));
     }
     for (const CrewRow& crewRow : crew.rows) {
-        BreakoutTableRow row{crewRow.number, crewRow.kindName, crewRow.code, {}};
+        BreakoutTableRow row{crewRow.number, CrewSheetLayout::kindText(crewRow), crewRow.code, {}};
         for (const qv::sight::BreakoutTable& table : tables) {
             const qv::sight::BreakoutEntry& entry = table.figures.at(crewRow.figure);
             row.sides.push_back(

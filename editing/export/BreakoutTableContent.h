@@ -18,7 +18,7 @@ struct BreakoutCells {
 
 struct BreakoutTableRow {
     int number = 0;
-    QString kindName; // Russian
+    QString kindName; // Russian, with the bunker's own name where it has one
     QString code;
     std::vector<BreakoutCells> sides; // in the order of BreakoutTableContent::sideNames
 };

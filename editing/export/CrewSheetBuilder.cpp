@@ -79,6 +79,7 @@ CrewSheetContent CrewSheetBuilder::build(const ExportLayout& layout, const Field
         row.figure = index;
         row.kindName = kind ? QString::fromUtf8(kind->russianName) : QStringLiteral("—");
         row.code = figure.caption;
+        row.name = figure.name;
         row.fromCentreLine = coordinates.centreLineText(position);
         row.fromSideline = coordinates.sidelineText(position);
         row.turn = QStringLiteral("%1°").arg(int(figure.rotationStep % figureStepsPerTurn) *

@@ -16,6 +16,7 @@ struct CrewRow {
     std::size_t figure = 0; // its place in ExportLayout::figures
     QString kindName;       // Russian
     QString code;
+    QString name; // the bunker's own name; empty for none
     // In the content's unit with the half or the sideline named, e.g.
     // "5,2 лев." and "3,0 верх."; on the centre line "0,0".
     QString fromCentreLine;

@@ -97,6 +97,12 @@ QString CrewSheetLayout::numberText(const CrewRow& row) {
                               : QString::number(row.number);
 }
 
+QString CrewSheetLayout::kindText(const CrewRow& row) {
+    return row.name.isEmpty()
+               ? row.kindName
+               : row.kindName + QStringLiteral(" «") + row.name + QStringLiteral("»");
+}
+
 std::array<QString, CrewSheetLayout::tableColumnCount>
 CrewSheetLayout::headerTexts(const QString& unitSymbol) {
     return {QStringLiteral("№"),
@@ -136,7 +142,7 @@ QString CrewSheetLayout::cellText(const CrewRow& row, std::size_t column) {
     case 0:
         return numberText(row);
     case 1:
-        return row.kindName;
+        return kindText(row);
     case 2:
         return row.code;
     case 3:

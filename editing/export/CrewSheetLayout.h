@@ -73,6 +73,9 @@ public:
     // The number cell of a row: "7", or "7 ↔ 29" for a bunker whose mirror
     // image is row 29.
     static QString numberText(const CrewRow& row);
+    // The kind cell of a row: "Кирпич", or "Кирпич «Дом»" for a bunker
+    // with a name of its own, which the crew hears the players use.
+    static QString kindText(const CrewRow& row);
     // The text of a row's cell in the table's column.
     static QString cellText(const CrewRow& row, std::size_t column);
     static PageTableColumn::Style tableStyle();

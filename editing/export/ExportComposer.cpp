@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -38,9 +39,9 @@ int ExportComposer::scaleToPlan(int fieldValue) {
     return int(std::nearbyint(double(fieldValue) * double(exportScale)));
 }
 
-void ExportComposer::composeWith(const ExportLayout& layout, const ExportArtwork& artwork,
-                                 const Progress& progress, ExportRenderCache* cache,
-                                 const DrawAll& drawAll) {
+void ExportComposer::composeStamps(const ExportLayout& layout, const ExportArtwork& artwork,
+                                   const Progress& progress, ExportRenderCache* cache,
+                                   const DrawStamps& draw) {
     ExportPlan plan(layout, artwork);
     ExportRenderList& renders = plan.renders();
     const int total = int(renders.renders.size()) + 1;
@@ -50,15 +51,65 @@ void ExportComposer::composeWith(const ExportLayout& layout, const ExportArtwork
         }
     });
     const std::vector<ExportStamp> stamps = plan.stamps();
-    // Every band draws everything clipped to its own rows, so the bands may
-    // be drawn at once and in any order and still give the pixels of a
-    // single pass.
-    drawAll([&](uchar* rows, qsizetype stride, int firstRow, int endRow) {
-        drawExportBand({rows, stride, canvasSize.width(), firstRow}, stamps, firstRow, endRow);
-    });
+    draw(stamps, plan.overlayBegin());
     if (progress) {
         progress(total, total);
     }
+}
+
+void ExportComposer::composeWith(const ExportLayout& layout, const ExportArtwork& artwork,
+                                 const Progress& progress, ExportRenderCache* cache,
+                                 const DrawAll& drawAll) {
+    composeStamps(layout, artwork, progress, cache,
+                  [&](const std::vector<ExportStamp>& stamps, std::size_t) {
+                      // Every band draws everything clipped to its own rows, so the
+                      // bands may be drawn at once and in any order and still give
+                      // the pixels of a single pass.
+                      drawAll([&](uchar* rows, qsizetype stride, int firstRow, int endRow) {
+                          drawExportBand({rows, stride, canvasSize.width(), firstRow}, stamps,
+                                         firstRow, endRow);
+                      });
+                  });
+}
+
+LayeredSheet ExportComposer::composeLayered(const ExportLayout& layout,
+                                            const ExportArtwork& artwork, const Progress& progress,
+                                            ExportRenderCache* cache) {
+    LayeredSheet sheet;
+    composeStamps(layout, artwork, progress, cache,
+                  [&](const std::vector<ExportStamp>& stamps, std::size_t overlayBegin) {
+                      const auto split = stamps.begin() + std::ptrdiff_t(overlayBegin);
+                      const std::vector<ExportStamp> under(stamps.begin(), split);
+                      const std::vector<ExportStamp> over(split, stamps.end());
+                      sheet.bare = allocateCanvas(canvasSize);
+                      const auto drawInto = [](QImage& canvas,
+                                               const std::vector<ExportStamp>& drawn, bool fresh) {
+                          uchar* const bits = canvas.bits();
+                          const qsizetype stride = canvas.bytesPerLine();
+                          runRowsInParallel(
+                              canvas.height(), canvas.width(), 0, [&](int firstRow, int endRow) {
+                                  const ExportCanvasRows rows{bits + firstRow * stride, stride,
+                                                              canvas.width(), firstRow};
+                                  if (fresh) {
+                                      drawExportBand(rows, drawn, firstRow, endRow);
+                                  } else {
+                                      drawExportStamps(rows, drawn, firstRow, endRow);
+                                  }
+                              });
+                      };
+                      drawInto(sheet.bare, under, true);
+                      if (over.empty()) {
+                          sheet.full = sheet.bare;
+                          return;
+                      }
+                      // Blending the overlay after the rest gives each pixel the value
+                      // one pass over every stamp gives it.
+                      sheet.full = allocateCanvas(canvasSize);
+                      std::memcpy(sheet.full.bits(), sheet.bare.constBits(),
+                                  std::size_t(sheet.bare.sizeInBytes()));
+                      drawInto(sheet.full, over, false);
+                  });
+    return sheet;
 }
 
 QImage ExportComposer::compose(const ExportLayout& layout, const ExportArtwork& artwork,

@@ -7,9 +7,20 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 class ExportRenderCache;
+struct ExportStamp;
+
+// The sheet without what is drawn over its plan (the bunkers' names and the
+// annotations), for pages that show those their own way, and the whole
+// sheet. The two share their pixels when nothing is drawn over the plan.
+struct LayeredSheet {
+    QImage bare;
+    QImage full;
+};
 
 // Composes the printable picture of a layout: the field plan with every
 // figure turned and enlarged from its full-size picture, each figure's code,
@@ -32,6 +43,11 @@ public:
     // and leaves there the ones it had to make; the canvas is the same.
     static QImage compose(const ExportLayout& layout, const ExportArtwork& artwork,
                           const Progress& progress = {}, ExportRenderCache* cache = nullptr);
+
+    // compose's canvas, and the same without what is drawn over the plan.
+    static LayeredSheet composeLayered(const ExportLayout& layout, const ExportArtwork& artwork,
+                                       const Progress& progress = {},
+                                       ExportRenderCache* cache = nullptr);
 
     // The same picture encoded as the JPEG file the export saves (the bytes
     // JpegFileWriter::encode makes of compose's canvas), drawn band by band
@@ -64,6 +80,10 @@ private:
     using DrawBand = std::function<void(uchar* rows, qsizetype stride, int firstRow, int endRow)>;
     // Gets every row of the canvas drawn with the DrawBand it is given.
     using DrawAll = std::function<void(const DrawBand& drawRows)>;
+    // Draws the canvas of these stamps, those from overlayBegin on over the
+    // plan.
+    using DrawStamps =
+        std::function<void(const std::vector<ExportStamp>& stamps, std::size_t overlayBegin)>;
 
     // Rows per band of composeJpeg: a band of 4100-pixel rows (394 KB)
     // stays in the cache from its drawing to its encoding.
@@ -72,4 +92,7 @@ private:
     static void composeWith(const ExportLayout& layout, const ExportArtwork& artwork,
                             const Progress& progress, ExportRenderCache* cache,
                             const DrawAll& drawAll);
+    static void composeStamps(const ExportLayout& layout, const ExportArtwork& artwork,
+                              const Progress& progress, ExportRenderCache* cache,
+                              const DrawStamps& draw);
 };

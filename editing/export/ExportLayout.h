@@ -2,6 +2,7 @@
 
 #include "editing/export/SheetScaleMarks.h"
 #include "field/pictures/TPNGObject.h"
+#include "layout/Annotation.h"
 #include "layout/SightSettings.h"
 
 #include <QRect>
@@ -21,6 +22,7 @@ struct ExportFigure {
     quint8 rotationStep = 0;             // 45 degrees each
     QRect box;                           // in field coordinates (the field picture's pixels)
     QString caption;                     // its kind code
+    QString name{};                      // its own name, written after the code; empty for none
 };
 
 struct ExportLayout {
@@ -30,6 +32,9 @@ struct ExportLayout {
     const TPNGObject* logo = nullptr; // truecolour; none leaves the top corners empty
     bool symmetric = false;           // the layout mirrors its halves: twins are marked
     SheetScaleMarks scaleMarks;       // the plan's rulers and caption, in the editor's unit
+    // The lanes, zones and notes drawn over the plan, in drawing order; none
+    // when the layout keeps them off paper.
+    std::vector<Annotation> annotations{};
     SightSettings sight;              // the layout's own bunker heights and start points
 };
 

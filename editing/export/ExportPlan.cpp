@@ -1,8 +1,11 @@
 #include "editing/export/ExportPlan.h"
 
 #include "base/PixelFont.h"
+#include "editing/export/AnnotationPainter.h"
 #include "editing/export/ExportComposer.h"
+#include "field/pictures/ParallelFor.h"
 #include "field/pictures/PictureConversion.h"
+#include "field/pictures/RowParallel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -126,8 +129,9 @@ public:
     }
 
 private:
-    // The eighteen codes and a few titles, with room for edits.
-    static constexpr std::size_t limit = 64;
+    // The eighteen codes, a few titles and the names of a well-named
+    // field, with room for edits.
+    static constexpr std::size_t limit = 256;
     using Key = std::pair<QString, QString>;
     std::mutex lock_;
     std::map<Key, ExportTextMask> masks_;
@@ -173,6 +177,14 @@ std::vector<ExportStamp> ExportPlan::stamps() {
             addFigure(out, layout_.figures[i], renderList_.renders[*figureRenders_[i]].result);
         }
     }
+    overlayBegin_ = out.size();
+    prepareNames();
+    for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
+        if (figureRenders_[i]) {
+            addName(out, layout_.figures[i]);
+        }
+    }
+    addAnnotations(out);
     return out;
 }
 
@@ -255,6 +267,14 @@ QPoint ExportPlan::planOrigin(QSize planSize) {
             ExportComposer::canvasSize.height() - planSize.height()};
 }
 
+QPointF ExportPlan::fieldOrigin(QSize planSize) {
+    return QPointF(planOrigin(planSize)) + fieldOriginOnPlan();
+}
+
+QPointF ExportPlan::fieldOriginOnPlan() {
+    return {figureShift, figureShift};
+}
+
 QRect ExportPlan::figureBoxOnPlan(const ExportFigure& figure) {
     return {ExportComposer::scaleToPlan(figure.box.left()) + figureShift,
             ExportComposer::scaleToPlan(figure.box.top()) + figureShift,
@@ -279,6 +299,94 @@ void ExportPlan::addFigure(std::vector<ExportStamp>& out, const ExportFigure& fi
     }
     const QRect cell = codeCell(figure.caption, box);
     out.push_back(textStamp(figure.caption, exportFont(captionPixels), cell.x(), cell.y()));
+}
+
+void ExportPlan::addName(std::vector<ExportStamp>& out, const ExportFigure& figure) {
+    if (figure.name.isEmpty()) {
+        return;
+    }
+    const QRect cell = nameCell(figure);
+    out.push_back(textStamp(figure.name, labelFont(), fieldX_ + cell.x(), fieldY_ + cell.y()));
+}
+
+void ExportPlan::prepareNames() {
+    const QFont font = labelFont();
+    std::vector<QString> missing;
+    for (std::size_t i = 0; i < layout_.figures.size(); ++i) {
+        const QString& name = layout_.figures[i].name;
+        if (figureRenders_[i] && !name.isEmpty() &&
+            texts_.find({font.pixelSize(), name}) == texts_.end()) {
+            texts_.emplace(std::make_pair(font.pixelSize(), name), ExportTextMask{});
+            missing.push_back(name);
+        }
+    }
+    // Names are as many as the bunkers and seldom alike: rendered on every
+    // core, not one after another.
+    std::vector<ExportTextMask> masks(missing.size());
+    parallelFor(int(missing.size()), 0, [&](int index, bool) {
+        masks[std::size_t(index)] = keptTextMasks().get(missing[std::size_t(index)], font);
+    });
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        texts_[{font.pixelSize(), missing[i]}] = std::move(masks[i]);
+    }
+}
+
+QRect ExportPlan::nameCell(const ExportFigure& figure) {
+    const QRect box = figureBoxOnPlan(figure);
+    const QFontMetrics metrics(labelFont());
+    if (figure.caption.isEmpty()) {
+        return codeCell(figure.name, box);
+    }
+    // So that the code stays where a sheet without names has it.
+    const QRect code = codeCell(figure.caption, box);
+    return {code.x() + code.width() + metrics.horizontalAdvance(QLatin1Char(' ')), code.y(),
+            metrics.horizontalAdvance(figure.name), code.height()};
+}
+
+QFont ExportPlan::labelFont() {
+    return exportFont(captionPixels);
+}
+
+void ExportPlan::addAnnotations(std::vector<ExportStamp>& out) {
+    if (layout_.annotations.empty()) {
+        return;
+    }
+    AnnotationPainter painter(
+        fieldOrigin(QSize(artwork_.fieldPlan.width(), artwork_.fieldPlan.height())),
+        double(ExportComposer::exportScale), true);
+    QRectF reach;
+    std::vector<QRectF> reaches;
+    reaches.reserve(layout_.annotations.size());
+    for (const Annotation& annotation : layout_.annotations) {
+        reaches.push_back(painter.reach(annotation));
+        reach |= reaches.back();
+    }
+    const QRect area =
+        reach.toAlignedRect().intersected(QRect(QPoint(0, 0), ExportComposer::canvasSize));
+    if (area.isEmpty()) {
+        return;
+    }
+    painter.prepareNotes(layout_.annotations);
+    QImage layer = PictureConversion::allocated(area.size(), QImage::Format_ARGB32_Premultiplied);
+    uchar* const bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    // Each band paints what crosses it into its own rows: a thousand lanes
+    // over the whole plan are mostly the passing of pixels.
+    runRowsInParallel(area.height(), area.width(), 0, [&](int firstRow, int endRow) {
+        QImage band(bits + qsizetype(firstRow) * stride, area.width(), endRow - firstRow, stride,
+                    QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        const QRectF onCanvas(area.left(), area.top() + firstRow, area.width(), endRow - firstRow);
+        QPainter bandPainter(&band);
+        bandPainter.translate(-onCanvas.topLeft());
+        for (std::size_t i = 0; i < reaches.size(); ++i) {
+            if (reaches[i].intersects(onCanvas)) {
+                painter.paint(bandPainter, layout_.annotations[i]);
+            }
+        }
+    });
+    annotationLayer_ = TPNGObject::fromQImage(layer);
+    out.push_back({&annotationLayer_, nullptr, area.x(), area.y()});
 }
 
 ExportStamp ExportPlan::textStamp(const QString& text, const QFont& font, int cellX, int cellY) {

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -29,11 +30,26 @@ public:
     static QRect figureBoxOnPlan(const ExportFigure& figure);
     // The cell of a figure's code under its box, in the box's coordinates.
     static QRect codeCell(const QString& caption, const QRect& box);
+    // Where a figure's name is written, in pixels of the full-size plan: on
+    // its code's line, a space after the code (centred under the box for a
+    // figure without one); in labelFont().
+    static QRect nameCell(const ExportFigure& figure);
+    // The bold face of the codes and names under the figures.
+    static QFont labelFont();
+    // Where field point (0, 0) lies on the canvas for a full-size plan of
+    // this size, as the figures are placed; the canvas has
+    // ExportComposer::exportScale pixels a field pixel.
+    static QPointF fieldOrigin(QSize planSize);
+    // The same from the plan's own top-left corner.
+    static QPointF fieldOriginOnPlan();
 
     ExportRenderList& renders() { return renderList_; }
 
-    // Valid once every render is made.
+    // Valid once every render is made. What is drawn over the plan (the
+    // bunkers' names, then the annotations) comes last, from
+    // overlayBegin() on, so that the sheet may be had without it.
     std::vector<ExportStamp> stamps();
+    std::size_t overlayBegin() const { return overlayBegin_; }
 
 private:
     void addArtwork(std::vector<ExportStamp>& out) const;
@@ -42,6 +58,9 @@ private:
     void addRulers(std::vector<ExportStamp>& out) const;
     void addFigure(std::vector<ExportStamp>& out, const ExportFigure& figure,
                    const TPNGObject& picture);
+    void addName(std::vector<ExportStamp>& out, const ExportFigure& figure);
+    void prepareNames();
+    void addAnnotations(std::vector<ExportStamp>& out);
     // A text whose cell's top-left is at (cellX, cellY).
     ExportStamp textStamp(const QString& text, const QFont& font, int cellX, int cellY);
     const ExportTextMask& keepText(const QString& text, const QFont& font);
@@ -53,6 +72,10 @@ private:
     ExportRenderList renderList_;
     std::optional<std::size_t> logoRender_;
     std::vector<std::optional<std::size_t>> figureRenders_;
+    std::size_t overlayBegin_ = 0;
+    // The annotations drawn once, as one picture over the part of the
+    // canvas they cover.
+    TPNGObject annotationLayer_;
     // The rulers' strips, kept here for the stamps that point at them.
     std::vector<SheetRulerPainter::Strip> rulers_;
     // Each distinct text is rendered once; std::map keeps the masks in place.

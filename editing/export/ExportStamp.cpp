@@ -21,8 +21,10 @@ void ExportStamp::drawRow(const ExportCanvasRows& canvas, int row) const {
     }
 }
 
-void drawExportBand(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps,
-                    int firstRow, int endRow) {
+namespace {
+
+void drawRows(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps, int firstRow,
+              int endRow, bool whiten) {
     std::vector<const ExportStamp*> inBand;
     for (const ExportStamp& stamp : stamps) {
         if (stamp.y < endRow && stamp.y + stamp.height() > firstRow) {
@@ -30,11 +32,25 @@ void drawExportBand(const ExportCanvasRows& canvas, const std::vector<ExportStam
         }
     }
     for (int row = firstRow; row < endRow; ++row) {
-        std::memset(canvas.row(row), 0xFF, std::size_t(canvas.width) * 3);
+        if (whiten) {
+            std::memset(canvas.row(row), 0xFF, std::size_t(canvas.width) * 3);
+        }
         for (const ExportStamp* stamp : inBand) {
             if (stamp->covers(row)) {
                 stamp->drawRow(canvas, row);
             }
         }
     }
+}
+
+} // namespace
+
+void drawExportBand(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps,
+                    int firstRow, int endRow) {
+    drawRows(canvas, stamps, firstRow, endRow, true);
+}
+
+void drawExportStamps(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps,
+                      int firstRow, int endRow) {
+    drawRows(canvas, stamps, firstRow, endRow, false);
 }

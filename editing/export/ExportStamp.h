@@ -48,3 +48,6 @@ struct ExportStamp {
 // of passing over the whole 36 MB once per layer.
 void drawExportBand(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps,
                     int firstRow, int endRow);
+// The same over what the rows already hold.
+void drawExportStamps(const ExportCanvasRows& canvas, const std::vector<ExportStamp>& stamps,
+                      int firstRow, int endRow);

@@ -18,13 +18,14 @@ constexpr int pageNumberPixels = 30;
 } // namespace
 
 SheetDocument::SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew, bool withSheetPage,
-                             std::optional<SightPages> sight)
+                             std::optional<SightPages> sight,
+                             std::optional<PlayersSheetPainter> players)
     : sheet_(std::move(sheet)), crew_(std::move(crew)), withSheetPage_(withSheetPage),
-      sight_(std::move(sight)) {}
+      sight_(std::move(sight)), players_(std::move(players)) {}
 
 int SheetDocument::pageCount() const {
     return (withSheetPage_ ? 1 : 0) + (crew_ ? crew_->pageCount() : 0) +
-           (sight_ ? sight_->pageCount() : 0);
+           (players_ ? players_->pageCount() : 0) + (sight_ ? sight_->pageCount() : 0);
 }
 
 void SheetDocument::paintPage(QPainter& painter, int index, const QRectF& area) const {
@@ -37,12 +38,15 @@ void SheetDocument::paintPage(QPainter& painter, int index, const QRectF& area) 
     painter.scale(page.width() / SheetPage::size.width(), page.height() / SheetPage::size.height());
     const int setUpPage = withSheetPage_ ? index - 1 : index;
     const int setUpPages = crew_ ? crew_->pageCount() : 0;
+    const int playersPages = players_ ? players_->pageCount() : 0;
     if (setUpPage < 0) {
         paintSheet(painter);
     } else if (setUpPage < setUpPages) {
         crew_->paint(painter, setUpPage);
+    } else if (setUpPage < setUpPages + playersPages) {
+        players_->paint(painter, setUpPage - setUpPages);
     } else if (sight_) {
-        sight_->paint(painter, setUpPage - setUpPages);
+        sight_->paint(painter, setUpPage - setUpPages - playersPages);
     }
     paintPageNumber(painter, index);
     painter.restore();

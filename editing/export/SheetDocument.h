@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/export/CrewSheetPainter.h"
+#include "editing/export/PlayersSheetPainter.h"
 #include "editing/export/SightPages.h"
 
 #include <QImage>
@@ -12,16 +13,18 @@ class QPagedPaintDevice;
 class QPainter;
 
 // What is printed or saved as PDF: the sheet on a page of its own, then,
-// when asked for, the crew's set-up pages and the "Обзор" pages. Every page is drawn on a
-// SheetPage scaled in proportion into the part of the paper that is safe to
-// print, centred; with more than one page each is numbered "2 / 3".
+// when asked for, the crew's set-up pages, the players' page and the
+// "Обзор" pages. Every page is drawn on a SheetPage scaled in proportion
+// into the part of the paper that is safe to print, centred; with more than
+// one page each is numbered "2 / 3".
 class SheetDocument {
 public:
     // withSheetPage false leaves the sheet's own page out: the document is
     // the set-up pages alone (their plan is cut from sheet all the same).
     explicit SheetDocument(QImage sheet, std::optional<CrewSheetPainter> crew = std::nullopt,
                            bool withSheetPage = true,
-                           std::optional<SightPages> sight = std::nullopt);
+                           std::optional<SightPages> sight = std::nullopt,
+                           std::optional<PlayersSheetPainter> players = std::nullopt);
 
     int pageCount() const;
     // Draws page index (0 first) in area, in the painter's coordinates.
@@ -39,4 +42,5 @@ private:
     std::optional<CrewSheetPainter> crew_;
     bool withSheetPage_;
     std::optional<SightPages> sight_;
+    std::optional<PlayersSheetPainter> players_;
 };

@@ -7,6 +7,7 @@
 #include "editing/export/ExportLayoutBuilder.h"
 #include "editing/export/ExportSight.h"
 #include "editing/export/JpegFileWriter.h"
+#include "editing/export/PlayersSheetBuilder.h"
 #include "editing/export/PngFileWriter.h"
 #include "editing/export/SheetDocument.h"
 #include "editing/export/SheetPdfWriter.h"
@@ -40,27 +41,36 @@ CrewSheetContent SheetExport::crewContent(const ExportLayout& layout) const {
 }
 
 SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtwork& artwork,
-                                    const QImage& sheet, SheetPages pages) const {
+                                    const LayeredSheet& sheet, SheetPages pages) const {
     const bool withSheetPage = pages.has(SheetPageKind::sheet);
     const bool withSetUpPages = pages.has(SheetPageKind::setup);
     const bool withSightPages = pages.has(SheetPageKind::sight);
-    if (!withSetUpPages && !withSightPages) {
-        return SheetDocument(sheet, std::nullopt, withSheetPage);
+    const bool withPlayersPage = pages.has(SheetPageKind::players);
+    if (!withSetUpPages && !withSightPages && !withPlayersPage) {
+        return SheetDocument(sheet.full, std::nullopt, withSheetPage);
     }
-    // The "Обзор" pages number the bunkers as the set-up pages do.
+    // The pages after the sheet write the numbers, or the names and the
+    // drawings, over the bare plan themselves; a document of several
+    // carries the picture once. The "Обзор" pages number the bunkers as the
+    // set-up pages do.
     CrewSheetContent content = crewContent(layout);
-    QImage plan = CrewSheetPainter::planPicture(sheet, planSizeOf(artwork));
+    const QImage plan = CrewSheetPainter::planPicture(sheet.bare, planSizeOf(artwork));
     std::optional<SightPages> sight;
     if (withSightPages) {
         const ExportSight seen(layout, geometry_.sightArea());
         sight.emplace(layout, content, seen, sight_, unit_, plan, planSizeOf(artwork));
     }
+    std::optional<PlayersSheetPainter> players;
+    if (withPlayersPage) {
+        players.emplace(PlayersSheetBuilder::build(layout), planSizeOf(artwork), plan);
+    }
     std::optional<CrewSheetPainter> crew;
     if (withSetUpPages) {
         const CrewSheetLayout crewLayout(content, layout, planSizeOf(artwork));
-        crew.emplace(std::move(content), crewLayout, std::move(plan));
+        crew.emplace(std::move(content), crewLayout, plan);
     }
-    return SheetDocument(sheet, std::move(crew), withSheetPage, std::move(sight));
+    return SheetDocument(sheet.full, std::move(crew), withSheetPage, std::move(sight),
+                         std::move(players));
 }
 
 void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& artwork,
@@ -77,6 +87,6 @@ void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& 
 void SheetExport::writePdf(const ExportLayout& layout, const ExportArtwork& artwork,
                            const QString& path, SheetPaper paper, SheetPages pages,
                            ExportRenderCache* cache) const {
-    const QImage sheet = ExportComposer::compose(layout, artwork, {}, cache);
+    const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork, {}, cache);
     SheetPdfWriter::write(document(layout, artwork, sheet, pages), path, paper, layout.eventName);
 }

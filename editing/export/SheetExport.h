@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/export/CrewSheetContent.h"
+#include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayout.h"
 #include "editing/export/SheetFileChoice.h"
 #include "editing/export/SheetPageKinds.h"
@@ -36,7 +37,7 @@ public:
     CrewSheetContent crewContent(const ExportLayout& layout) const;
     // The printed document of a composed sheet with the pages asked for.
     SheetDocument document(const ExportLayout& layout, const ExportArtwork& artwork,
-                           const QImage& sheet, SheetPages pages) const;
+                           const LayeredSheet& sheet, SheetPages pages) const;
 
     // Composes the sheet and writes it at path in the format. With a cache,
     // takes the pictures it holds (the result is the same). Throws AppError

@@ -24,4 +24,6 @@ struct SheetPdfChoice {
     // high (metres).
     bool withSightPages = false;
     double eyeHeightMetres = qv::sight::kneelingEyeHeight;
+    // The players' page "Разбор" after them.
+    bool withPlayersPage = false;
 };

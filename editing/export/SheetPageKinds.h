@@ -24,7 +24,7 @@ struct SheetPageKindRow {
 inline constexpr std::array<SheetPageKindRow, 4> kSheetPageKinds{{
     {SheetPageKind::sheet, "sheet", "лист схемы", true},
     {SheetPageKind::setup, "setup", "расстановка для монтажников и список фигур", true},
-    {SheetPageKind::players, "players", "страница для игроков", false},
+    {SheetPageKind::players, "players", "страница для игроков «Разбор»", true},
     {SheetPageKind::sight, "sight", "обзор", true},
 }};
 
@@ -40,14 +40,18 @@ public:
     }
 
     // The PDF dialog's choice: the sheet, with the set-up pages or without,
-    // with the "Обзор" pages or without.
-    static constexpr SheetPages ofDialog(bool withSetUpPages, bool withSightPages = false) {
+    // with the "Обзор" pages or without, with the players' page or without.
+    static constexpr SheetPages ofDialog(bool withSetUpPages, bool withSightPages = false,
+                                         bool withPlayersPage = false) {
         SheetPages pages{SheetPageKind::sheet};
         if (withSetUpPages) {
             pages.add(SheetPageKind::setup);
         }
         if (withSightPages) {
             pages.add(SheetPageKind::sight);
+        }
+        if (withPlayersPage) {
+            pages.add(SheetPageKind::players);
         }
         return pages;
     }

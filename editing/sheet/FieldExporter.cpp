@@ -116,9 +116,10 @@ void FieldExporter::exportPdf(const ExportLayout& layout, const ExportArtwork& a
     }
     sightOptions_.eyeHeightMetres = file->eyeHeightMetres;
     const bool done = whileBusy(kSaveFailed, [&] {
-        sheetExport().writePdf(layout, artwork, file->path, file->paper,
-                               SheetPages::ofDialog(file->withCrewPages, file->withSightPages),
-                               &cache_);
+        sheetExport().writePdf(
+            layout, artwork, file->path, file->paper,
+            SheetPages::ofDialog(file->withCrewPages, file->withSightPages, file->withPlayersPage),
+            &cache_);
     });
     if (done) {
         Q_EMIT saved(file->path);
@@ -138,7 +139,7 @@ void FieldExporter::print(const ExportLayout& layout, const ExportArtwork& artwo
         return;
     }
     whileBusy(kPrintFailed, [&] {
-        const QImage sheet = ExportComposer::compose(layout, artwork, {}, &cache_);
+        const LayeredSheet sheet = ExportComposer::composeLayered(layout, artwork, {}, &cache_);
         SheetPrinter::print(
             sheetExport().document(layout, artwork, sheet, SheetPages::ofDialog(true)), printer);
     });

@@ -39,7 +39,9 @@ MainWindowFixture::MainWindowFixture(const std::function<void(TmainForm::Options
         if (cancelDialogs || pdfPath.isEmpty()) {
             return std::nullopt;
         }
-        return SheetPdfChoice{pdfPath, pdfPaper, pdfWithCrewPages, pdfWithSightPages, pdfEyeHeight};
+        SheetPdfChoice choice{pdfPath, pdfPaper, pdfWithCrewPages, pdfWithSightPages, pdfEyeHeight};
+        choice.withPlayersPage = pdfWithPlayersPage;
+        return choice;
     };
     options.choosePrinter = [this](QPrinter& printer, QWidget*) {
         ++printDialogCalls;

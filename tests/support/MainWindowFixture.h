@@ -18,8 +18,8 @@ class TFreeManager;
 // display are collected in `errors`, the file choosers answer with
 // `exportPath` (in `exportFormat`), `pdfPath` (on `pdfPaper`, with the set-up
 // pages unless `pdfWithCrewPages` is cleared, with the "Обзор" pages seen
-// from `pdfEyeHeight` when `pdfWithSightPages` is set) and `logoPath`, and
-// the print
+// from `pdfEyeHeight` when `pdfWithSightPages` is set, the players' page
+// when `pdfWithPlayersPage` is set) and `logoPath`, and the print
 // dialog with `printerSetUp` (none cancels). The name the picture and PDF
 // dialogs were last offered is kept in `suggestedName`.
 class MainWindowFixture {
@@ -64,6 +64,7 @@ public:
     bool pdfWithCrewPages = true;
     bool pdfWithSightPages = false;
     double pdfEyeHeight = 1.0;
+    bool pdfWithPlayersPage = false;
     QString suggestedName;
     QString logoPath;
     // The answer to "save the unsaved changes?" before another layout

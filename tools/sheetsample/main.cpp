@@ -1,8 +1,9 @@
 // sheetsample FOLDER [--feet] [--pdf]
 //
-// Composes a 40-bunker sample layout the way the program does and writes,
-// into FOLDER, a picture of each page of the printed document
-// (sheet-page-1.png, sheet-page-2.png, ...: the sheet, the set-up page and
+// Composes a 40-bunker sample layout, a few bunkers named and a few lanes,
+// zones and notes drawn over it, the way the program does and writes, into
+// FOLDER, a picture of each page of the printed document (sheet-page-1.png,
+// sheet-page-2.png, ...: the sheet, the set-up page, the players' page and
 // the "Обзор" pages of both sides), drawn by the same code as the
 // PDF document at 100 dots per inch. --feet gives distances in feet; --pdf
 // also writes the PDF document, sample.pdf. The README's pictures are made
@@ -34,6 +35,8 @@
 #include <cmath>
 #include <cstdio>
 #include <list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,47 @@ const Bunker kLeftHalf[] = {
     {"Br", 590, 95, 0},  {"Br", 590, 890, 0}, {"TCk", 430, 90, 0}, {"TCk", 430, 940, 0},
     {"MM", 200, 600, 1}, {"E", 500, 480, 0},  {"GMZ", 70, 300, 2}, {"MZ", 70, 640, 2},
 };
+
+// Names the players give some bunkers of the left half, by their place in it.
+const std::pair<int, const char*> kNames[] = {
+    {9, "Змейка 50"}, {12, "Дом"}, {4, "D2"}, {19, "Угол"}};
+
+// What a coach draws: the first moves off the break, a zone to cover, notes.
+std::vector<Annotation> coachesDrawing() {
+    const auto lane = [](QPoint from, QPoint to, AnnotationColour colour, bool arrow) {
+        return Annotation{AnnotationKind::lane,   {from, to}, colour,
+                          AnnotationWidth::thick, arrow,      {}};
+    };
+    return {
+        lane({60, 525}, {590, 130}, AnnotationColour::red, true),
+        lane({60, 525}, {470, 800}, AnnotationColour::blue, true),
+        lane({1280, 525}, {600, 460}, AnnotationColour::yellow, true),
+        {AnnotationKind::rectangle,
+         {{560, 380}, {760, 700}},
+         AnnotationColour::white,
+         AnnotationWidth::thin,
+         false,
+         {}},
+        {AnnotationKind::polygon,
+         {{90, 850}, {300, 860}, {250, 1000}, {80, 990}},
+         AnnotationColour::yellow,
+         AnnotationWidth::thin,
+         false,
+         {}},
+        {AnnotationKind::note,
+         {{250, 70}},
+         AnnotationColour::white,
+         AnnotationWidth::thick,
+         false,
+         QStringLiteral("Раш по змейке")},
+        {AnnotationKind::note,
+         {{660, 740}},
+         AnnotationColour::black,
+         AnnotationWidth::thin,
+         false,
+         QStringLiteral("Держать центр")},
+    };
+}
 
 int boxSide(int size, int step) {
     return step % 2 == 0 ? size : int(std::lround(size * std::sqrt(2.0)));
@@ -148,13 +192,20 @@ int main(int argc, char* argv[]) {
     const FieldScale scale(kField, kPlayingArea);
     layout.scaleMarks = SheetScaleMarksBuilder::build(scale, unit);
 
-    const QImage sheet = ExportComposer::compose(layout, {plan, legend, mark});
-    // The sheet, the set-up pages, then the "Обзор" pages of both sides at
-    // the eye height and running speed the program starts with.
+    for (const auto& [index, name] : kNames) {
+        layout.figures.at(std::size_t(2 * index)).name = QString::fromUtf8(name);
+    }
+    layout.annotations = coachesDrawing();
+
+    const ExportArtwork artwork{plan, legend, mark};
+    // The sheet, the set-up pages, the players' page, then the "Обзор"
+    // pages of both sides at the eye height and running speed the program
+    // starts with.
     const SheetDocument document =
         SheetExport(FieldGeometry(kField, kPlayingArea), unit)
-            .document(layout, {plan, legend, mark}, sheet,
-                      {SheetPageKind::sheet, SheetPageKind::setup, SheetPageKind::sight});
+            .document(layout, artwork, ExportComposer::composeLayered(layout, artwork),
+                      {SheetPageKind::sheet, SheetPageKind::setup, SheetPageKind::players,
+                       SheetPageKind::sight});
 
     if (arguments.contains(QStringLiteral("--pdf"))) {
         SheetPdfWriter::write(document, folder.filePath(QStringLiteral("sample.pdf")),
