@@ -394,11 +394,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pages");
         QTest::addColumn<int>("playersPage");
         QTest::addColumn<int>("pageCount");
-        QTest::newRow("after the sheet") << QStringLiteral("sheet,players") << 2 << 2;
-        QTest::newRow("after the set-up pages") << QStringLiteral("sheet,setup,players") << 3 << 3;
+        // The players' page and the breakout table's page after it.
+        QTest::newRow("after the sheet") << QStringLiteral("sheet,players") << 2 << 3;
+        QTest::newRow("after the set-up pages") << QStringLiteral("sheet,setup,players") << 3 << 4;
         // One "Обзор" page for each side.
         QTest::newRow("before the sight pages")
-            << QStringLiteral("sheet,setup,players,sight") << 3 << 5;
+            << QStringLiteral("sheet,setup,players,sight") << 3 << 6;
     }
 
     void playersPageReadsBack() {
@@ -457,6 +458,13 @@ private Q_SLOTS:
                 QCOMPARE(found.captured(1).toInt(), expected->second);
             }
         }
+        // The breakout from both starts follows on the next page, every
+        // bunker in it once, the named ones by name.
+        const QString breakout = pdfText(path, playersPage + 1, playersPage + 1);
+        for (const char* expected : {"Разбор (продолжение)", "Выход со старта", "слева", "справа",
+                                     "Кирпич «Дом»", "Малый дорито «Змейка 50»"}) {
+            QVERIFY2(breakout.contains(QString::fromUtf8(expected)), qPrintable(breakout));
+        }
         if (pages.contains(QStringLiteral("setup"))) {
             // The set-up table names the named bunkers.
             const QString setUp = pdfText(path, 2, 2);
@@ -465,7 +473,7 @@ private Q_SLOTS:
         }
         if (pages.contains(QStringLiteral("sight"))) {
             // So does the breakout table of each side.
-            for (const int side : {4, 5}) {
+            for (const int side : {5, 6}) {
                 const QString sight = pdfText(path, side, side);
                 QVERIFY2(sight.contains(QStringLiteral("Кирпич «Дом»")), qPrintable(sight));
             }

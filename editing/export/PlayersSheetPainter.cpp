@@ -82,6 +82,10 @@ void PlayersSheetPainter::placeFirstPage(QSize planPictureSize) {
     legendRect_ = QRectF(SheetPage::size.width() - legendWidth, top, legendWidth, legendHeight);
 }
 
+QSizeF PlayersSheetPainter::blockRoom() {
+    return {SheetPage::size.width(), bodyHeight()};
+}
+
 void PlayersSheetPainter::addBlock(std::shared_ptr<const PlayersPageBlock> block) {
     const double width = SheetPage::size.width();
     const double height = std::min(block->heightAt(width), bodyHeight());

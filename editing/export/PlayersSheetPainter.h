@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 
 #include <memory>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     PlayersSheetPainter(PlayersSheetContent content, QSize planPictureSize, QImage planPicture);
 
     void addBlock(std::shared_ptr<const PlayersPageBlock> block);
+    // The room a block may take on a page of blocks.
+    static QSizeF blockRoom();
 
     int pageCount() const { return 1 + int(blockPages_.size()); }
     void paint(QPainter& painter, int index) const;

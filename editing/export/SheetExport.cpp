@@ -5,6 +5,8 @@
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayoutBuilder.h"
+#include "editing/export/BreakoutTableBlock.h"
+#include "editing/export/BreakoutTableBuilder.h"
 #include "editing/export/ExportSight.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/PlayersSheetBuilder.h"
@@ -63,6 +65,16 @@ SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtw
     std::optional<PlayersSheetPainter> players;
     if (withPlayersPage) {
         players.emplace(PlayersSheetBuilder::build(layout), planSizeOf(artwork), plan);
+        // The breakout from both starts, numbered as the set-up pages number
+        // the bunkers, follows the plan.
+        const ExportSight seen(layout, geometry_.sightArea());
+        const QSizeF room = PlayersSheetPainter::blockRoom();
+        for (auto& block : BreakoutTableBlock::blocksOf(
+                 BreakoutTableBuilder::build(content, seen, {StartSide::left, StartSide::right},
+                                             sight_.speedMetresPerSecond, unit_),
+                 room.width(), room.height())) {
+            players->addBlock(std::move(block));
+        }
     }
     std::optional<CrewSheetPainter> crew;
     if (withSetUpPages) {
