@@ -8,6 +8,7 @@
 #include "app/EyeHeightSetting.h"
 #include "app/SightTool.h"
 #include "editing/panels/TSightChooser.h"
+#include "field/FieldAnnotationTool.h"
 #include "field/FieldSightLayer.h"
 #include "field/SightMarksItem.h"
 #include "field/SightPointItem.h"
@@ -445,6 +446,23 @@ void SightToolTest::toolLeftByEscapeAndSwitch() {
     window.sightBtn->click();
     QVERIFY(window.sightAction->isChecked() && !window.rulerAction->isChecked());
     QVERIFY(!window.scrollBox->isMeasuring());
+    // The drawing tools take their turn too: a lane's key leaves the sight,
+    // the sight's key leaves the lane for the select tool, and the ruler
+    // leaves it as well.
+    FieldAnnotationTool& drawing = window.annotationTool();
+    QTest::keyClick(&window, Qt::Key_A);
+    QCOMPARE(drawing.tool(), FieldAnnotationTool::Tool::lane);
+    QVERIFY(!window.sightAction->isChecked() && !layer.isShown());
+    QTest::keyClick(&window, Qt::Key_O);
+    QVERIFY(window.sightAction->isChecked());
+    QCOMPARE(drawing.tool(), FieldAnnotationTool::Tool::select);
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::keyClick(&window, Qt::Key_L);
+    QVERIFY(window.rulerAction->isChecked());
+    QCOMPARE(drawing.tool(), FieldAnnotationTool::Tool::select);
+    QTest::keyClick(&window, Qt::Key_Z);
+    QCOMPARE(drawing.tool(), FieldAnnotationTool::Tool::rectangle);
+    QVERIFY(!window.rulerAction->isChecked() && !window.scrollBox->isMeasuring());
 }
 
 QTEST_MAIN(SightToolTest)
