@@ -263,13 +263,8 @@ void benchZoom() {
     }
 }
 
-// 512 figures of every kind spread over the middle of the field, all
-// selected: a drag step of the whole group and a turn of every figure, each
-// one step of the history.
-void benchGroup() {
-    const QTemporaryDir recoveryFolder;
-    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
-    TmainForm& window = *shown;
+// 512 figures of every kind spread over the middle of the field.
+FieldDocument spreadFigures() {
     FieldDocument document;
     const auto& kinds = FigureCatalogue::kinds();
     for (int i = 0; i < TmainForm::maxFigures; ++i) {
@@ -279,6 +274,17 @@ void benchGroup() {
                                     QRect(150 + (i * 37) % 850, 120 + (i * 53) % 640, side, side),
                                     0});
     }
+    return document;
+}
+
+// 512 figures of every kind spread over the middle of the field, all
+// selected: a drag step of the whole group and a turn of every figure, each
+// one step of the history.
+void benchGroup() {
+    const QTemporaryDir recoveryFolder;
+    const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
+    TmainForm& window = *shown;
+    FieldDocument document = spreadFigures();
     window.layoutDocument().load(document);
     window.layoutDocument().selection().selectAll();
     settle();
@@ -372,15 +378,7 @@ void benchLanes() {
     const QTemporaryDir recoveryFolder;
     const std::unique_ptr<TmainForm> shown = shownBenchWindow(recoveryFolder, QSize(1920, 1080));
     TmainForm& window = *shown;
-    FieldDocument document;
-    const auto& kinds = FigureCatalogue::kinds();
-    for (int i = 0; i < TmainForm::maxFigures; ++i) {
-        const FigureKind& kind = kinds.at(std::size_t(i) % kinds.size());
-        const int side = kind.size;
-        document.figures.push_back({QString::fromLatin1(kind.code),
-                                    QRect(150 + (i * 37) % 850, 120 + (i * 53) % 640, side, side),
-                                    0});
-    }
+    FieldDocument document = spreadFigures();
     for (int i = 0; i < 1000; ++i) {
         Annotation lane;
         lane.kind = AnnotationKind::lane;

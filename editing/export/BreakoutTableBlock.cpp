@@ -15,8 +15,7 @@ const QColor kInk(0x20, 0x20, 0x20);
 constexpr double columnGap = 40;
 
 QFont titleFont() {
-    QFont font = CrewSheetLayout::inventoryTitleFont();
-    return font;
+    return CrewSheetLayout::inventoryTitleFont();
 }
 
 // How many columns of the table sit side by side in width.
@@ -25,10 +24,10 @@ std::size_t columnsAcross(double width, double columnWidth) {
 }
 
 BreakoutTableContent rowsOf(const BreakoutTableContent& table, std::size_t first, std::size_t end) {
-    BreakoutTableContent part = table;
-    part.rows.assign(table.rows.begin() + std::ptrdiff_t(first),
-                     table.rows.begin() + std::ptrdiff_t(end));
-    return part;
+    return {table.unitSymbol,
+            table.sideNames,
+            table.speedText,
+            {table.rows.begin() + std::ptrdiff_t(first), table.rows.begin() + std::ptrdiff_t(end)}};
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "editing/export/SheetExport.h"
 
+#include "editing/export/BreakoutTableBlock.h"
+#include "editing/export/BreakoutTableBuilder.h"
 #include "editing/export/CrewSheetBuilder.h"
 #include "editing/export/CrewSheetLayout.h"
 #include "editing/export/CrewSheetPainter.h"
 #include "editing/export/ExportComposer.h"
 #include "editing/export/ExportLayoutBuilder.h"
-#include "editing/export/BreakoutTableBlock.h"
-#include "editing/export/BreakoutTableBuilder.h"
 #include "editing/export/ExportSight.h"
 #include "editing/export/JpegFileWriter.h"
 #include "editing/export/PlayersSheetBuilder.h"
@@ -57,24 +57,20 @@ SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtw
     // set-up pages do.
     CrewSheetContent content = crewContent(layout);
     const QImage plan = CrewSheetPainter::planPicture(sheet.bare, planSizeOf(artwork));
+    // Both the "Обзор" pages and the players' breakout look from the starts:
+    // one scene for the two.
+    std::optional<ExportSight> seen;
+    if (withSightPages || withPlayersPage) {
+        seen.emplace(layout, geometry_.sightArea());
+    }
     std::optional<SightPages> sight;
     if (withSightPages) {
-        const ExportSight seen(layout, geometry_.sightArea());
-        sight.emplace(layout, content, seen, sight_, unit_, plan, planSizeOf(artwork));
+        sight.emplace(layout, content, *seen, sight_, unit_, plan, planSizeOf(artwork));
     }
     std::optional<PlayersSheetPainter> players;
     if (withPlayersPage) {
         players.emplace(PlayersSheetBuilder::build(layout), planSizeOf(artwork), plan);
-        // The breakout from both starts, numbered as the set-up pages number
-        // the bunkers, follows the plan.
-        const ExportSight seen(layout, geometry_.sightArea());
-        const QSizeF room = PlayersSheetPainter::blockRoom();
-        for (auto& block : BreakoutTableBlock::blocksOf(
-                 BreakoutTableBuilder::build(content, seen, {StartSide::left, StartSide::right},
-                                             sight_.speedMetresPerSecond, unit_),
-                 room.width(), room.height())) {
-            players->addBlock(std::move(block));
-        }
+        addBreakout(*players, content, *seen);
     }
     std::optional<CrewSheetPainter> crew;
     if (withSetUpPages) {
@@ -83,6 +79,18 @@ SheetDocument SheetExport::document(const ExportLayout& layout, const ExportArtw
     }
     return SheetDocument(sheet.full, std::move(crew), withSheetPage, std::move(sight),
                          std::move(players));
+}
+
+void SheetExport::addBreakout(PlayersSheetPainter& players, const CrewSheetContent& content,
+                              const ExportSight& seen) const {
+    // The breakout from both starts, numbered as the set-up pages number
+    // the bunkers, follows the plan.
+    const QSizeF room = PlayersSheetPainter::blockRoom();
+    const BreakoutTableContent table = BreakoutTableBuilder::build(
+        content, seen, {StartSide::left, StartSide::right}, sight_.speedMetresPerSecond, unit_);
+    for (auto& block : BreakoutTableBlock::blocksOf(table, room.width(), room.height())) {
+        players.addBlock(std::move(block));
+    }
 }
 
 void SheetExport::writePicture(const ExportLayout& layout, const ExportArtwork& artwork,

@@ -14,6 +14,9 @@
 
 #include <optional>
 
+class ExportSight;
+class PlayersSheetPainter;
+
 class ExportRenderCache;
 class LayoutModel;
 class MasterPictures;
@@ -51,6 +54,10 @@ public:
                   SheetPaper paper, SheetPages pages, ExportRenderCache* cache = nullptr) const;
 
 private:
+    // The players' page's breakout table from both starts, in blocks.
+    void addBreakout(PlayersSheetPainter& players, const CrewSheetContent& content,
+                     const ExportSight& seen) const;
+
     FieldGeometry geometry_;
     LengthUnit unit_;
     SightPageOptions sight_;
